@@ -1,0 +1,10 @@
+# Flags every target of ours shares.
+add_library(rs_flags INTERFACE)
+target_compile_options(rs_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
+if(REEFSHOT_WERROR)
+  target_compile_options(rs_flags INTERFACE -Werror)
+endif()
+if(REEFSHOT_SANITIZE)
+  target_compile_options(rs_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(rs_flags INTERFACE -fsanitize=address,undefined)
+endif()
