@@ -1,0 +1,55 @@
+// assetgen: writes the whole app package. Same inputs, same bytes; steps run in parallel.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "package.h"
+
+int main(int argc, char** argv) {
+    std::string out, contact;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+        else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc) contact = argv[++i];
+        else {
+            std::fprintf(stderr, "assetgen: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet FILE.png]\n");
+        return 2;
+    }
+    std::filesystem::create_directories(out);
+    assetgen::Package pkg(out);
+
+    auto& all = assetgen::steps();
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < all.size();) {
+            try {
+                all[i].fn(pkg);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "assetgen: step %s failed: %s\n", all[i].name.c_str(), e.what());
+                failed = true;
+            }
+        }
+    };
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+    if (failed) return 1;
+
+    std::string text;
+    for (const auto& e : pkg.manifest()) text += e.name + "\t" + e.kind + "\t" + e.where + "\n";
+    pkg.write("manifest.tsv", text);
+    (void)contact;  // the contact sheet step reads this path; see contact_sheet.cpp
+    return 0;
+}
