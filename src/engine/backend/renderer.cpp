@@ -1,0 +1,192 @@
+#include "engine/backend/renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+PixelRect intersect(PixelRect a, PixelRect b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+void Renderer::setDesignSize(Size design) {
+    assert(design.width > 0 && design.height > 0);
+    flush();
+    design_ = design;
+}
+
+Vec2 Renderer::toPixels(Vec2 p) const {
+    const float sx = static_cast<float>(pixelWidth()) / design_.width;
+    const float sy = static_cast<float>(pixelHeight()) / design_.height;
+    return {p.x * sx, (design_.height - p.y) * sy};
+}
+
+void Renderer::beginFrame(Color4B clear) {
+    assert(clips_.empty() && scissors_.empty());
+    batch_.vertices.clear();
+    batch_.indices.clear();
+    batches_ = 0;
+    triangles_ = 0;
+    doScissor(false, {});
+    doClear(clear);
+}
+
+void Renderer::endFrame() {
+    flush();
+    assert(clips_.empty() && "every beginClip needs its endClip");
+    assert(scissors_.empty() && "every pushScissor needs its popScissor");
+    doPresent();
+}
+
+void Renderer::drawTriangles(const Texture* texture, BlendMode blend,
+                             std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (vertices.empty() || indices.size() < 3) return;
+    append(texture, blend, vertices, indices);
+}
+
+void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Vertex (&quad)[4]) {
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    append(texture, blend, quad, kIndices);
+}
+
+void Renderer::fillRect(const Affine& world, Size size, Color4B color, BlendMode blend) {
+    const Vertex quad[4] = {
+        {world.apply({0, 0}), {0, 1}, color},
+        {world.apply({size.width, 0}), {1, 1}, color},
+        {world.apply({size.width, size.height}), {1, 0}, color},
+        {world.apply({0, size.height}), {0, 0}, color},
+    };
+    drawQuad(nullptr, blend, quad);
+}
+
+void Renderer::append(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
+                      std::span<const int> indices) {
+    Clip* stencil = (!clips_.empty() && clips_.back().drawingStencil) ? &clips_.back() : nullptr;
+    const bool shadow = drawMode() == DrawMode::Shadow;
+    if (stencil) {
+        // The mask holds coverage only: texels matter only below a threshold of 1.
+        if (stencilIgnoresTexels()) texture = nullptr;
+        blend = BlendMode::Normal;
+    } else if (shadow) {
+        blend = BlendMode::Normal;
+    }
+    if (texture != batch_.texture || blend != batch_.blend) {
+        flush();
+        batch_.texture = texture;
+        batch_.blend = blend;
+    }
+    const int base = static_cast<int>(batch_.vertices.size());
+    const float sx = static_cast<float>(pixelWidth()) / design_.width;
+    const float sy = static_cast<float>(pixelHeight()) / design_.height;
+    for (const Vertex& v : vertices) {
+        PixelVertex p;
+        p.x = v.position.x * sx;
+        p.y = (design_.height - v.position.y) * sy;
+        p.u = v.uv.x;
+        p.v = v.uv.y;
+        p.color = v.color;
+        if (stencil) {
+            p.color = {255, 255, 255, 255};
+            if (!stencil->anyStencil) {
+                stencil->bounds = {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), 0, 0};
+                stencil->anyStencil = true;
+            }
+            const int x0 = std::min(stencil->bounds.x, static_cast<int>(std::floor(p.x)));
+            const int y0 = std::min(stencil->bounds.y, static_cast<int>(std::floor(p.y)));
+            const int x1 = std::max(stencil->bounds.x + stencil->bounds.w, static_cast<int>(std::ceil(p.x)));
+            const int y1 = std::max(stencil->bounds.y + stencil->bounds.h, static_cast<int>(std::ceil(p.y)));
+            stencil->bounds = {x0, y0, x1 - x0, y1 - y0};
+        } else if (shadow) {
+            p.color = {0, 0, 0, static_cast<std::uint8_t>(std::lround(v.color.a * kShadowAlpha))};
+        }
+        batch_.vertices.push_back(p);
+    }
+    for (int i : indices) {
+        assert(i >= 0 && i < static_cast<int>(vertices.size()));
+        batch_.indices.push_back(base + i);
+    }
+    batch_.indices.resize(batch_.indices.size() - indices.size() % 3);
+}
+
+void Renderer::flush() {
+    if (batch_.indices.empty()) {
+        batch_.vertices.clear();
+        return;
+    }
+    ++batches_;
+    triangles_ += static_cast<int>(batch_.indices.size() / 3);
+    doSubmit(batch_);
+    batch_.vertices.clear();
+    batch_.indices.clear();
+}
+
+void Renderer::pushDrawMode(DrawMode mode) { modes_.push_back(mode); }
+
+void Renderer::popDrawMode() {
+    assert(!modes_.empty());
+    modes_.pop_back();
+}
+
+void Renderer::pushScissor(const Rect& scene) {
+    flush();
+    const Vec2 a = toPixels({scene.minX(), scene.maxY()});
+    const Vec2 b = toPixels({scene.maxX(), scene.minY()});
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    const int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    PixelRect r{x0, y0, x1 - x0, y1 - y0};
+    if (!scissors_.empty()) r = intersect(r, scissors_.back());
+    scissors_.push_back(r);
+    applyScissor();
+}
+
+void Renderer::popScissor() {
+    assert(!scissors_.empty());
+    flush();
+    scissors_.pop_back();
+    applyScissor();
+}
+
+void Renderer::applyScissor() {
+    if (scissors_.empty()) doScissor(false, {});
+    else doScissor(true, scissors_.back());
+}
+
+bool Renderer::stencilIgnoresTexels() const {
+    return !clips_.empty() && clips_.back().threshold >= 1.0f;
+}
+
+void Renderer::beginClip(float alphaThreshold, bool inverted) {
+    flush();
+    clips_.push_back({alphaThreshold, inverted, true, {}, false});
+    doClipStencil(static_cast<int>(clips_.size()) - 1);
+    applyScissor();
+}
+
+void Renderer::beginClipContent() {
+    assert(!clips_.empty() && clips_.back().drawingStencil);
+    flush();
+    Clip& c = clips_.back();
+    c.drawingStencil = false;
+    PixelRect bounds = c.anyStencil ? intersect(c.bounds, {0, 0, pixelWidth(), pixelHeight()}) : PixelRect{};
+    doClipContent(static_cast<int>(clips_.size()) - 1, c.threshold, c.inverted, bounds);
+    applyScissor();
+}
+
+void Renderer::endClip() {
+    assert(!clips_.empty() && !clips_.back().drawingStencil);
+    flush();
+    doClipEnd(static_cast<int>(clips_.size()) - 1);
+    clips_.pop_back();
+    applyScissor();
+}
+
+}  // namespace engine
