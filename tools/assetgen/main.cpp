@@ -8,13 +8,17 @@
 #include <thread>
 #include <vector>
 
+#include "contact_sheet.h"
 #include "package.h"
+#include "sheet.h"
 
 int main(int argc, char** argv) {
     std::string out, contact;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
-        else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc) contact = argv[++i];
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            out = argv[++i];
+        else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc)
+            contact = argv[++i];
         else {
             std::fprintf(stderr, "assetgen: unknown option %s\n", argv[i]);
             return 2;
@@ -36,7 +40,8 @@ int main(int argc, char** argv) {
             try {
                 all[i].fn(pkg);
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "assetgen: step %s failed: %s\n", all[i].name.c_str(), e.what());
+                std::fprintf(stderr, "assetgen: step %s failed: %s\n", all[i].name.c_str(),
+                             e.what());
                 failed = true;
             }
         }
@@ -46,10 +51,16 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
     if (failed) return 1;
+    try {
+        assetgen::write_shared_sheets(pkg, n);
+        if (!contact.empty()) assetgen::write_contact_sheet(contact);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        return 1;
+    }
 
     std::string text;
     for (const auto& e : pkg.manifest()) text += e.name + "\t" + e.kind + "\t" + e.where + "\n";
     pkg.write("manifest.tsv", text);
-    (void)contact;  // the contact sheet step reads this path; see contact_sheet.cpp
     return 0;
 }
