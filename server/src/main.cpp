@@ -1,0 +1,131 @@
+// reefshot-server: the game's reference server, and the operator's admin command line.
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "routes.h"
+#include "store.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: reefshot-server --db FILE --listen HOST:PORT\n"
+    "       reefshot-server admin --db FILE COMMAND ...\n"
+    "commands:\n"
+    "  set-table gailv|boss FILE       serve FILE's text as the probability or boss table\n"
+    "  publish TITLE CONTENT           publish an announcement with the next version\n"
+    "  create-code CODE REWARD USES DAYS  a redeem code worth REWARD, USES times, for DAYS days\n"
+    "  list-backups [USERID]           the stored account backups, oldest first\n";
+
+httplib::Server* g_server = nullptr;
+
+void onSignal(int) {
+    if (g_server) g_server->stop();
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "reefshot-server: %s\n", message.c_str());
+    return 2;
+}
+
+bool parseInt(const std::string& s, long long* out) {
+    char* end = nullptr;
+    *out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+int serve(reefserver::Store& store, const std::string& listen) {
+    const size_t colon = listen.rfind(':');
+    long long port = -1;
+    if (colon == std::string::npos || !parseInt(listen.substr(colon + 1), &port) || port < 0 || port > 65535)
+        return fail("--listen wants HOST:PORT, got '" + listen + "'");
+    const std::string host = listen.substr(0, colon);
+
+    httplib::Server server;
+    server.set_payload_max_length(64 * 1024);
+    server.set_read_timeout(5, 0);
+    server.set_write_timeout(5, 0);
+    reefserver::installRoutes(server, store, [] { return static_cast<long long>(std::time(nullptr)); });
+
+    const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, static_cast<int>(port)) ? static_cast<int>(port) : -1);
+    if (bound < 0) return fail("cannot listen on " + listen);
+    std::printf("listening on %s:%d\n", host.c_str(), bound);
+    std::fflush(stdout);
+
+    g_server = &server;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    server.listen_after_bind();
+    return 0;
+}
+
+int admin(reefserver::Store& store, const std::vector<std::string>& args) {
+    if (args.empty()) return fail("admin needs a command\n" + std::string(kUsage));
+    const std::string& cmd = args[0];
+    if (cmd == "set-table" && args.size() == 3 && (args[1] == "gailv" || args[1] == "boss")) {
+        std::ifstream in(args[2], std::ios::binary);
+        if (!in) return fail("cannot read " + args[2]);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string body = text.str();
+        while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
+        store.setTable(args[1], body);
+        return 0;
+    }
+    if (cmd == "publish" && args.size() == 3) {
+        std::string error;
+        if (!store.publish(args[1], args[2], &error)) return fail(error);
+        std::printf("published version %lld\n", store.latestAnnouncement()->version);
+        return 0;
+    }
+    long long reward = 0, uses = 0, days = 0;
+    if (cmd == "create-code" && args.size() == 5) {
+        if (!parseInt(args[2], &reward) || !parseInt(args[3], &uses) || !parseInt(args[4], &days) || uses < 1 ||
+            days < 1 || args[1].empty() || args[1].size() > 80)
+            return fail("create-code wants CODE (1 to 80 characters) REWARD USES>=1 DAYS>=1");
+        store.createCode(args[1], reward, uses, static_cast<long long>(std::time(nullptr)) + days * 86400);
+        return 0;
+    }
+    if (cmd == "list-backups" && args.size() <= 2) {
+        for (const auto& b : store.backups(args.size() == 2 ? args[1] : ""))
+            std::printf("%lld\t%lld\t%s\t%s\n", b.id, b.receivedAt, b.userId.c_str(), b.body.c_str());
+        return 0;
+    }
+    return fail("bad admin command '" + cmd + "'\n" + kUsage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool isAdmin = !args.empty() && args[0] == "admin";
+    if (isAdmin) args.erase(args.begin());
+    std::string db, listen;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (args[i] == "--db" && i + 1 < args.size()) db = args[++i];
+        else if (args[i] == "--listen" && i + 1 < args.size() && !isAdmin) listen = args[++i];
+        else if (isAdmin) rest.push_back(args[i]);
+        else return fail("unknown option '" + args[i] + "'\n" + kUsage);
+    }
+    if (db.empty()) return fail("--db FILE is required\n" + std::string(kUsage));
+    try {
+        reefserver::Store store(db);
+        if (isAdmin) return admin(store, rest);
+        if (listen.empty()) return fail("--listen HOST:PORT is required\n" + std::string(kUsage));
+        return serve(store, listen);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}

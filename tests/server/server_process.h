@@ -1,0 +1,80 @@
+#pragma once
+// Runs reefshot-server for a test: the admin command line, and a live server on 127.0.0.1 with an
+// ephemeral port that stops when the object goes.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+inline pid_t spawnServer(const std::vector<std::string>& args, int* stdoutFd) {
+    std::vector<std::string> all{REEFSHOT_SERVER_BIN};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFd[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdoutFd) {
+        if (pipe(pipeFd) != 0) return -1;
+        posix_spawn_file_actions_adddup2(&actions, pipeFd[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (stdoutFd) {
+        close(pipeFd[1]);
+        *stdoutFd = pipeFd[0];
+    }
+    return pid;
+}
+
+// Exit status of one admin call.
+inline int runAdmin(const std::string& db, std::vector<std::string> args) {
+    args.insert(args.begin(), {"admin", "--db", db});
+    const pid_t pid = spawnServer(args, nullptr);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::string& db) {
+        int fd = -1;
+        pid_ = spawnServer({"--db", db, "--listen", "127.0.0.1:0"}, &fd);
+        if (pid_ < 0) return;
+        out_ = fdopen(fd, "r");
+        char line[256] = {};
+        if (out_ && std::fgets(line, sizeof line, out_)) std::sscanf(line, "listening on 127.0.0.1:%d", &port_);
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_) std::fclose(out_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port() const { return port_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+    int port_ = 0;
+};
+
+}  // namespace testsupport
