@@ -1,0 +1,187 @@
+#include "engine/res/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "engine/io/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The rename is only durable once the folder entry itself is on disk.
+bool syncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipFileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+}  // namespace
+
+Files& Files::get() {
+    static Files files;
+    return files;
+}
+
+void Files::setPackageDir(const fs::path& dir) { packageDir_ = dir; }
+
+void Files::setWritableDir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log("cannot create writable folder %s: %s", dir.c_str(), ec.message().c_str());
+    writableDir_ = dir;
+}
+
+std::string Files::fullPath(std::string_view name) const {
+    if (name.empty()) return {};
+    const fs::path p(name);
+    if (p.is_absolute()) return isRegularFile(p) ? p.string() : std::string();
+    for (const fs::path* dir : {&packageDir_, &writableDir_}) {
+        if (dir->empty()) continue;
+        fs::path candidate = *dir / p;
+        if (isRegularFile(candidate)) return candidate.string();
+    }
+    return {};
+}
+
+std::optional<std::string> Files::read(std::string_view name) const {
+    const std::string path = fullPath(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+        if (in.gcount() != size) return std::nullopt;
+    }
+    return bytes;
+}
+
+bool Files::writeAtomic(const fs::path& path, std::string_view bytes) const {
+    static std::atomic<unsigned> counter{0};
+    const fs::path dir = path.parent_path();
+    fs::path tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("write failed: %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        log("write failed: %s: %s", path.c_str(), std::strerror(err));
+        return false;
+    }
+    if (!syncFolder(dir)) log("folder sync failed: %s: %s", dir.c_str(), std::strerror(errno));
+    return true;
+}
+
+std::optional<std::string> Files::readZipMember(std::string_view zipNameOrPath,
+                                                std::string_view member) const {
+    const std::string zipPath = fullPath(zipNameOrPath);
+    const std::string label = std::string(zipNameOrPath) + ":" + std::string(member);
+    if (zipPath.empty()) {
+        missingResource(zipNameOrPath);
+        return std::nullopt;
+    }
+    int err = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(
+        zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!archive) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        log("zip error: %s: %s", zipPath.c_str(), zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return std::nullopt;
+    }
+    const std::string memberName(member);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive.get(), memberName.c_str(), 0, &st) != 0) {
+        missingResource(label);
+        return std::nullopt;
+    }
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxZipMember) {
+        log("zip error: %s: member too large", label.c_str());
+        return std::nullopt;
+    }
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), st.index, 0));
+    if (!file) {
+        log("zip error: %s: %s", label.c_str(), zip_strerror(archive.get()));
+        return std::nullopt;
+    }
+    // Read one byte past the stated size: a member that inflates to more than its header says
+    // is damaged, and reading to the end makes libzip check the CRC.
+    std::string bytes(static_cast<std::size_t>(st.size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            log("zip error: %s: %s", label.c_str(), zip_file_strerror(file.get()));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got > st.size) {
+            log("zip error: %s: member larger than stated", label.c_str());
+            return std::nullopt;
+        }
+    }
+    if (got != st.size) {
+        log("zip error: %s: member shorter than stated", label.c_str());
+        return std::nullopt;
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// File access for the engine: the read-only package folder, the writable folder, whole-file reads,
+// atomic replacement and bounded reads of zip members.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Files {
+  public:
+    // Zip members above this size are refused rather than inflated.
+    static constexpr std::size_t kMaxZipMember = 64u * 1024u * 1024u;
+
+    static Files& get();
+
+    void setPackageDir(const std::filesystem::path& dir);
+    const std::filesystem::path& packageDir() const { return packageDir_; }
+    // Created (with parents) if missing.
+    void setWritableDir(const std::filesystem::path& dir);
+    const std::filesystem::path& writableDir() const { return writableDir_; }
+
+    // An absolute path is taken as it is; a relative name is looked up in the package folder,
+    // then in the writable folder. Empty when the file does not exist.
+    std::string fullPath(std::string_view name) const;
+    bool exists(std::string_view name) const { return !fullPath(name).empty(); }
+    // The whole file; nullopt when it is missing or cannot be read.
+    std::optional<std::string> read(std::string_view name) const;
+
+    // Replaces the file so that a reader sees either the old or the new content, never a mix:
+    // temporary file beside it, flush, fsync, rename, fsync of the folder. False and a log line
+    // on failure; the old file is then untouched and no temporary file is left.
+    bool writeAtomic(const std::filesystem::path& path, std::string_view bytes) const;
+
+    // One member of a zip archive (package name or path). nullopt and a log line when the archive
+    // or member is missing or damaged, or the member is larger than kMaxZipMember.
+    std::optional<std::string> readZipMember(std::string_view zipNameOrPath,
+                                             std::string_view member) const;
+
+  private:
+    std::filesystem::path packageDir_;
+    std::filesystem::path writableDir_;
+};
+
+}  // namespace engine

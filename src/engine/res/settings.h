@@ -1,0 +1,48 @@
+#pragma once
+// The persistent key/value store: integer and string values in one text file in the writable
+// folder. Changes stay in memory until flush(), which replaces the file atomically.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Settings {
+  public:
+    static Settings& get();
+
+    // Loads the file (a missing file is an empty store). A file that cannot be read or parsed is
+    // moved aside as "<name>.corrupt-<n>" (never overwriting an earlier one) and the store starts
+    // empty. Returns false in that case.
+    bool open(const std::filesystem::path& path);
+    const std::filesystem::path& path() const { return path_; }
+
+    // Integer view of a value; def when the key is missing or does not hold an integer.
+    int getInt(std::string_view key, int def = 0) const;
+    void setInt(std::string_view key, int value);
+    std::string getString(std::string_view key, std::string_view def = "") const;
+    void setString(std::string_view key, std::string_view value);
+    bool has(std::string_view key) const;
+    void remove(std::string_view key);
+    void clear();
+
+    // Writes the store to its file atomically; false (and a log line) when that fails or when no
+    // file was opened.
+    bool flush() const;
+
+    // Every key with its value as text (integers in decimal), for state dumps.
+    std::map<std::string, std::string> all() const { return {values_.begin(), values_.end()}; }
+
+    // The file format, exposed for tests: serialize then parse gives back the same store.
+    static std::string serialize(const std::map<std::string, std::string, std::less<>>& values);
+    static bool parse(std::string_view text, std::map<std::string, std::string, std::less<>>& out);
+
+  private:
+    std::filesystem::path path_;
+    std::map<std::string, std::string, std::less<>> values_;
+    bool blocked_ = false;  // the bad file could not be moved aside: flush must not replace it
+};
+
+}  // namespace engine
