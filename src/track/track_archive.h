@@ -1,0 +1,22 @@
+#pragma once
+// The movement-data archive "mimi.zip": the copy in the writable folder that the loaders read.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace reef {
+
+class TrackArchive {
+  public:
+    static constexpr std::string_view kFileName = "mimi.zip";
+
+    // The writable folder followed by "mimi.zip".
+    static std::filesystem::path path();
+    // One entry of the archive; nullopt (and a log line naming archive and entry) when the
+    // archive or the entry cannot be read.
+    static std::optional<std::string> read(std::string_view entry);
+};
+
+}  // namespace reef
