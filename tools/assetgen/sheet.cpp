@@ -181,7 +181,15 @@ void write_picture(Package& pkg, const std::string& path, const Image& img) {
 
 Image write_digit_font(Package& pkg, const std::string& path, int glyph_w, int glyph_h,
                        const std::string& extra, const GlyphFn& glyph) {
-    const std::string glyphs = "0123456789" + extra;
+    std::string glyphs = "0123456789";
+    char last = '9';
+    for (char ch : extra) last = std::max(last, ch);
+    for (char ch = ':'; ch <= last && ch > '9'; ++ch) {
+        char shown = last;
+        for (char e : extra)
+            if (e >= ch && e < shown) shown = e;
+        glyphs += shown;
+    }
     Canvas c(glyph_w * static_cast<int>(glyphs.size()), glyph_h);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         cairo_save(c);

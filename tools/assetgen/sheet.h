@@ -46,8 +46,11 @@ std::string encode_for(const std::string& path, const Image& img);
 // A single picture file (".png", ".jpg"-less; ".zeq" scrambled), noted as kind "picture".
 void write_picture(Package& pkg, const std::string& path, const Image& img);
 
-// A picture-digit font: glyphs in one row, each glyph_w x glyph_h, '0'..'9' then `extra`
-// (e.g. ":" or "=+"), drawn by `glyph`. Noted as kind "font". Returns the strip.
+// A picture-digit font: glyphs in one row, each glyph_w x glyph_h. The glyph of character c sits
+// at index c - '0' (the usual character-map rule), so the strip runs from '0' to the highest
+// character of `extra` (e.g. ":" or "=>"). A slot between '9' and an extra character that is not
+// itself in `extra` repeats the next extra character, so a reader that puts the extras right
+// after '9' finds them too. Drawn by `glyph`; noted as kind "font". Returns the strip.
 using GlyphFn = std::function<void(cairo_t*, char, double w, double h)>;
 Image write_digit_font(Package& pkg, const std::string& path, int glyph_w, int glyph_h,
                        const std::string& extra, const GlyphFn& glyph);
