@@ -1,0 +1,123 @@
+#include "engine/core/input_script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "engine/core/director.h"
+#include "engine/core/touch.h"
+
+namespace engine {
+
+namespace {
+
+bool parseFloat(const std::string& word, float& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
+    InputScript script;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        if (error) *error = "line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        Command c;
+        const std::string& op = w[0];
+        if (op == "wait") {
+            if (w.size() != 2 || !parseFloat(w[1], c.seconds) || c.seconds < 0)
+                return fail("wait needs seconds");
+            c.op = Op::Wait;
+        } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
+            if (w.size() != 3 || !parseFloat(w[1], c.point.x) || !parseFloat(w[2], c.point.y))
+                return fail(op + " needs X Y");
+            c.op = op == "tap" ? Op::Tap : op == "down" ? Op::Down : op == "move" ? Op::Move : Op::Up;
+        } else if (op == "key") {
+            if (w.size() != 2 || w[1] != "back") return fail("unknown key");
+            c.op = Op::KeyBack;
+        } else if (op == "shot") {
+            if (w.size() != 2) return fail("shot needs a file name");
+            c.op = Op::Shot;
+            c.file = w[1];
+        } else if (op == "background" && w.size() == 1) {
+            c.op = Op::Background;
+        } else if (op == "foreground" && w.size() == 1) {
+            c.op = Op::Foreground;
+        } else if (op == "quit" && w.size() == 1) {
+            c.op = Op::Quit;
+        } else {
+            return fail("unknown command '" + op + "'");
+        }
+        script.commands_.push_back(std::move(c));
+    }
+    return script;
+}
+
+bool InputScript::finished() const {
+    return next_ >= commands_.size() && !waiting_ && !tapUpDue_ && !keyUpDue_;
+}
+
+void InputScript::advance(float dt) {
+    Director& d = Director::get();
+    // The second half of a tap or key press owns this frame.
+    if (tapUpDue_ || keyUpDue_) {
+        if (tapUpDue_) d.queueTouch(TouchPhase::Ended, 0, tapPoint_);
+        if (keyUpDue_) d.queueKey(kKeyBack, false);
+        tapUpDue_ = keyUpDue_ = false;
+        return;
+    }
+    if (waiting_) {
+        waitLeft_ -= dt;
+        // Half a microsecond of slack: frame times are floats.
+        if (waitLeft_ > 5e-7) return;
+        waiting_ = false;
+    }
+    while (next_ < commands_.size()) {
+        const Command& c = commands_[next_++];
+        switch (c.op) {
+            case Op::Wait:
+                if (c.seconds <= 0) continue;
+                waiting_ = true;
+                waitLeft_ = c.seconds;
+                return;
+            case Op::Tap:
+                d.queueTouch(TouchPhase::Began, 0, c.point);
+                tapPoint_ = c.point;
+                tapUpDue_ = true;
+                return;
+            case Op::Down: d.queueTouch(TouchPhase::Began, 0, c.point); return;
+            case Op::Move: d.queueTouch(TouchPhase::Moved, 0, c.point); return;
+            case Op::Up: d.queueTouch(TouchPhase::Ended, 0, c.point); return;
+            case Op::KeyBack:
+                d.queueKey(kKeyBack, true);
+                keyUpDue_ = true;
+                return;
+            case Op::Shot:
+                if (callbacks_.shot) callbacks_.shot(c.file);
+                break;
+            case Op::Background:
+                if (callbacks_.background) callbacks_.background();
+                break;
+            case Op::Foreground:
+                if (callbacks_.foreground) callbacks_.foreground();
+                break;
+            case Op::Quit:
+                if (callbacks_.quit) callbacks_.quit();
+                return;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The --script input driver. A script is a list of lines:
+//   wait S        let S seconds of game time pass
+//   tap X Y       finger down at (X, Y), up again the next frame
+//   down X Y / move X Y / up X Y
+//   key back      press and release the back key
+//   shot FILE.png / background / foreground / quit   handed to the runtime's callbacks
+// Coordinates are in design space. Blank lines and lines starting with '#' are skipped.
+// advance(dt) runs before each frame and queues that frame's input into the director: each input
+// command takes one frame; shot, background, foreground and quit take none.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/geometry.h"
+
+namespace engine {
+
+class InputScript {
+public:
+    struct Callbacks {
+        std::function<void(const std::string& file)> shot;
+        std::function<void()> background;
+        std::function<void()> foreground;
+        std::function<void()> quit;
+    };
+
+    // Nullopt and a message "line N: ..." in `error` for a bad script.
+    static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
+
+    void setCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
+    // Feeds the input due before the next frame of `dt` seconds.
+    void advance(float dt);
+    bool finished() const;
+
+private:
+    enum class Op { Wait, Tap, Down, Move, Up, KeyBack, Shot, Background, Foreground, Quit };
+    struct Command {
+        Op op = Op::Wait;
+        Vec2 point;
+        float seconds = 0;
+        std::string file;
+    };
+
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;        // next command to run
+    double waitLeft_ = 0;         // of the current wait
+    bool waiting_ = false;        // a wait is in progress
+    bool tapUpDue_ = false;       // a tap's finger lifts this frame
+    bool keyUpDue_ = false;       // the back key is released this frame
+    Vec2 tapPoint_;
+    Callbacks callbacks_;
+};
+
+}  // namespace engine
