@@ -1,0 +1,116 @@
+#include "core/first_run.h"
+
+#include <string>
+
+#include "core/static_func.h"
+#include "engine/io/log.h"
+#include "engine/io/random.h"
+#include "engine/res/settings.h"
+
+namespace reef {
+
+namespace {
+
+void clearAnnouncement(engine::Settings& s) {
+    s.setInt("gonggao_version", 0);
+    s.setString("gg_title", "");
+    s.setString("gg_content", "");
+}
+
+void rung0(engine::Settings& s) {
+    StaticFunc::setFileData("gameMoney.txt", 2000);
+    StaticFunc::setFileData("nengLiang.txt", 20);
+    StaticFunc::setFileData("sendMoney.txt", 0);
+    StaticFunc::setFileData("vipLevel.txt", 1);
+    StaticFunc::setFileData("totalbuy.txt", 0);
+    s.setInt("touxiang", static_cast<int>(engine::random01() * 1.99 + 1));
+    for (const char* key : {"hall_cur_room", "prevTime", "LoginDays", "denglucishu", "deng_flag",
+                            "tianhuo_flag", "daodan_flag", "zhadan_flag", "first_time_index"}) {
+        s.setInt(key, 0);
+    }
+    s.setInt("gun_type", 1);
+}
+
+void rung1(engine::Settings& s) {
+    for (const char* name :
+         {"yuzhen_time.txt", "yuzhen_index.txt", "s_boss_times.txt", "b_boss_times.txt"}) {
+        StaticFunc::setFileData(name, 0);
+    }
+    // The mission figures are settings despite their ".txt" names.
+    for (const char* key :
+         {"last_lj_sytimes", "last_lj_money", "lj_times", "JL_next_time", "MISION_next_time",
+          "rw_num_1.txt", "rw_num_2.txt", "rw_num_3.txt", "rw_fishkind_1.txt"}) {
+        s.setInt(key, 0);
+    }
+    s.setInt("rw_fishkind_2.txt", 15);
+    s.setInt("rw_fishkind_3.txt", 24);
+}
+
+void rung2(engine::Settings& s) {
+    for (int n = 1; n <= 5; ++n) s.setInt("shouchong_" + std::to_string(n), 0);
+}
+
+void rung3(engine::Settings& s) {
+    for (const char* key : {"m_bonus_num", "fruit_xinshou", "bossNum", "hallDistance", "bossBonus",
+                            "player_vip", "shouchong_6", "zuanshiNums"}) {
+        s.setInt(key, 0);
+    }
+    for (int n = 1; n <= 12; ++n) s.setInt("boss" + std::to_string(n) + "_dead_num", 0);
+    s.setInt("unlockRoomNum", 1);
+    s.setInt("rw_index.txt", 1);
+    clearAnnouncement(s);
+}
+
+void rung5(engine::Settings& s) {
+    clearAnnouncement(s);
+    // Placeholder until the host reports the device number.
+    s.setString("DeviceNo", "7588");
+    StaticFunc::setFileData("first_time.txt", 0);
+    StaticFunc::setFileData("first_boss_time.txt", 0);
+    s.setInt("bossroom_flag", 0);
+    StaticFunc::setFileData("onlinetime.txt", 0);
+    StaticFunc::setFileData("onlinehalltime.txt", 0);
+}
+
+void rung6(engine::Settings& s) {
+    clearAnnouncement(s);
+    StaticFunc::setFileData("onlinetime.txt", 0);
+    StaticFunc::setFileData("onlinehalltime.txt", 0);
+}
+
+void rung7(engine::Settings& s) {
+    clearAnnouncement(s);
+    const int vip = StaticFunc::getFileData("vipLevel.txt");
+    int maxpao = 1;
+    if (vip > 3) {
+        maxpao = 15;
+    } else if (vip == 2) {
+        maxpao = 4;
+    } else if (vip == 3) {
+        maxpao = 9;
+    }
+    StaticFunc::setFileData("maxpao.txt", maxpao);
+}
+
+}  // namespace
+
+int runStartupLadder() {
+    using Rung = void (*)(engine::Settings&);
+    static constexpr Rung kRungs[kStartupRungs] = {rung0, rung1, rung2, rung3, clearAnnouncement,
+                                                   rung5, rung6, rung7};
+    auto& settings = engine::Settings::get();
+    int ran = 0;
+    for (int n = 0; n < kStartupRungs; ++n) {
+        if (settings.getInt("firstLogin") != n) continue;
+        kRungs[n](settings);
+        settings.setInt("firstLogin", n + 1);
+        settings.flush();
+        ++ran;
+    }
+    if (ran > 0)
+        engine::log("start-up ladder: %d rungs, firstLogin = %d", ran,
+                    settings.getInt("firstLogin"));
+    return ran;
+}
+
+}  // namespace reef
