@@ -11,11 +11,17 @@ struct Circle {
     int x, y, r;
 };
 
-// The body of a creature as an ellipse: the art fills it, the circles lie inside it.
+// The body outline seen from above: half widths along the length, nose at the top. The art
+// fills this outline; the collision circles are fitted inside it.
 struct Body {
-    double rx, ry;  // half width, half length
-    double cy;      // centre above the picture's middle (negative: below)
+    double rx, ry;          // half width at the widest point, half length
+    double cy;              // centre above the picture's middle (negative: below)
+    double widest = 0.4;    // where the body is widest, 0 = nose, 1 = tail end
+    double nose = 0.5;      // roundness of the head: 0.5 elliptic, higher blunter, lower pointed
+    double tail_end = 0.3;  // width at the tail end, fraction of rx
 };
+// Half width (fraction of rx) at t along the body, t = 0 at the nose, 1 at the tail end.
+double body_profile(const Body& b, double t);
 
 struct FishArt {
     int type;
