@@ -1,0 +1,42 @@
+#include "core/scene_flow.h"
+
+#include <map>
+
+#include "engine/core/director.h"
+#include "engine/io/log.h"
+
+namespace reef {
+
+namespace {
+
+std::map<Screen, SceneFlow::Factory>& factories() {
+    static std::map<Screen, SceneFlow::Factory> all;
+    return all;
+}
+
+}  // namespace
+
+void SceneFlow::registerScreen(Screen screen, Factory factory) {
+    factories()[screen] = std::move(factory);
+}
+
+bool SceneFlow::isRegistered(Screen screen) { return factories().contains(screen); }
+
+bool SceneFlow::go(Screen screen) {
+    const auto it = factories().find(screen);
+    if (it == factories().end() || !it->second) {
+        engine::log("scene flow: screen %d has no factory", static_cast<int>(screen));
+        return false;
+    }
+    auto scene = it->second();
+    if (!scene) {
+        engine::log("scene flow: screen %d could not be built", static_cast<int>(screen));
+        return false;
+    }
+    engine::Director::get().runWithScene(std::move(scene));
+    return true;
+}
+
+void SceneFlow::clear() { factories().clear(); }
+
+}  // namespace reef
