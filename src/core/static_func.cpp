@@ -194,7 +194,7 @@ void StaticFunc::removeSouce(int kind) {
               "begin/begin_lz.zeq", "hall/hall_bg1.zeq", "hall/hall_bg2.zeq"}) {
             textures.release(name);
         }
-        audio.unloadEffect("music/hall_music1.mp3");
+        audio.unloadMusic("music/hall_music1.mp3");
     } else if (kind == 2) {
         for (int t = 0; t <= 24; ++t) {
             animations.remove("fish_animation_" + std::to_string(t));
@@ -215,7 +215,7 @@ void StaticFunc::removeSouce(int kind) {
             textures.release(name);
         }
         for (int n = 5; n >= 1; --n) {
-            audio.unloadEffect("music/scene_music" + std::to_string(n) + ".mp3");
+            audio.unloadMusic("music/scene_music" + std::to_string(n) + ".mp3");
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "core_fixture.h"
 #include "engine/io/audio.h"
+#include "engine/res/animation_cache.h"
 #include "engine/res/texture_cache.h"
 
 namespace reef::test {
@@ -306,19 +307,42 @@ TEST_F(StaticFuncTest, RemoveSouceReleasesOnlyTheAskedSet) {
                              "scene/pao.zeq", "common/common_t1.pvr.ccz"}) {
         textures.add(name, pixel);
     }
+    auto& animations = engine::AnimationCache::get();
+    for (const char* name : {"xiaoniao", "hall_fish_3", "fish_animation_24", "dfish_animation_0",
+                             "hailang", "jinbi_zhuan"}) {
+        animations.add(name, engine::make<engine::Animation>(
+                                 std::vector<engine::Ptr<engine::SpriteFrame>>{}, 0.1f));
+    }
+    addAllMusic();
+    ASSERT_TRUE(audio().preloadMusic("music/hall_music1.mp3"));
+    ASSERT_TRUE(audio().preloadMusic("music/scene_music3.mp3"));
+
     StaticFunc::removeSouce(3);
     EXPECT_TRUE(textures.find("hall/hall_bg1.zeq"));
+    EXPECT_TRUE(audio().isPreloaded("music/hall_music1.mp3"));
 
     StaticFunc::removeSouce(1);
     EXPECT_FALSE(textures.find("hall/hall_bg1.zeq"));
     EXPECT_FALSE(textures.find("begin/begin_lz.zeq"));
+    EXPECT_FALSE(audio().isPreloaded("music/hall_music1.mp3"));
+    EXPECT_FALSE(animations.has("xiaoniao"));
+    EXPECT_FALSE(animations.has("hall_fish_3"));
+    EXPECT_TRUE(animations.has("fish_animation_24"));
     EXPECT_TRUE(textures.find("scene/map1.zeq"));
+    EXPECT_TRUE(audio().isPreloaded("music/scene_music3.mp3"));
 
     StaticFunc::removeSouce(2);
     EXPECT_FALSE(textures.find("scene/map1.zeq"));
     EXPECT_FALSE(textures.find("scene/pao.zeq"));
+    EXPECT_FALSE(audio().isPreloaded("music/scene_music3.mp3"));
+    EXPECT_FALSE(animations.has("fish_animation_24"));
+    EXPECT_FALSE(animations.has("dfish_animation_0"));
+    EXPECT_FALSE(animations.has("hailang"));
+    // The coin animation belongs to neither set.
+    EXPECT_TRUE(animations.has("jinbi_zhuan"));
     EXPECT_TRUE(textures.find("common/common_t1.pvr.ccz"));
     textures.clear();
+    animations.clear();
 }
 
 }  // namespace
