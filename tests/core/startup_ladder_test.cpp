@@ -1,8 +1,14 @@
 // The start-up ladder that writes the first-run record.
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "core/first_run.h"
+#include "core/record_files.h"
 #include "core/static_func.h"
 #include "core_fixture.h"
 #include "engine/res/settings.h"
@@ -49,7 +55,7 @@ TEST_F(StartupLadderTest, FreshInstallWritesTheWholeFirstRunRecord) {
 
     EXPECT_EQ(flushedInt("firstLogin"), 8);
     struct FileCase {
-        const char* name;
+        std::string_view name;
         int value;
     } const files[] = {
         {"gameMoney.txt", 2000},   {"nengLiang.txt", 20},      {"sendMoney.txt", 0},
@@ -58,9 +64,13 @@ TEST_F(StartupLadderTest, FreshInstallWritesTheWholeFirstRunRecord) {
         {"first_time.txt", 0},     {"first_boss_time.txt", 0}, {"onlinetime.txt", 0},
         {"onlinehalltime.txt", 0}, {"maxpao.txt", 1},
     };
+    ASSERT_EQ(std::size(files), kRecordFiles.size());
     for (const auto& f : files) {
-        ASSERT_TRUE(hasFile(f.name)) << f.name;
-        EXPECT_EQ(fileText(f.name), std::to_string(f.value)) << f.name;
+        const std::string name(f.name);
+        EXPECT_NE(std::find(kRecordFiles.begin(), kRecordFiles.end(), f.name), kRecordFiles.end())
+            << name;
+        ASSERT_TRUE(hasFile(name)) << name;
+        EXPECT_EQ(fileText(name), std::to_string(f.value)) << name;
     }
 
     struct IntCase {
@@ -92,10 +102,14 @@ TEST_F(StartupLadderTest, FreshInstallWritesTheWholeFirstRunRecord) {
     EXPECT_EQ(settings().getString("gg_title", "x"), "");
     EXPECT_EQ(settings().getString("gg_content", "x"), "");
 
-    // The settings named like files never become files.
-    EXPECT_FALSE(hasFile("rw_num_1.txt"));
-    EXPECT_FALSE(hasFile("rw_index.txt"));
-    EXPECT_FALSE(hasFile("rw_fishkind_2.txt"));
+    // Nothing else becomes a file: the mission settings named "*.txt" stay settings.
+    std::set<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+        written.insert(e.path().filename().string());
+    }
+    std::set<std::string> expected(kRecordFiles.begin(), kRecordFiles.end());
+    expected.insert("settings.txt");
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(StartupLadderTest, TouxiangIsOneOrTwoRoughlyHalfTheTime) {
