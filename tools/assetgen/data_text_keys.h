@@ -1,0 +1,129 @@
+#pragma once
+// Every sentence of the text table ("gameinfo.plist"), with the box that shows it, and every
+// other key the game looks up in the two tables. Header-only: the generator writes the tables
+// from it and the package tests check the written tables against it.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace assetgen::data {
+
+// Where a sentence is shown; the box decides font size, room and whether "#" breaks lines.
+enum class TextPlace {
+    Popup,        // the notice popup: 30 pt lines, "#" starts a new line
+    Toast,        // the small 200 x 60 notice box of the fishing scene and hall
+    Placeholder,  // the redeem code edit box (300 x 45, 28 pt) and a popup
+    Label,        // a one-line label on a panel
+};
+
+struct TextEntry {
+    const char* key;
+    const char* text;
+    TextPlace box;
+    int font_size;  // as the screen sets it
+    int max_width;  // widest line that fits the box, in pixels at that size
+    int numbers;    // "%d" placeholders the screen fills
+    const char* shown_by;
+};
+
+// clang-format off
+inline const std::vector<TextEntry>& text_entries() {
+    static const std::vector<TextEntry> all = {
+        {"boss_tishi_0", "Boss mission complete!#A new room is open.#Back to the hall?", TextPlace::Popup, 30, 470, 0, "fishing scene: boss mission finished (stays until answered)"},
+        {"boss_tishi_1", "You need 20000 coins#to challenge the boss.", TextPlace::Popup, 30, 470, 0, "boss challenge panel: too few coins for another entry"},
+        {"boss_tishi_2", "First entry free, then 20000 coins each", TextPlace::Label, 14, 340, 0, "boss challenge panel: line under the challenge button"},
+        {"boss_tishi_3", "Boss room is open!", TextPlace::Toast, 16, 186, 0, "hall: hint beside the boss challenge button"},
+        {"daodan_t", "Rapid fire needs VIP 3.#Become a VIP now?", TextPlace::Popup, 30, 470, 0, "fishing skills: rapid fire locked by VIP level"},
+        {"tianhuo_t", "Sky-fire needs VIP 2.#Become a VIP now?", TextPlace::Popup, 30, 470, 0, "fishing skills: sky-fire locked by VIP level"},
+        {"zhadan_t", "The bomb needs VIP 4.#Become a VIP now?", TextPlace::Popup, 30, 470, 0, "fishing skills: bomb locked by VIP level"},
+        {"denglu_success", "You received %d coins!", TextPlace::Popup, 30, 470, 1, "login reward, free gold, relief-fund slot, hall: coins paid out"},
+        {"duihuan_success", "Code accepted!#You got %d coins.", TextPlace::Popup, 30, 470, 1, "redeem panel: a code paid coins"},
+        {"duihuan_tishi", "Enter your code", TextPlace::Placeholder, 28, 280, 0, "redeem panel: edit box placeholder and empty-code notice"},
+        {"duihuan_tishi0", "That code is not valid.#Please check it.", TextPlace::Popup, 30, 470, 0, "redeem panel: code refused or no answer"},
+        {"duihuan_tishi1", "You already own#the VIP pack.", TextPlace::Popup, 30, 470, 0, "redeem panel and shop: VIP pack bought twice"},
+        {"gamehall_zuanshi_low", "Not enough diamonds.#Get more in the shop?", TextPlace::Popup, 30, 470, 0, "cannon unlock panel: diamonds below the price"},
+        {"gg_content1", "Reefshot: a fish-shooting arcade game", TextPlace::Label, 13, 400, 0, "about panel: line 1"},
+        {"gg_content11", "Version 0.1", TextPlace::Label, 13, 400, 0, "about panel: line 2"},
+        {"gg_content2", "Aim, shoot and net the fish of the reef.", TextPlace::Label, 13, 400, 0, "about panel: line 3"},
+        {"gg_content22", "Bigger fish pay more, bosses pay the most.", TextPlace::Label, 13, 400, 0, "about panel: line 4"},
+        {"gg_content3", "Your coins and diamonds stay on this device.", TextPlace::Label, 13, 400, 0, "about panel: line 5"},
+        {"gg_content4", "Tap to shoot, hold to keep firing.", TextPlace::Label, 18, 400, 0, "about panel: how to play 1"},
+        {"gg_content5", "Each skill costs one diamond.", TextPlace::Label, 18, 400, 0, "about panel: how to play 2"},
+        {"gg_content6", "Catch bosses to open new rooms.", TextPlace::Label, 18, 400, 0, "about panel: how to play 3"},
+        {"gg_content7", "Have fun on the reef!", TextPlace::Label, 18, 400, 0, "about panel: how to play 4"},
+        {"jiesuo_dide", "Unlock the levels#before this one first.", TextPlace::Popup, 30, 470, 0, "cannon unlock panel: a level beyond the next"},
+        {"jiesuo_tishi1", "New cannon level#unlocked!", TextPlace::Popup, 30, 470, 0, "cannon unlock panel: level bought"},
+        {"jiesuo_tishi2", "Every cannon level#is unlocked.", TextPlace::Popup, 30, 470, 0, "cannon unlock panel: nothing left to buy"},
+        {"jiuji_tishi_0", "No spins left.", TextPlace::Popup, 30, 470, 0, "relief-fund slot: lever pulled without spins"},
+        {"jiuji_tishi_1", "Pull the lever to spin the reels!", TextPlace::Label, 18, 560, 0, "relief-fund slot: line above the claim button"},
+        {"jiuji_tishi_2", "One spin per VIP level. The last spin pays.", TextPlace::Label, 18, 560, 0, "relief-fund slot: bottom line"},
+        {"jiuji_tishi_3", "Spin the reels first!", TextPlace::Popup, 30, 470, 0, "relief-fund slot: claim before any spin"},
+        {"jiuji_tishi_4", "A higher VIP level#gives more spins.", TextPlace::Popup, 30, 470, 0, "relief-fund slot: spare hint"},
+        {"jn_shengji", "Already yours!", TextPlace::Label, 20, 300, 0, "skill panel: card of a VIP level the player has"},
+        {"mf_tishi_0", "Reviews are not#available yet.", TextPlace::Popup, 30, 470, 0, "free gold: review button without a review link"},
+        {"mf_tishi_1", "You found %d coins!", TextPlace::Popup, 30, 470, 1, "free gold: chest opened"},
+        {"mf_tishi_2", "VIP chests need VIP 4.#Become a VIP now?", TextPlace::Popup, 30, 470, 0, "free gold: VIP chest below VIP 4"},
+        {"mf_tishi_3", "This chest opens#at its own time.", TextPlace::Popup, 30, 470, 0, "free gold: chest of another time slot"},
+        {"room_tishi_0", "This room is locked.#Catch bosses to open it.", TextPlace::Popup, 30, 470, 0, "room carousel: tap on a locked room"},
+        {"scene_tishi_0", "No diamonds!", TextPlace::Toast, 24, 186, 0, "fishing skills: no diamonds"},
+        {"scene_tishi_1", "Skill busy!", TextPlace::Toast, 24, 186, 0, "fishing skills: the other exclusive skill runs"},
+        {"scene_tishi_2", "Out of coins!", TextPlace::Toast, 20, 186, 0, "fishing scene: no coins for a shot"},
+        {"sgj_tishi_0", "Place a bet first!", TextPlace::Popup, 30, 470, 0, "fruit machine: go or auto without bets"},
+        {"sgj_tishi_1", "Not enough coins.#Buy more in the shop?", TextPlace::Popup, 30, 470, 0, "fruit machine: coins cannot pay the stake"},
+        {"sgj_tishi_3", "Stop auto play#before you leave.", TextPlace::Popup, 30, 470, 0, "fruit machine: exit during auto play"},
+        {"sgj_tishi_4", "You need 30000 coins#to play. Buy more?", TextPlace::Popup, 30, 470, 0, "fruit machine: coins below 30000"},
+        {"shop_fail", "The purchase#did not go through.", TextPlace::Popup, 30, 470, 0, "shop: purchase failed or cancelled"},
+        {"shop_success", "Purchase complete!#You got %d coins.", TextPlace::Popup, 30, 470, 1, "shop and redeem panel: coins bought"},
+        {"shop_success1", "Purchase complete!#You got %d diamonds.", TextPlace::Popup, 30, 470, 1, "shop and redeem panel: diamonds bought"},
+        {"tishi_qidai", "No news yet. Stay tuned!", TextPlace::Label, 24, 400, 0, "announcement panel: no announcement fetched"},
+        {"unlock_tishi", "Cannon locked!", TextPlace::Toast, 24, 186, 0, "shooting: cannon above the unlocked level (at the cannon)"},
+        {"unlock_tishi1", "Unlock it here!", TextPlace::Toast, 24, 186, 0, "shooting: cannon above the unlocked level (by the unlock button)"},
+        {"unlock_tishi2", "Your cannon is too weak#for this room.", TextPlace::Popup, 30, 470, 0, "room carousel: best cannon below the room's range"},
+        {"wangluo_1", "No connection.#Please try again later.", TextPlace::Popup, 30, 470, 0, "network failure notice"},
+    };
+    return all;
+}
+// clang-format on
+
+inline std::string key_of(const char* pattern, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a);
+    return buf;
+}
+inline std::string key_of(const char* pattern, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+
+inline constexpr int kRooms = 12;
+inline constexpr int kVipLevels = 10;
+inline int boss_type(int room) { return 61 + 2 * room; }
+
+// Number keys of "gameinfo.plist" that do not depend on the art: the room ladder and the skill
+// timings. (Boss geometry keys depend on each boss's circle count; the tests walk them.)
+inline std::vector<std::string> gameinfo_number_keys() {
+    std::vector<std::string> keys;
+    for (int room = 1; room <= kRooms; ++room) {
+        keys.push_back(key_of("boss_low_%d", room));   // room carousel: lowest cannon level
+        keys.push_back(key_of("boss_high_%d", room));  // room carousel: highest cannon level
+        keys.push_back(key_of("fish_%d_num", boss_type(room)));  // boss animation frames
+        keys.push_back(key_of("weight%d", boss_type(room)));     // boss size
+        keys.push_back(key_of("height%d", boss_type(room)));
+        keys.push_back(key_of("QuanNum%d", boss_type(room)));    // boss collision circles
+    }
+    for (int v = 1; v <= kVipLevels; ++v) {
+        keys.push_back(key_of("jineng_cx_%d", v));  // skills and skill panel: run time
+        keys.push_back(key_of("jineng_cd_%d", v));  // skills: cool-down
+    }
+    return keys;
+}
+
+// Fish types with an entry in "scene/fishinfo.plist": the 25 ordinary fish, the room fish and
+// the plates (types 25 to 36).
+inline constexpr int kLastTableFishType = 36;
+inline constexpr int kOrdinaryFishTypes = 25;
+
+}  // namespace assetgen::data
