@@ -7,7 +7,7 @@
 namespace engine {
 
 class NullRenderer : public Renderer {
-public:
+  public:
     NullRenderer(int width = 1024, int height = 768) : width_(width), height_(height) {}
 
     int pixelWidth() const override { return width_; }
@@ -17,7 +17,7 @@ public:
     // Textures of the submissions of the current frame, in order (null = untextured).
     const std::vector<const Texture*>& submittedTextures() const { return submitted_; }
 
-protected:
+  protected:
     void doClear(Color4B) override { submitted_.clear(); }
     void doSubmit(const Batch& batch) override { submitted_.push_back(batch.texture); }
     void doScissor(bool, PixelRect) override {}
@@ -26,7 +26,7 @@ protected:
     void doClipContent(int, float, bool, PixelRect) override {}
     void doClipEnd(int) override {}
 
-private:
+  private:
     int width_, height_;
     std::vector<const Texture*> submitted_;
 };

@@ -34,7 +34,7 @@ void Renderer::beginFrame(Color4B clear) {
     batch_.indices.clear();
     batches_ = 0;
     triangles_ = 0;
-    doScissor(false, {});
+    applyScissor();
     doClear(clear);
 }
 
@@ -52,8 +52,14 @@ void Renderer::drawTriangles(const Texture* texture, BlendMode blend,
 }
 
 void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Vertex (&quad)[4]) {
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    append(texture, blend, quad, kIndices);
+    // SDL's software renderer turns two triangles that make up a rectangle into a rectangle copy:
+    // exact for textures when the quad starts top-left with the diagonal from there (quarter-turned
+    // texture coordinates included), but it loses the blend mode of untextured fills, so fills
+    // split along the other diagonal and stay triangles.
+    const Vertex ordered[4] = {quad[3], quad[2], quad[1], quad[0]};
+    static constexpr int kTextured[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kFill[6] = {0, 1, 3, 1, 2, 3};
+    append(texture, blend, ordered, texture ? kTextured : kFill);
 }
 
 void Renderer::fillRect(const Affine& world, Size size, Color4B color, BlendMode blend) {
@@ -68,6 +74,7 @@ void Renderer::fillRect(const Affine& world, Size size, Color4B color, BlendMode
 
 void Renderer::append(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
                       std::span<const int> indices) {
+    if (discard_) return;
     Clip* stencil = (!clips_.empty() && clips_.back().drawingStencil) ? &clips_.back() : nullptr;
     const bool shadow = drawMode() == DrawMode::Shadow;
     if (stencil) {
@@ -95,13 +102,16 @@ void Renderer::append(const Texture* texture, BlendMode blend, std::span<const V
         if (stencil) {
             p.color = {255, 255, 255, 255};
             if (!stencil->anyStencil) {
-                stencil->bounds = {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), 0, 0};
+                stencil->bounds = {static_cast<int>(std::floor(p.x)),
+                                   static_cast<int>(std::floor(p.y)), 0, 0};
                 stencil->anyStencil = true;
             }
             const int x0 = std::min(stencil->bounds.x, static_cast<int>(std::floor(p.x)));
             const int y0 = std::min(stencil->bounds.y, static_cast<int>(std::floor(p.y)));
-            const int x1 = std::max(stencil->bounds.x + stencil->bounds.w, static_cast<int>(std::ceil(p.x)));
-            const int y1 = std::max(stencil->bounds.y + stencil->bounds.h, static_cast<int>(std::ceil(p.y)));
+            const int x1 =
+                std::max(stencil->bounds.x + stencil->bounds.w, static_cast<int>(std::ceil(p.x)));
+            const int y1 =
+                std::max(stencil->bounds.y + stencil->bounds.h, static_cast<int>(std::ceil(p.y)));
             stencil->bounds = {x0, y0, x1 - x0, y1 - y0};
         } else if (shadow) {
             p.color = {0, 0, 0, static_cast<std::uint8_t>(std::lround(v.color.a * kShadowAlpha))};
@@ -142,7 +152,7 @@ void Renderer::pushScissor(const Rect& scene) {
     const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
     const int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
     const int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
-    PixelRect r{x0, y0, x1 - x0, y1 - y0};
+    PixelRect r = intersect({x0, y0, x1 - x0, y1 - y0}, fullTarget());
     if (!scissors_.empty()) r = intersect(r, scissors_.back());
     scissors_.push_back(r);
     applyScissor();
@@ -156,8 +166,11 @@ void Renderer::popScissor() {
 }
 
 void Renderer::applyScissor() {
-    if (scissors_.empty()) doScissor(false, {});
-    else doScissor(true, scissors_.back());
+    discard_ = !scissors_.empty() && scissors_.back().empty();
+    if (scissors_.empty())
+        doScissor(false, {});
+    else
+        doScissor(true, scissors_.back());
 }
 
 bool Renderer::stencilIgnoresTexels() const {
@@ -176,8 +189,12 @@ void Renderer::beginClipContent() {
     flush();
     Clip& c = clips_.back();
     c.drawingStencil = false;
-    PixelRect bounds = c.anyStencil ? intersect(c.bounds, {0, 0, pixelWidth(), pixelHeight()}) : PixelRect{};
-    doClipContent(static_cast<int>(clips_.size()) - 1, c.threshold, c.inverted, bounds);
+    // Content can only change pixels inside this region, so the back end needs to keep or restore
+    // no more than that.
+    PixelRect region = scissors_.empty() ? fullTarget() : scissors_.back();
+    if (!c.inverted) region = c.anyStencil ? intersect(region, c.bounds) : PixelRect{};
+    scissors_.push_back(region);
+    doClipContent(static_cast<int>(clips_.size()) - 1, c.threshold, c.inverted, region);
     applyScissor();
 }
 
@@ -186,6 +203,7 @@ void Renderer::endClip() {
     flush();
     doClipEnd(static_cast<int>(clips_.size()) - 1);
     clips_.pop_back();
+    scissors_.pop_back();
     applyScissor();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing interface every node draws through. Nodes hand over triangles in design units
 // (origin bottom-left, y up); the renderer maps them onto its target's pixels, so the whole visible
-// design area fills the target. Consecutive triangles with the same texture and blend mode go out as
-// one submission (a batch); a change of texture, blend mode, scissor or clip flushes the batch.
+// design area fills the target. Consecutive triangles with the same texture and blend mode go out
+// as one submission (a batch); a change of texture, blend mode, scissor or clip flushes the batch.
 //
 // Colours are straight (not premultiplied) RGBA; a vertex colour multiplies the texel.
 
@@ -46,7 +46,7 @@ struct PixelRect {
 enum class DrawMode : std::uint8_t { Normal, Shadow };
 
 class Renderer {
-public:
+  public:
     // Alpha a shadow keeps of its sprite's coverage.
     static constexpr float kShadowAlpha = 0.5f;
 
@@ -62,7 +62,8 @@ public:
     // Design point -> target pixel (y down).
     Vec2 toPixels(Vec2 design) const;
 
-    // Frame: clears to `clear`; endFrame flushes and shows the picture (window) or keeps it (target).
+    // Frame: clears to `clear`; endFrame flushes and shows the picture (window) or keeps it
+    // (target).
     void beginFrame(Color4B clear);
     void endFrame();
 
@@ -73,7 +74,8 @@ public:
     // A quad given as bottom-left, bottom-right, top-right, top-left.
     void drawQuad(const Texture* texture, BlendMode blend, const Vertex (&quad)[4]);
     // An untextured rectangle of `size` at the origin of `world` space.
-    void fillRect(const Affine& world, Size size, Color4B color, BlendMode blend = BlendMode::Normal);
+    void fillRect(const Affine& world, Size size, Color4B color,
+                  BlendMode blend = BlendMode::Normal);
 
     // While a shadow mode is pushed everything drawn is a silhouette: black, kShadowAlpha times the
     // drawn coverage.
@@ -89,9 +91,9 @@ public:
     // Clipping by a stencil:
     //   beginClip(threshold, inverted); draw the stencil; beginClipContent(); draw the content;
     //   endClip();
-    // The content shows only where the stencil covers (inverted: where it does not). With a threshold
-    // below 1 a stencil pixel covers when its alpha exceeds threshold (0..1); at 1 or above the whole
-    // stencil geometry covers, whatever its texels. Clips nest.
+    // The content shows only where the stencil covers (inverted: where it does not). With a
+    // threshold below 1 a stencil pixel covers when its alpha exceeds threshold (0..1); at 1 or
+    // above the whole stencil geometry covers, whatever its texels. Clips nest.
     void beginClip(float alphaThreshold, bool inverted);
     void beginClipContent();
     void endClip();
@@ -100,7 +102,7 @@ public:
     int batchCount() const { return batches_; }
     int triangleCount() const { return triangles_; }
 
-protected:
+  protected:
     struct Batch {
         const Texture* texture = nullptr;
         BlendMode blend = BlendMode::Normal;
@@ -112,20 +114,25 @@ protected:
     virtual void doSubmit(const Batch& batch) = 0;
     virtual void doScissor(bool active, PixelRect rect) = 0;
     virtual void doPresent() = 0;
-    // Clipping: the stencil of depth `depth` (0 = outermost) is being drawn into a mask from now on.
+    // Clipping: the stencil of depth `depth` (0 = outermost) is being drawn into a mask from now
+    // on.
     virtual void doClipStencil(int depth) = 0;
-    // The stencil is complete; content follows, drawn onto the real target.
-    virtual void doClipContent(int depth, float alphaThreshold, bool inverted, PixelRect stencilBounds) = 0;
+    // The stencil is complete; content follows, drawn onto the real target, and only pixels inside
+    // `region` can change (the renderer scissors the content to it).
+    virtual void doClipContent(int depth, float alphaThreshold, bool inverted,
+                               PixelRect region) = 0;
     // The content is complete: keep it where the mask allows, restore the backdrop elsewhere.
     virtual void doClipEnd(int depth) = 0;
     // Whether stencil drawing must ignore texels (threshold at or above 1).
     bool stencilIgnoresTexels() const;
 
-private:
+  private:
     void flush();
     void applyScissor();
     void append(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
                 std::span<const int> indices);
+
+    PixelRect fullTarget() const { return {0, 0, pixelWidth(), pixelHeight()}; }
 
     struct Clip {
         float threshold;
@@ -142,6 +149,7 @@ private:
     std::vector<Clip> clips_;
     int batches_ = 0;
     int triangles_ = 0;
+    bool discard_ = false;  // the scissor is empty: nothing can be drawn
 };
 
 }  // namespace engine
