@@ -76,6 +76,7 @@ void Audio::shutdown() {
     musics_.clear();
     music_.clear();
     musicPaused_ = false;
+    played_.clear();
     if (deviceOpen_) {
         Mix_CloseAudio();
         Mix_Quit();

@@ -17,6 +17,7 @@ class Audio {
     // Opens the device unless headless; falls back to headless when that fails. Calls before
     // init() are bookkept as headless.
     void init(bool headless);
+    // Closes the device and forgets every sound and the bookkeeping.
     void shutdown();
     bool isHeadless() const { return headless_; }
 

@@ -60,10 +60,11 @@ Files& Files::get() {
 void Files::setPackageDir(const fs::path& dir) { packageDir_ = dir; }
 
 void Files::setWritableDir(const fs::path& dir) {
+    writableDir_ = dir;
+    if (dir.empty()) return;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) log("cannot create writable folder %s: %s", dir.c_str(), ec.message().c_str());
-    writableDir_ = dir;
 }
 
 std::string Files::fullPath(std::string_view name) const {

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+
+#include "engine/res/settings.h"
+#include "res_temp_dir.h"
+
+using engine::Settings;
+using enginetest::TempDir;
+
+namespace {
+
+TEST(Settings, RoundTripKeepsEveryByteAndType) {
+    TempDir dir;
+    const auto file = dir.data() / "settings.txt";
+    const std::string awkward = std::string("line1\nline2\r\n=x\\n\\ \0end", 23) + "\xff\xfe ü";
+    {
+        Settings s;
+        EXPECT_TRUE(s.open(file));
+        s.setInt("coins", 1234);
+        s.setInt("neg", INT_MIN);
+        s.setString("text", awkward);
+        s.setString("a=b\nc\\", "key with separators");
+        s.setString("empty", "");
+        ASSERT_TRUE(s.flush());
+    }
+    Settings s;
+    ASSERT_TRUE(s.open(file));
+    EXPECT_EQ(s.getInt("coins"), 1234);
+    EXPECT_EQ(s.getInt("neg"), INT_MIN);
+    EXPECT_EQ(s.getString("text"), awkward);
+    EXPECT_EQ(s.getString("a=b\nc\\"), "key with separators");
+    EXPECT_TRUE(s.has("empty"));
+    EXPECT_EQ(s.getString("empty", "def"), "");
+    EXPECT_EQ(s.all().size(), 5u);
+    EXPECT_EQ(s.all().at("coins"), "1234");
+}
+
+TEST(Settings, DefaultsForMissingAndNonIntegerValues) {
+    Settings s;
+    s.setString("word", "12abc");
+    s.setString("huge", "99999999999");
+    EXPECT_EQ(s.getInt("absent", 7), 7);
+    EXPECT_EQ(s.getInt("word", 7), 7);
+    EXPECT_EQ(s.getInt("huge", 7), 7);
+    EXPECT_EQ(s.getString("absent", "d"), "d");
+    s.setInt("n", 5);
+    EXPECT_EQ(s.getString("n"), "5");
+}
+
+TEST(Settings, FlushLeavesNoTemporaryFile) {
+    TempDir dir;
+    Settings s;
+    s.open(dir.data() / "settings.txt");
+    s.setInt("k", 1);
+    ASSERT_TRUE(s.flush());
+    s.setInt("k", 2);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(TempDir::list(dir.data()), std::vector<std::string>{"settings.txt"});
+}
+
+TEST(Settings, FlushWithoutFileFails) {
+    Settings s;
+    s.setInt("k", 1);
+    EXPECT_FALSE(s.flush());
+}
+
+// A write that fails half-way (here: the file size limit) must leave the old file as it was.
+TEST(Files, FailedAtomicWriteKeepsOldContent) {
+    TempDir dir;
+    const auto file = dir.data() / "f.txt";
+    ASSERT_TRUE(engine::Files::get().writeAtomic(file, "old content"));
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = engine::Files::get().writeAtomic(file, "much longer new content");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(TempDir::read(file), "old content");
+    EXPECT_EQ(TempDir::list(dir.data()), std::vector<std::string>{"f.txt"});
+}
+
+TEST(Files, AtomicWriteInReadOnlyFolderFails) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    TempDir dir;
+    const auto file = dir.data() / "f.txt";
+    ASSERT_TRUE(engine::Files::get().writeAtomic(file, "old"));
+    std::filesystem::permissions(
+        dir.data(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(engine::Files::get().writeAtomic(file, "new"));
+    EXPECT_EQ(TempDir::read(file), "old");
+    EXPECT_EQ(TempDir::list(dir.data()), std::vector<std::string>{"f.txt"});
+}
+
+// Damaged files of every kind: each is kept aside untouched and the store starts empty.
+TEST(Settings, CorruptFileIsKeptAside) {
+    const std::vector<std::string> bad = {
+        "",                                           // empty
+        "garbage\n",                                  // no header
+        "reefshot-settings 1\ncoins=5\n",             // truncated: no end line
+        "reefshot-settings 1\ncoins=5\nend 1",        // last line cut
+        "reefshot-settings 1\ncoins=5\nend 2\n",      // entry missing
+        "reefshot-settings 1\ncoins=5\\q\nend 1\n",   // bad escape
+        "reefshot-settings 1\nnoseparator\nend 1\n",  // no '='
+        "reefshot-settings 1\nk=1\nk=2\nend 2\n",     // key twice
+        std::string("\x89PNG\r\n\x1a\n\0\0", 10),     // another file entirely
+    };
+    for (const std::string& content : bad) {
+        SCOPED_TRACE(content);
+        TempDir dir;
+        const auto file = dir.data() / "settings.txt";
+        TempDir::write(file, content);
+        Settings s;
+        EXPECT_FALSE(s.open(file));
+        EXPECT_TRUE(s.all().empty());
+        EXPECT_EQ(TempDir::read(dir.data() / "settings.txt.corrupt-1"), content);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        s.setInt("coins", 9);
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(TempDir::read(dir.data() / "settings.txt.corrupt-1"), content);
+    }
+}
+
+TEST(Settings, SecondCorruptFileDoesNotReplaceTheFirst) {
+    TempDir dir;
+    const auto file = dir.data() / "settings.txt";
+    TempDir::write(file, "first bad");
+    Settings s;
+    s.open(file);
+    TempDir::write(file, "second bad");
+    s.open(file);
+    EXPECT_EQ(TempDir::read(dir.data() / "settings.txt.corrupt-1"), "first bad");
+    EXPECT_EQ(TempDir::read(dir.data() / "settings.txt.corrupt-2"), "second bad");
+}
+
+TEST(Settings, BadFileThatCannotBeMovedIsNeverOverwritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    TempDir dir;
+    const auto file = dir.data() / "settings.txt";
+    TempDir::write(file, "bad");
+    std::filesystem::permissions(
+        dir.data(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Settings s;
+    EXPECT_FALSE(s.open(file));
+    std::filesystem::permissions(dir.data(), std::filesystem::perms::owner_all);
+    s.setInt("k", 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(TempDir::read(file), "bad");
+}
+
+}  // namespace
