@@ -52,6 +52,7 @@ int serve(reefserver::Store& store, const std::string& listen) {
     server.set_payload_max_length(64 * 1024);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
+    server.set_keep_alive_timeout(1);  // requests are sparse; a stop need not wait long for idle peers
     reefserver::installRoutes(server, store, [] { return static_cast<long long>(std::time(nullptr)); });
 
     const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, static_cast<int>(port)) ? static_cast<int>(port) : -1);
