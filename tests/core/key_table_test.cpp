@@ -187,6 +187,12 @@ TEST_F(PackageTablesTest, EveryKeyTheGameReadsHasAUsableValue) {
         EXPECT_GT(game.intFromKey("fish_" + std::to_string(boss) + "_num"), 0) << boss;
         EXPECT_GT(game.intFromKey("weight" + std::to_string(boss)), 0) << boss;
         EXPECT_GT(game.intFromKey("height" + std::to_string(boss)), 0) << boss;
+        const int circles = game.intFromKey("QuanNum" + std::to_string(boss));
+        EXPECT_GE(circles, 0) << boss;
+        for (int i = 1; i <= circles; ++i) {
+            EXPECT_GT(game.intFromKey("Radius" + std::to_string(boss) + "_" + std::to_string(i)), 0)
+                << boss << " circle " << i;
+        }
     }
     for (int room = 1; room <= 12; ++room) {
         const int low = game.intFromKey("boss_low_" + std::to_string(room));
