@@ -13,7 +13,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     // Binds to the target and takes the start values from it.
@@ -32,26 +32,26 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;  // not owned: the action manager holds the target while we run
 
-private:
+  private:
     int tag_ = kNoTag;
 };
 
 // Done within one step.
 class ActionInstant : public Action {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
 
-private:
+  private:
     bool done_ = false;
 };
 
 class ActionInterval : public Action {
-public:
+  public:
     explicit ActionInterval(float duration);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -60,9 +60,9 @@ public:
     // Seconds run since the start.
     double elapsed() const { return elapsed_; }
 
-private:
-    float duration_;       // seconds
-    double elapsed_ = 0;   // seconds since startWithTarget
+  private:
+    float duration_;      // seconds
+    double elapsed_ = 0;  // seconds since startWithTarget
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 class Node;
 
 class ActionManager {
-public:
+  public:
     ActionManager() = default;
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -37,13 +37,13 @@ public:
     // One frame.
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Ptr<Action> action;
         bool dead = false;  // removed; swept at the end of the frame
     };
     struct Element {
-        Ptr<Node> target;            // held while it has actions
+        Ptr<Node> target;  // held while it has actions
         bool paused = false;
         std::vector<Entry> actions;  // in order of arrival
         std::size_t live = 0;        // entries not dead
@@ -56,7 +56,7 @@ private:
     std::unordered_map<Node*, std::unique_ptr<Element>> elements_;
     std::vector<Element*> order_;  // targets in order of their first action
     bool updating_ = false;
-    bool dirty_ = false;           // something died since the last sweep
+    bool dirty_ = false;  // something died since the last sweep
 };
 
 }  // namespace engine

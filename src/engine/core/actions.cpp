@@ -15,7 +15,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // ---- instant ----
 
 class CallAction : public ActionInstant {
-public:
+  public:
     explicit CallAction(std::function<void()> fn) : fn_(std::move(fn)) {}
     void update(float) override {
         if (!fn_) return;
@@ -23,19 +23,19 @@ public:
         fn_();
     }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
 // Applies `fn` to the target when it fires.
 class NodeInstant : public ActionInstant {
-public:
+  public:
     explicit NodeInstant(std::function<void(Node&)> fn) : fn_(std::move(fn)) {}
     void update(float) override {
         if (target_) fn_(*target_);
     }
 
-private:
+  private:
     std::function<void(Node&)> fn_;
 };
 
@@ -44,16 +44,20 @@ Ptr<Action> nodeInstant(std::function<void(Node&)> fn) { return make<NodeInstant
 // ---- timed ----
 
 class DelayAction : public ActionInterval {
-public:
+  public:
     using ActionInterval::ActionInterval;
 };
 
 // Moves by delta; several moves on one node add up because each applies only its own change to
 // wherever the node is now (`drift_` collects what others did).
 class MoveAction : public ActionInterval {
-public:
+  public:
     MoveAction(float d, Vec2 arg, bool absolute, float height = 0, int jumps = 0)
-        : ActionInterval(d), arg_(arg), absolute_(absolute), height_(height), jumps_(std::max(0, jumps)) {}
+        : ActionInterval(d),
+          arg_(arg),
+          absolute_(absolute),
+          height_(height),
+          jumps_(std::max(0, jumps)) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         start_ = previous_ = target->position();
@@ -77,17 +81,18 @@ public:
         previous_ = p;
     }
 
-private:
-    Vec2 arg_;        // destination (to) or offset (by)
+  private:
+    Vec2 arg_;  // destination (to) or offset (by)
     bool absolute_;
-    float height_;    // of each jump
-    int jumps_;       // 0: a straight move
+    float height_;  // of each jump
+    int jumps_;     // 0: a straight move
     Vec2 start_, previous_, drift_, delta_;
 };
 
 class ScaleAction : public ActionInterval {
-public:
-    ScaleAction(float d, float x, float y, bool relative) : ActionInterval(d), x_(x), y_(y), relative_(relative) {}
+  public:
+    ScaleAction(float d, float x, float y, bool relative)
+        : ActionInterval(d), x_(x), y_(y), relative_(relative) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         sx_ = target->scaleX();
@@ -104,15 +109,16 @@ public:
         }
     }
 
-private:
+  private:
     float x_, y_;
     bool relative_;
     float sx_ = 1, sy_ = 1, ex_ = 1, ey_ = 1;
 };
 
 class RotateAction : public ActionInterval {
-public:
-    RotateAction(float d, float degrees, bool relative) : ActionInterval(d), degrees_(degrees), relative_(relative) {}
+  public:
+    RotateAction(float d, float degrees, bool relative)
+        : ActionInterval(d), degrees_(degrees), relative_(relative) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         start_ = target->rotation();
@@ -133,14 +139,14 @@ public:
         target_->setRotation(t >= 1 ? end_ : start_ + diff_ * t);
     }
 
-private:
+  private:
     float degrees_;
     bool relative_;
     float start_ = 0, diff_ = 0, end_ = 0;
 };
 
 class FadeToAction : public ActionInterval {
-public:
+  public:
     FadeToAction(float d, int to) : ActionInterval(d), to_(to) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
@@ -152,14 +158,15 @@ public:
         target_->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)));
     }
 
-private:
+  private:
     int to_;
     int from_ = 255;
 };
 
 class TintAction : public ActionInterval {
-public:
-    TintAction(float d, int r, int g, int b, bool relative) : ActionInterval(d), r_(r), g_(g), b_(b), relative_(relative) {}
+  public:
+    TintAction(float d, int r, int g, int b, bool relative)
+        : ActionInterval(d), r_(r), g_(g), b_(b), relative_(relative) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         from_ = target->color();
@@ -174,14 +181,14 @@ public:
         target_->setColor({lerp(from_.r, r_), lerp(from_.g, g_), lerp(from_.b, b_)});
     }
 
-private:
+  private:
     int r_, g_, b_;
     bool relative_;
     Color3B from_;
 };
 
 class BlinkAction : public ActionInterval {
-public:
+  public:
     BlinkAction(float d, int times) : ActionInterval(d), times_(std::max(1, times)) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
@@ -202,14 +209,15 @@ public:
         ActionInterval::stop();
     }
 
-private:
+  private:
     int times_;
     bool original_ = true;
 };
 
 class ProgressAction : public ActionInterval {
-public:
-    ProgressAction(float d, float from, float to, bool fromCurrent) : ActionInterval(d), from_(from), to_(to), fromCurrent_(fromCurrent) {}
+  public:
+    ProgressAction(float d, float from, float to, bool fromCurrent)
+        : ActionInterval(d), from_(from), to_(to), fromCurrent_(fromCurrent) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         bar_ = dynamic_cast<PercentageTarget*>(target);
@@ -219,7 +227,7 @@ public:
         if (target_ && bar_) bar_->setPercentage(t >= 1 ? to_ : from_ + (to_ - from_) * t);
     }
 
-private:
+  private:
     float from_, to_;
     bool fromCurrent_;
     PercentageTarget* bar_ = nullptr;  // the target, seen through its percentage face
@@ -228,8 +236,9 @@ private:
 // ---- composed ----
 
 class SequenceAction : public ActionInterval {
-public:
-    SequenceAction(std::vector<Ptr<Action>> parts, float total) : ActionInterval(total), parts_(std::move(parts)) {
+  public:
+    SequenceAction(std::vector<Ptr<Action>> parts, float total)
+        : ActionInterval(total), parts_(std::move(parts)) {
         double at = 0;
         for (auto& p : parts_) {
             starts_.push_back(at);
@@ -270,7 +279,7 @@ public:
         ActionInterval::stop();
     }
 
-private:
+  private:
     std::vector<Ptr<Action>> parts_;
     std::vector<double> starts_;  // start time of each part within the sequence
     std::size_t current_ = 0;     // first part not yet finished
@@ -278,8 +287,9 @@ private:
 };
 
 class SpawnAction : public ActionInterval {
-public:
-    SpawnAction(std::vector<Ptr<Action>> parts, float total) : ActionInterval(total), parts_(std::move(parts)), state_(parts_.size()) {}
+  public:
+    SpawnAction(std::vector<Ptr<Action>> parts, float total)
+        : ActionInterval(total), parts_(std::move(parts)), state_(parts_.size()) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         std::fill(state_.begin(), state_.end(), State::Idle);
@@ -310,16 +320,18 @@ public:
         ActionInterval::stop();
     }
 
-private:
+  private:
     enum class State { Idle, Running, Done };
     std::vector<Ptr<Action>> parts_;
     std::vector<State> state_;
 };
 
 class RepeatAction : public ActionInterval {
-public:
+  public:
     RepeatAction(Ptr<Action> inner, unsigned times)
-        : ActionInterval(inner->duration() * static_cast<float>(times)), inner_(std::move(inner)), times_(times) {}
+        : ActionInterval(inner->duration() * static_cast<float>(times)),
+          inner_(std::move(inner)),
+          times_(times) {}
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         done_ = 0;
@@ -350,7 +362,7 @@ public:
         ActionInterval::stop();
     }
 
-private:
+  private:
     Ptr<Action> inner_;
     unsigned times_;
     unsigned done_ = 0;     // finished rounds
@@ -358,7 +370,7 @@ private:
 };
 
 class RepeatForeverAction : public Action {
-public:
+  public:
     explicit RepeatForeverAction(Ptr<Action> inner) : inner_(std::move(inner)) {}
     void startWithTarget(Node* target) override {
         Action::startWithTarget(target);
@@ -384,12 +396,12 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     Ptr<Action> inner_;
 };
 
 class EaseAction : public ActionInterval {
-public:
+  public:
     EaseAction(Ptr<Action> inner, std::function<float(float)> curve)
         : ActionInterval(inner->duration()), inner_(std::move(inner)), curve_(std::move(curve)) {}
     void startWithTarget(Node* target) override {
@@ -404,7 +416,7 @@ public:
         ActionInterval::stop();
     }
 
-private:
+  private:
     Ptr<Action> inner_;
     std::function<float(float)> curve_;
 };
@@ -451,7 +463,9 @@ Ptr<Action> flipY(bool flipped) {
     return nodeInstant([flipped](Node& n) { n.setFlippedY(flipped); });
 }
 
-Ptr<Action> moveTo(float duration, Vec2 position) { return make<MoveAction>(duration, position, true); }
+Ptr<Action> moveTo(float duration, Vec2 position) {
+    return make<MoveAction>(duration, position, true);
+}
 Ptr<Action> moveBy(float duration, Vec2 delta) { return make<MoveAction>(duration, delta, false); }
 Ptr<Action> jumpTo(float duration, Vec2 position, float height, int jumps) {
     return make<MoveAction>(duration, position, true, height, std::max(1, jumps));
@@ -459,21 +473,39 @@ Ptr<Action> jumpTo(float duration, Vec2 position, float height, int jumps) {
 Ptr<Action> jumpBy(float duration, Vec2 delta, float height, int jumps) {
     return make<MoveAction>(duration, delta, false, height, std::max(1, jumps));
 }
-Ptr<Action> scaleTo(float duration, float scale) { return make<ScaleAction>(duration, scale, scale, false); }
-Ptr<Action> scaleTo(float duration, float sx, float sy) { return make<ScaleAction>(duration, sx, sy, false); }
-Ptr<Action> scaleBy(float duration, float factor) { return make<ScaleAction>(duration, factor, factor, true); }
-Ptr<Action> scaleBy(float duration, float fx, float fy) { return make<ScaleAction>(duration, fx, fy, true); }
-Ptr<Action> rotateTo(float duration, float degrees) { return make<RotateAction>(duration, degrees, false); }
-Ptr<Action> rotateBy(float duration, float degrees) { return make<RotateAction>(duration, degrees, true); }
+Ptr<Action> scaleTo(float duration, float scale) {
+    return make<ScaleAction>(duration, scale, scale, false);
+}
+Ptr<Action> scaleTo(float duration, float sx, float sy) {
+    return make<ScaleAction>(duration, sx, sy, false);
+}
+Ptr<Action> scaleBy(float duration, float factor) {
+    return make<ScaleAction>(duration, factor, factor, true);
+}
+Ptr<Action> scaleBy(float duration, float fx, float fy) {
+    return make<ScaleAction>(duration, fx, fy, true);
+}
+Ptr<Action> rotateTo(float duration, float degrees) {
+    return make<RotateAction>(duration, degrees, false);
+}
+Ptr<Action> rotateBy(float duration, float degrees) {
+    return make<RotateAction>(duration, degrees, true);
+}
 Ptr<Action> fadeIn(float duration) { return make<FadeToAction>(duration, 255); }
 Ptr<Action> fadeOut(float duration) { return make<FadeToAction>(duration, 0); }
-Ptr<Action> fadeTo(float duration, std::uint8_t opacity) { return make<FadeToAction>(duration, opacity); }
+Ptr<Action> fadeTo(float duration, std::uint8_t opacity) {
+    return make<FadeToAction>(duration, opacity);
+}
 Ptr<Action> tintTo(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return make<TintAction>(duration, r, g, b, false);
 }
-Ptr<Action> tintBy(float duration, int dr, int dg, int db) { return make<TintAction>(duration, dr, dg, db, true); }
+Ptr<Action> tintBy(float duration, int dr, int dg, int db) {
+    return make<TintAction>(duration, dr, dg, db, true);
+}
 Ptr<Action> blink(float duration, int times) { return make<BlinkAction>(duration, times); }
-Ptr<Action> progressTo(float duration, float percent) { return make<ProgressAction>(duration, 0, percent, true); }
+Ptr<Action> progressTo(float duration, float percent) {
+    return make<ProgressAction>(duration, 0, percent, true);
+}
 Ptr<Action> progressFromTo(float duration, float from, float to) {
     return make<ProgressAction>(duration, from, to, false);
 }

@@ -21,11 +21,11 @@ namespace engine {
 
 // Nodes with a percentage (progress displays) implement this for progressTo.
 class PercentageTarget {
-public:
+  public:
     virtual float percentage() const = 0;
     virtual void setPercentage(float percent) = 0;
 
-protected:
+  protected:
     ~PercentageTarget() = default;
 };
 
@@ -67,12 +67,12 @@ Ptr<Action> repeat(Ptr<Action> action, unsigned times);
 Ptr<Action> repeatForever(Ptr<Action> action);
 
 // Easings: t -> f(t) with f(0) = 0 and f(1) = 1.
-Ptr<Action> easeIn(Ptr<Action> action, float rate);      // t^rate
-Ptr<Action> easeOut(Ptr<Action> action, float rate);     // t^(1/rate)
-Ptr<Action> easeInOut(Ptr<Action> action, float rate);   // ease-in to the middle, then out
+Ptr<Action> easeIn(Ptr<Action> action, float rate);     // t^rate
+Ptr<Action> easeOut(Ptr<Action> action, float rate);    // t^(1/rate)
+Ptr<Action> easeInOut(Ptr<Action> action, float rate);  // ease-in to the middle, then out
 Ptr<Action> easeSineIn(Ptr<Action> action);
 Ptr<Action> easeSineOut(Ptr<Action> action);
 Ptr<Action> easeSineInOut(Ptr<Action> action);
-Ptr<Action> easeBackOut(Ptr<Action> action);             // overshoots a little, settles at 1
+Ptr<Action> easeBackOut(Ptr<Action> action);  // overshoots a little, settles at 1
 
 }  // namespace engine

@@ -108,10 +108,18 @@ void Director::dispatchInput() {
             continue;
         }
         switch (e.phase) {
-            case TouchPhase::Began: touches_.began(e.id, e.location); break;
-            case TouchPhase::Moved: touches_.moved(e.id, e.location); break;
-            case TouchPhase::Ended: touches_.ended(e.id, e.location); break;
-            case TouchPhase::Cancelled: touches_.cancelled(e.id, e.location); break;
+            case TouchPhase::Began:
+                touches_.began(e.id, e.location);
+                break;
+            case TouchPhase::Moved:
+                touches_.moved(e.id, e.location);
+                break;
+            case TouchPhase::Ended:
+                touches_.ended(e.id, e.location);
+                break;
+            case TouchPhase::Cancelled:
+                touches_.cancelled(e.id, e.location);
+                break;
         }
     }
 }

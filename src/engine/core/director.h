@@ -29,7 +29,7 @@ class Renderer;
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class Director {
-public:
+  public:
     static constexpr float kDesignWidth = 1024;
 
     static Director& get();
@@ -84,7 +84,7 @@ public:
     // Numbers the running scene's nodes in draw order (for topmost-first dispatch).
     void numberSceneGraph();
 
-private:
+  private:
     Director();
     void applyPendingScene();
     void dispatchInput();
@@ -93,7 +93,7 @@ private:
     struct InputEvent {
         bool isKey = false;
         TouchPhase phase = TouchPhase::Began;
-        int id = 0;         // finger, or key code
+        int id = 0;  // finger, or key code
         bool pressed = false;
         Vec2 location;
     };
@@ -104,11 +104,11 @@ private:
     TouchDispatcher touches_;
     KeyDispatcher keys_;
     Ptr<Scene> running_;
-    Ptr<Scene> next_;                 // replacement due at the next frame
+    Ptr<Scene> next_;  // replacement due at the next frame
     Size frame_{1024, 768};
     Size visible_{1024, 768};
-    Renderer* renderer_ = nullptr;    // not owned
-    std::vector<InputEvent> input_;   // queued since the last frame
+    Renderer* renderer_ = nullptr;   // not owned
+    std::vector<InputEvent> input_;  // queued since the last frame
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;  // guarded by postedMutex_
     std::uint64_t frames_ = 0;

@@ -23,7 +23,8 @@ ListenerId EventBus::addListener(std::string name, Callback fn, int priority) {
 
 ListenerId EventBus::addListener(std::string name, Callback fn, Node* node) {
     const ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(name), std::move(fn), 0, node ? share(node) : nullptr, false});
+    listeners_.push_back(
+        {id, std::move(name), std::move(fn), 0, node ? share(node) : nullptr, false});
     return id;
 }
 

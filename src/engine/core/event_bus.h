@@ -21,7 +21,7 @@ class Node;
 using ListenerId = std::uint64_t;
 
 class EventBus {
-public:
+  public:
     using Callback = std::function<void(const std::string& payload)>;
 
     ListenerId addListener(std::string name, Callback fn, int priority = 1);
@@ -34,7 +34,7 @@ public:
     // Live listeners for `name`.
     std::size_t listenerCount(std::string_view name) const;
 
-private:
+  private:
     struct Listener {
         ListenerId id = 0;
         std::string name;
@@ -47,7 +47,7 @@ private:
 
     std::vector<Listener> listeners_;  // in order of addition
     ListenerId nextId_ = 1;
-    int dispatching_ = 0;              // nesting depth of dispatch()
+    int dispatching_ = 0;  // nesting depth of dispatch()
     bool dirty_ = false;
 };
 

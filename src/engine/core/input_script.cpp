@@ -43,7 +43,10 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
             if (w.size() != 3 || !parseFloat(w[1], c.point.x) || !parseFloat(w[2], c.point.y))
                 return fail(op + " needs X Y");
-            c.op = op == "tap" ? Op::Tap : op == "down" ? Op::Down : op == "move" ? Op::Move : Op::Up;
+            c.op = op == "tap"    ? Op::Tap
+                   : op == "down" ? Op::Down
+                   : op == "move" ? Op::Move
+                                  : Op::Up;
         } else if (op == "key") {
             if (w.size() != 2 || w[1] != "back") return fail("unknown key");
             c.op = Op::KeyBack;
@@ -97,9 +100,15 @@ void InputScript::advance(float dt) {
                 tapPoint_ = c.point;
                 tapUpDue_ = true;
                 return;
-            case Op::Down: d.queueTouch(TouchPhase::Began, 0, c.point); return;
-            case Op::Move: d.queueTouch(TouchPhase::Moved, 0, c.point); return;
-            case Op::Up: d.queueTouch(TouchPhase::Ended, 0, c.point); return;
+            case Op::Down:
+                d.queueTouch(TouchPhase::Began, 0, c.point);
+                return;
+            case Op::Move:
+                d.queueTouch(TouchPhase::Moved, 0, c.point);
+                return;
+            case Op::Up:
+                d.queueTouch(TouchPhase::Ended, 0, c.point);
+                return;
             case Op::KeyBack:
                 d.queueKey(kKeyBack, true);
                 keyUpDue_ = true;

@@ -20,7 +20,7 @@
 namespace engine {
 
 class InputScript {
-public:
+  public:
     struct Callbacks {
         std::function<void(const std::string& file)> shot;
         std::function<void()> background;
@@ -36,7 +36,7 @@ public:
     void advance(float dt);
     bool finished() const;
 
-private:
+  private:
     enum class Op { Wait, Tap, Down, Move, Up, KeyBack, Shot, Background, Foreground, Quit };
     struct Command {
         Op op = Op::Wait;
@@ -46,11 +46,11 @@ private:
     };
 
     std::vector<Command> commands_;
-    std::size_t next_ = 0;        // next command to run
-    double waitLeft_ = 0;         // of the current wait
-    bool waiting_ = false;        // a wait is in progress
-    bool tapUpDue_ = false;       // a tap's finger lifts this frame
-    bool keyUpDue_ = false;       // the back key is released this frame
+    std::size_t next_ = 0;   // next command to run
+    double waitLeft_ = 0;    // of the current wait
+    bool waiting_ = false;   // a wait is in progress
+    bool tapUpDue_ = false;  // a tap's finger lifts this frame
+    bool keyUpDue_ = false;  // the back key is released this frame
     Vec2 tapPoint_;
     Callbacks callbacks_;
 };

@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class KeyDispatcher {
-public:
+  public:
     void addListener(Ptr<KeyListener> listener, Node* node);
     void addListener(Ptr<KeyListener> listener, int fixedPriority);
     void removeListener(KeyListener* listener);
@@ -25,7 +25,7 @@ public:
     void pressed(int code);
     void released(int code);
 
-private:
+  private:
     struct Entry {
         Ptr<KeyListener> listener;
         Ptr<Node> node;

@@ -129,10 +129,11 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Ptr<Node>& a, const Ptr<Node>& b) {
-        if (a->z_ != b->z_) return a->z_ < b->z_;
-        return a->arrival_ < b->arrival_;
-    });
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const Ptr<Node>& a, const Ptr<Node>& b) {
+                         if (a->z_ != b->z_) return a->z_ < b->z_;
+                         return a->arrival_ < b->arrival_;
+                     });
     childrenDirty_ = false;
 }
 
@@ -146,7 +147,9 @@ void Node::setAnchorPoint(Vec2 a) {
     markTransformDirty();
 }
 
-Vec2 Node::anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+Vec2 Node::anchorPointInPoints() const {
+    return {anchor_.x * size_.width, anchor_.y * size_.height};
+}
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
@@ -229,16 +232,20 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
 std::uint8_t Node::displayedOpacity() const {
     std::uint8_t o = opacity_;
     for (const Node* p = parent_; p; p = p->parent_)
-        if (p->cascadeOpacity_) o = mul8(o, p->opacity_);
-        else break;
+        if (p->cascadeOpacity_)
+            o = mul8(o, p->opacity_);
+        else
+            break;
     return o;
 }
 
 Color3B Node::displayedColor() const {
     Color3B c = color_;
     for (const Node* p = parent_; p; p = p->parent_)
-        if (p->cascadeColor_) c = mulColor(c, p->color_);
-        else break;
+        if (p->cascadeColor_)
+            c = mulColor(c, p->color_);
+        else
+            break;
     return c;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The scene-graph node. A parent holds its children (ordered by draw order, then arrival). A node is
-// "running" while it hangs below the running scene; timers, actions and node-bound listeners of a
-// node that is not running (or is paused) do not fire.
+// The scene-graph node. A parent holds its children (ordered by draw order, then arrival). A node
+// is "running" while it hangs below the running scene; timers, actions and node-bound listeners of
+// a node that is not running (or is paused) do not fire.
 //
 // Local transform: translate(position) * rotate(clockwise) * scale * translate(-anchor in points).
 // Flips do not change the transform: drawing nodes (sprites) mirror their picture.
@@ -30,7 +30,7 @@ struct DrawColor {
 };
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     Node();
@@ -142,9 +142,10 @@ public:
     std::size_t numberOfRunningActions() const;
 
     // --- timers ---
-    // `fn` gets the time since its last call. Fires once after `delay`, then every `interval`, for
-    // 1 + repeat calls in all (repeat = kRepeatForever: endless). A key already in use is replaced
-    // in place (only interval, repeat and delay change).
+    // `fn` gets the time since its last call. Fires once after `delay` (without a delay: after one
+    // interval), then every `interval` (0: every frame), for 1 + repeat calls in all (repeat =
+    // kRepeatForever: endless). A key already in use is replaced in place (only interval, repeat
+    // and delay change).
     void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
                   const std::string& key);
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
@@ -168,38 +169,38 @@ public:
     // Walks the subtree in draw order and numbers every node (used by the input dispatchers).
     void numberInDrawOrder(int& next);
 
-protected:
+  protected:
     ~Node() override;
 
-private:
+  private:
     void insertChild(Ptr<Node> child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
 
-    Node* parent_ = nullptr;               // not owned: the parent holds us
-    std::vector<Ptr<Node>> children_;      // owned; sorted when !childrenDirty_
-    bool childrenDirty_ = false;           // a draw order or arrival changed since the last sort
-    std::uint64_t arrival_ = 0;            // order of arrival among siblings (ties of draw order)
-    int z_ = 0;                            // draw order among siblings
-    int tag_ = kNoTag;                     // user tag
-    std::string name_;                     // user name
-    Vec2 position_;                        // in the parent's space
-    Vec2 anchor_;                          // normalised
-    Size size_;                            // content size, in the node's own units
-    float scaleX_ = 1, scaleY_ = 1;        // scale factors
-    float rotation_ = 0;                   // degrees clockwise
-    bool ignoreAnchor_ = false;            // position names the bottom-left corner
-    bool flipX_ = false, flipY_ = false;   // mirror the picture (drawing nodes honour these)
-    bool visible_ = true;                  // hidden nodes skip their subtree when drawn
-    Color3B color_;                        // own colour
-    std::uint8_t opacity_ = 255;           // own opacity
-    bool cascadeOpacity_ = true;           // opacity multiplies into children
-    bool cascadeColor_ = true;             // colour multiplies into children
-    bool running_ = false;                 // below the running scene
-    bool paused_ = false;                  // timers, actions and listeners held
-    int globalOrder_ = 0;                  // draw-walk number of the last walk
-    mutable Affine local_;                 // cached nodeToParent
-    mutable bool transformDirty_ = true;   // local_ needs a rebuild
+    Node* parent_ = nullptr;              // not owned: the parent holds us
+    std::vector<Ptr<Node>> children_;     // owned; sorted when !childrenDirty_
+    bool childrenDirty_ = false;          // a draw order or arrival changed since the last sort
+    std::uint64_t arrival_ = 0;           // order of arrival among siblings (ties of draw order)
+    int z_ = 0;                           // draw order among siblings
+    int tag_ = kNoTag;                    // user tag
+    std::string name_;                    // user name
+    Vec2 position_;                       // in the parent's space
+    Vec2 anchor_;                         // normalised
+    Size size_;                           // content size, in the node's own units
+    float scaleX_ = 1, scaleY_ = 1;       // scale factors
+    float rotation_ = 0;                  // degrees clockwise
+    bool ignoreAnchor_ = false;           // position names the bottom-left corner
+    bool flipX_ = false, flipY_ = false;  // mirror the picture (drawing nodes honour these)
+    bool visible_ = true;                 // hidden nodes skip their subtree when drawn
+    Color3B color_;                       // own colour
+    std::uint8_t opacity_ = 255;          // own opacity
+    bool cascadeOpacity_ = true;          // opacity multiplies into children
+    bool cascadeColor_ = true;            // colour multiplies into children
+    bool running_ = false;                // below the running scene
+    bool paused_ = false;                 // timers, actions and listeners held
+    int globalOrder_ = 0;                 // draw-walk number of the last walk
+    mutable Affine local_;                // cached nodeToParent
+    mutable bool transformDirty_ = true;  // local_ needs a rebuild
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Intrusive reference counting: nodes, actions, textures and the like derive from Ref and are held
-// through Ptr. A parent holds its children; running actions, timers and listeners hold their targets.
+// through Ptr. A parent holds its children; running actions, timers and listeners hold their
+// targets.
 
 #include <cassert>
 #include <cstdint>
@@ -9,7 +10,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -21,16 +22,16 @@ public:
     }
     std::uint32_t referenceCount() const { return count_; }
 
-protected:
+  protected:
     virtual ~Ref() = default;
 
-private:
+  private:
     std::uint32_t count_ = 0;  // owners; the object deletes itself when the last one lets go
 };
 
 template <class T>
 class Ptr {
-public:
+  public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
     explicit Ptr(T* p) : p_(p) {
@@ -60,7 +61,7 @@ public:
     friend bool operator==(const Ptr& a, const Ptr& b) { return a.p_ == b.p_; }
     friend bool operator==(const Ptr& a, std::nullptr_t) { return a.p_ == nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     Scene();
     static Ptr<Scene> create();
 };

@@ -50,6 +50,7 @@ void Scheduler::schedule(Ref* target, Callback fn, float interval, unsigned repe
     t->interval = std::max(0.0f, interval);
     t->delay = std::max(0.0f, delay);
     t->repeat = repeat;
+    t->useDelay = delay > 0;
     t->fresh = updating_;
     e.timers.push_back(std::move(t));
     if (!updating_) sweep();
@@ -154,7 +155,7 @@ void Scheduler::advance(Element& e, Timer& t, double dt) {
         if (t.elapsed < t.delay) return;
         t.useDelay = false;
         t.elapsed -= t.delay;
-        fire(t.delay > 0 ? t.delay : dt);
+        fire(t.delay);
         if (t.interval <= 0) {
             t.elapsed = 0;
             return;
@@ -203,9 +204,9 @@ void Scheduler::sweep() {
     for (Element* e : pendingUpdates_) {
         if (!e->update) continue;
         std::erase(updates_, e);
-        auto pos = std::upper_bound(updates_.begin(), updates_.end(), e, [](Element* a, Element* b) {
-            return a->update->priority < b->update->priority;
-        });
+        auto pos = std::upper_bound(
+            updates_.begin(), updates_.end(), e,
+            [](Element* a, Element* b) { return a->update->priority < b->update->priority; });
         updates_.insert(pos, e);
     }
     pendingUpdates_.clear();
@@ -221,7 +222,8 @@ void Scheduler::sweep() {
         if (e->empty()) gone.push_back(e);
     }
     if (gone.empty()) return;
-    std::erase_if(order_, [&](Element* e) { return std::find(gone.begin(), gone.end(), e) != gone.end(); });
+    std::erase_if(order_,
+                  [&](Element* e) { return std::find(gone.begin(), gone.end(), e) != gone.end(); });
     // Releasing a target may destroy it; its destructor must see a consistent scheduler.
     std::vector<Ptr<Ref>> released;
     for (Element* e : gone) {

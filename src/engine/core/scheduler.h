@@ -17,7 +17,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
 
     Scheduler() = default;
@@ -25,10 +25,11 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Fires first once `delay` has passed, then every `interval` (0 = every frame), 1 + repeat
-    // times in all (repeat = kRepeatForever from node.h: endless). The callback gets the time since
-    // its previous call (the interval, or the frame time for interval 0). Rescheduling a key that
-    // exists replaces its callback and timing. A new target starts paused when `paused` is set.
+    // Fires first once `delay` has passed (without a delay: after one interval), then every
+    // `interval` (0 = every frame), 1 + repeat times in all (repeat = kRepeatForever from node.h:
+    // endless). The callback gets the time since its previous call (the interval, or the frame time
+    // for interval 0). Rescheduling a key that exists replaces its callback and timing. A new
+    // target starts paused when `paused` is set.
     void schedule(Ref* target, Callback fn, float interval, unsigned repeat, float delay,
                   const std::string& key, bool paused = false);
     void scheduleOnce(Ref* target, Callback fn, float delay, const std::string& key,
@@ -53,7 +54,7 @@ public:
     // Live timers (interval and per-frame).
     std::size_t timerCount() const;
 
-private:
+  private:
     struct Timer {
         std::string key;
         Callback fn;
@@ -62,7 +63,7 @@ private:
         unsigned repeat = 0;   // calls after the first
         unsigned fired = 0;    // calls so far
         double elapsed = 0;    // since the last call (or since scheduling)
-        bool useDelay = true;  // the first call is still pending
+        bool useDelay = true;  // a delay before the first call is pending (else: one interval)
         bool dead = false;     // removed; swept at the end of the frame
         bool fresh = false;    // added during this frame's update: starts next frame
     };
@@ -74,8 +75,8 @@ private:
         bool fresh = false;
     };
     struct Element {
-        Ptr<Ref> target;                            // held while timers exist
-        Ref* key = nullptr;                         // the target's address (map key)
+        Ptr<Ref> target;     // held while timers exist
+        Ref* key = nullptr;  // the target's address (map key)
         bool paused = false;
         std::vector<std::unique_ptr<Timer>> timers;  // stable addresses while iterating
         std::unique_ptr<UpdateEntry> update;         // per-frame callback, if any
@@ -89,12 +90,12 @@ private:
     void sweep();
 
     std::unordered_map<Ref*, std::unique_ptr<Element>> elements_;  // per target
-    std::vector<Element*> order_;   // targets in order of first use
+    std::vector<Element*> order_;                                  // targets in order of first use
     std::vector<Element*> updates_;  // targets with a per-frame callback, by priority then age
     std::vector<Element*> pendingUpdates_;  // added during update(): merged at its end
     std::vector<std::unique_ptr<UpdateEntry>> pendingRetired_;  // replaced during update()
-    std::uint64_t nextSerial_ = 0;   // age stamp for per-frame callbacks
-    bool updating_ = false;          // inside update(): removals are marked, swept at the end
+    std::uint64_t nextSerial_ = 0;                              // age stamp for per-frame callbacks
+    bool updating_ = false;  // inside update(): removals are marked, swept at the end
 };
 
 }  // namespace engine

@@ -11,15 +11,15 @@
 namespace engine {
 
 struct Touch {
-    int id = 0;         // finger (the mouse is 0)
-    Vec2 location;      // design space, now
-    Vec2 previous;      // design space, at the last event
-    Vec2 start;         // design space, where it began
+    int id = 0;     // finger (the mouse is 0)
+    Vec2 location;  // design space, now
+    Vec2 previous;  // design space, at the last event
+    Vec2 start;     // design space, where it began
     Vec2 delta() const { return location - previous; }
 };
 
 class TouchListener : public Ref {
-public:
+  public:
     static Ptr<TouchListener> create() { return make<TouchListener>(); }
 
     std::function<bool(const Touch&)> onBegan;  // true claims the touch
@@ -35,7 +35,7 @@ inline constexpr int kKeyBack = 6;  // Escape on desktop
 inline constexpr int kKeyMenu = 15;
 
 class KeyListener : public Ref {
-public:
+  public:
     static Ptr<KeyListener> create() { return make<KeyListener>(); }
 
     std::function<void(int code)> onPressed;

@@ -53,7 +53,8 @@ std::size_t TouchDispatcher::listenerCount() const {
 }
 
 bool TouchDispatcher::isTouching(int id) const {
-    return std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [&](const Touch& t) { return t.id == id; });
 }
 
 std::vector<TouchDispatcher::Entry*> TouchDispatcher::ordered() {
@@ -71,7 +72,8 @@ void TouchDispatcher::began(int id, Vec2 location) {
     touches_.push_back(touch);
     ++dispatching_;
     for (Entry* e : ordered()) {
-        if (e->dead || !e->listener->enabled || !listenerActive(*e) || !e->listener->onBegan) continue;
+        if (e->dead || !e->listener->enabled || !listenerActive(*e) || !e->listener->onBegan)
+            continue;
         // Hold the listener: its handler may remove it.
         Ptr<TouchListener> l = e->listener;
         auto onBegan = l->onBegan;  // a copy: the handler may replace it
@@ -85,7 +87,8 @@ void TouchDispatcher::began(int id, Vec2 location) {
 }
 
 void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
     if (it == touches_.end()) return;
     it->previous = it->location;
     it->location = location;

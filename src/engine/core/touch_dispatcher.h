@@ -15,7 +15,7 @@ namespace engine {
 class Node;
 
 class TouchDispatcher {
-public:
+  public:
     void addListener(Ptr<TouchListener> listener, Node* node);
     void addListener(Ptr<TouchListener> listener, int fixedPriority);
     void removeListener(TouchListener* listener);
@@ -32,13 +32,13 @@ public:
     void cancelAll();
     bool isTouching(int id) const;
 
-private:
+  private:
     struct Entry {
         Ptr<TouchListener> listener;
-        Ptr<Node> node;              // bound node, or null for a fixed priority
+        Ptr<Node> node;  // bound node, or null for a fixed priority
         int priority = 0;
-        std::uint64_t serial = 0;    // age
-        std::vector<int> claimed;    // touch ids this listener holds
+        std::uint64_t serial = 0;  // age
+        std::vector<int> claimed;  // touch ids this listener holds
         bool dead = false;
     };
     enum class Phase { Moved, Ended, Cancelled };
@@ -48,7 +48,7 @@ private:
     void sweep();
 
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::vector<Touch> touches_;     // touches in progress
+    std::vector<Touch> touches_;  // touches in progress
     std::uint64_t nextSerial_ = 0;
     int dispatching_ = 0;
 };

@@ -1,0 +1,160 @@
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core_fixture.h"
+#include "engine/core/actions.h"
+#include "engine/core/input_script.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+class DirectorTest : public EngineTest {};
+
+TEST_F(DirectorTest, OneFrameRunsInputTimersActionsPostedWorkInThatOrder) {
+    Director& d = Director::get();
+    std::vector<std::string> log;
+    auto n = child();
+    auto l = TouchListener::create();
+    l->onBegan = [&](const Touch&) {
+        log.push_back("touch");
+        return false;
+    };
+    d.touches().addListener(l, n.get());
+    n->schedule([&](float) { log.push_back("timer"); }, 0, "t");
+    n->runAction(repeatForever(sequence({call([&] { log.push_back("action"); }), delay(1)})));
+    d.post([&] { log.push_back("posted"); });
+    d.queueTouch(TouchPhase::Began, 0, {1, 1});
+    ticks(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"touch", "timer", "action", "posted"}));
+}
+
+TEST_F(DirectorTest, ReplacementTakesEffectAtTheStartOfTheNextFrame) {
+    Director& d = Director::get();
+    auto old = scene;
+    auto leaf = child();
+    leaf->schedule([](float) {}, 0, "t");
+    auto next = Scene::create();
+    d.replaceScene(next);
+    EXPECT_EQ(d.runningScene(), old.get());
+    EXPECT_TRUE(old->isRunning());
+    ticks(1);
+    EXPECT_EQ(d.runningScene(), next.get());
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_FALSE(leaf->isScheduled("t"));  // the old scene was cleaned up
+}
+
+TEST_F(DirectorTest, VisibleSizeFollowsTheFixedWidthFit) {
+    Director& d = Director::get();
+    struct Case {
+        float w, h, visibleH;
+    };
+    for (Case c : {Case{1024, 768, 768}, Case{1920, 1080, 576}, Case{800, 1280, 1638.4f}}) {
+        d.setFrameSize(c.w, c.h);
+        EXPECT_FLOAT_EQ(d.visibleSize().width, 1024);
+        EXPECT_FLOAT_EQ(d.visibleSize().height, c.visibleH);
+        EXPECT_EQ(d.visibleOrigin(), Vec2(0, 0));
+    }
+    d.setFrameSize(2048, 1536);
+    const Vec2 p = d.windowToDesign(2048, 0);  // top-right pixel corner
+    EXPECT_FLOAT_EQ(p.x, 1024);
+    EXPECT_FLOAT_EQ(p.y, 768);
+    EXPECT_EQ(Scene::create()->contentSize(), Size(1024, 768));
+}
+
+TEST_F(DirectorTest, PostedWorkFromOtherThreadsRunsOnTheGameThread) {
+    Director& d = Director::get();
+    const auto game = std::this_thread::get_id();
+    int ran = 0;
+    bool onGameThread = true;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            for (int j = 0; j < 50; ++j)
+                d.post([&] {
+                    ++ran;
+                    onGameThread = onGameThread && std::this_thread::get_id() == game;
+                });
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ran, 0);
+    ticks(1);
+    EXPECT_EQ(ran, 200);
+    EXPECT_TRUE(onGameThread);
+}
+
+TEST_F(DirectorTest, GameTimeAndFramesCountAndStandStillWhilePaused) {
+    Director& d = Director::get();
+    auto n = child();
+    n->runAction(moveBy(1, {10, 0}));
+    ticks(4, 0.25f);
+    EXPECT_EQ(d.frameCount(), 4u);
+    EXPECT_DOUBLE_EQ(d.gameTime(), 1.0);
+    d.setPaused(true);
+    n->runAction(moveBy(1, {10, 0}));
+    ticks(4, 0.25f);
+    EXPECT_EQ(d.frameCount(), 8u);
+    EXPECT_DOUBLE_EQ(d.gameTime(), 1.0);
+    EXPECT_EQ(n->positionX(), 10.0f);
+}
+
+TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
+    std::string error;
+    auto script = InputScript::parse(
+        "# comment\r\n\nwait 0.5\ntap 100 200\ndown 1 2\nmove 3 4\nup 5 6\nkey back\n"
+        "shot out.png\nbackground\nforeground\nquit\n",
+        &error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> log;
+    auto n = child();
+    auto l = TouchListener::create();
+    auto put = [&](const char* what, const Touch& t) {
+        log.push_back(std::string(what) + " " + std::to_string(int(t.location.x)) + " " +
+                      std::to_string(int(t.location.y)) + " @" +
+                      std::to_string(Director::get().frameCount()));
+    };
+    l->onBegan = [&](const Touch& t) {
+        put("down", t);
+        return true;
+    };
+    l->onMoved = [&](const Touch& t) { put("move", t); };
+    l->onEnded = [&](const Touch& t) { put("up", t); };
+    Director::get().touches().addListener(l, n.get());
+    auto k = KeyListener::create();
+    k->onPressed = [&](int code) { log.push_back("key " + std::to_string(code)); };
+    Director::get().keys().addListener(k, n.get());
+    script->setCallbacks({[&](const std::string& f) { log.push_back("shot " + f); },
+                          [&] { log.push_back("background"); },
+                          [&] { log.push_back("foreground"); }, [&] { log.push_back("quit"); }});
+    for (int i = 0; i < 40 && !script->finished(); ++i) {
+        script->advance(0.125f);
+        Director::get().tick(0.125f);
+    }
+    EXPECT_TRUE(script->finished());
+    // wait 0.5 takes frames 0-3; each input command one frame after that.
+    EXPECT_EQ(log, (std::vector<std::string>{"down 100 200 @4", "up 100 200 @5", "down 1 2 @6",
+                                             "move 3 4 @7", "up 5 6 @8", "key 6", "shot out.png",
+                                             "background", "foreground", "quit"}));
+}
+
+TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (Case c :
+         {Case{"wait\n", "line 1: wait needs seconds"},
+          Case{"wait 1\ntap 1\n", "line 2: tap needs X Y"},
+          Case{"tap 1 x\n", "line 1: tap needs X Y"}, Case{"key home\n", "line 1: unknown key"},
+          Case{"jump 1 2\n", "line 1: unknown command 'jump'"},
+          Case{"wait -1\n", "line 1: wait needs seconds"}}) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
