@@ -50,7 +50,7 @@ class StaticFunc {
     StaticFunc(const StaticFunc&) = delete;
     StaticFunc& operator=(const StaticFunc&) = delete;
 
-    // The one object; created on first use, never destroyed.
+    // The one object; created on first use, kept until the process ends.
     static StaticFunc& getInstance();
 
     // --- player record: file-backed integers in the writable folder ---
