@@ -39,15 +39,14 @@ KindRange kindRange(int kind) {
 }
 
 struct StoreFile {
-    std::string_view name;
     Store* store;
     std::span<const int> (*ids)();
 };
 
 std::optional<StoreFile> storeFile(std::string_view name) {
-    if (name == "small") return StoreFile{name, &FishTrack::m_mapVcSmallTrackPoint, smallTrackIds};
-    if (name == "big") return StoreFile{name, &FishTrack::m_mapVcBigTrackPoint, bigTrackIds};
-    if (name == "task") return StoreFile{name, &FishTrack::m_mapVcTaskTrackPoint, taskTrackIds};
+    if (name == "small") return StoreFile{&FishTrack::m_mapVcSmallTrackPoint, smallTrackIds};
+    if (name == "big") return StoreFile{&FishTrack::m_mapVcBigTrackPoint, bigTrackIds};
+    if (name == "task") return StoreFile{&FishTrack::m_mapVcTaskTrackPoint, taskTrackIds};
     return std::nullopt;
 }
 
