@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/io/audio.h"
 #include "res_temp_dir.h"
 
@@ -83,6 +85,7 @@ TEST_F(AudioTest, HeadlessCallsAreBookkept) {
 }
 
 TEST_F(AudioTest, DeviceLoadsRealSoundsAndRefusesBrokenOnes) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // a silent device, unless the caller chose one
     Audio& a = Audio::get();
     a.init(false);
     if (a.isHeadless()) GTEST_SKIP() << "no audio device, not even the dummy driver";
