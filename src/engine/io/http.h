@@ -17,7 +17,7 @@ namespace engine {
 struct HttpResponse {
     bool ok = false;    // transfer completed with a 2xx status
     int status = 0;     // HTTP status, 0 when no answer came
-    std::string body;   // empty unless an answer came
+    std::string body;   // the answer, also with a non-2xx status; empty when none came
     std::string tag;    // as given with the request
     std::string error;  // why it failed, empty when ok
 };
