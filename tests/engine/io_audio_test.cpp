@@ -68,6 +68,12 @@ TEST_F(AudioTest, HeadlessCallsAreBookkept) {
     a.unloadEffect("sound/shot.wav");
     EXPECT_FALSE(a.isPreloaded("sound/shot.wav"));
 
+    // Hours of shooting must not grow the record without bound.
+    for (int i = 0; i < 3 * static_cast<int>(Audio::kPlayedHistory); ++i)
+        a.playEffect("sound/hall.wav");
+    EXPECT_LE(a.playedEffects().size(), Audio::kPlayedHistory);
+    EXPECT_GE(a.playedEffects().size(), Audio::kPlayedHistory / 2);
+
     a.playMusic("sound/hall.wav", true);
     EXPECT_EQ(a.currentMusic(), "sound/hall.wav");
     EXPECT_TRUE(a.isMusicPlaying());

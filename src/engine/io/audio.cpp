@@ -144,7 +144,11 @@ int Audio::playEffect(std::string_view name, bool loop) {
         std::erase_if(playing_, [channel](const auto& e) { return e.second.channel == channel; });
     }
     const int id = nextId_++;
-    playing_[id] = Playing{std::string(name), channel};
+    // Headless, a one-shot effect is over at once; only loops stay to be stopped.
+    if (!headless_ || loop) playing_[id] = Playing{std::string(name), channel};
+    if (played_.size() >= kPlayedHistory) {
+        played_.erase(played_.begin(), played_.begin() + kPlayedHistory / 2);
+    }
     played_.emplace_back(name);
     return id;
 }

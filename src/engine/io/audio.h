@@ -2,6 +2,7 @@
 // Sound effects and one music channel. Without an audio device (headless, or when opening it
 // fails) nothing is heard but every call is still bookkept, so tests can see what was asked.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ class Audio {
     const std::string& currentMusic() const { return music_; }  // empty when stopped
     bool isMusicPaused() const { return musicPaused_; }
     bool isMusicLooping() const { return musicLoop_; }
+    // The effects started, oldest first; a long run keeps only the latest kPlayedHistory or so.
+    static constexpr std::size_t kPlayedHistory = 4096;
     const std::vector<std::string>& playedEffects() const { return played_; }
     void clearPlayedEffects() { played_.clear(); }
 
