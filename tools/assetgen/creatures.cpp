@@ -155,7 +155,7 @@ std::vector<BossArt> make_bosses() {
         boss(9, 260, 480, {50, 200, 10, 0.3, 0.5, 0.3}),      // sea serpent
         boss(10, 360, 380, {140, 140, 10, 0.5, 0.9, 0.4}),    // puffer king
         boss(11, 260, 500, {70, 150, -20, 0.38, 0.5, 0.25}),  // narwhal
-        boss(12, 360, 500, {90, 180, 20, 0.32, 0.5, 0.3}),    // golden leviathan
+        boss(12, 360, 500, {90, 180, 20, 0.32, 0.5, 0.3}),    // abyss leviathan
     };
 }
 
