@@ -13,17 +13,20 @@ function(rs_module name)
   endif()
 endfunction()
 
-# rs_test(FOLDER LIBS...): one GoogleTest executable per folder of tests/.
+# rs_test(FOLDER LIBS...): one GoogleTest executable per folder of tests/. Its main (tests/support)
+# gives the tests the build tree's paths and the headless SDL drivers.
 function(rs_test folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${folder} ${sources})
+  add_executable(test_${folder} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
   target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${folder} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${folder} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  target_compile_definitions(test_${folder} PRIVATE
+    REEFSHOT_TEST_PACKAGE="${REEFSHOT_PACKAGE_DIR}"
+    REEFSHOT_TEST_BIN="${CMAKE_BINARY_DIR}/src/reefshot"
+    REEFSHOT_TEST_SOURCE="${PROJECT_SOURCE_DIR}")
   add_dependencies(test_${folder} package)
-  gtest_discover_tests(test_${folder}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "REEFSHOT_PACKAGE=${REEFSHOT_PACKAGE_DIR};REEFSHOT_BIN=${CMAKE_BINARY_DIR}/src/reefshot;REEFSHOT_SOURCE=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60)
 endfunction()
