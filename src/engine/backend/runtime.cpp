@@ -1,0 +1,298 @@
+#include "engine/backend/runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/sdl_window.h"
+#include "engine/backend/software_target.h"
+#include "engine/core/director.h"
+#include "engine/core/input_script.h"
+#include "engine/io/audio.h"
+#include "engine/io/clock.h"
+#include "engine/io/http.h"
+#include "engine/io/log.h"
+#include "engine/io/random.h"
+#include "engine/res/files.h"
+#include "engine/res/settings.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Color4B kClearColor{0, 0, 0, 255};
+constexpr std::uintmax_t kMaxDumpedFile = 1u << 20;
+
+std::atomic<int> gSignal{0};
+
+void onSignal(int sig) { gSignal = sig; }
+
+fs::path defaultPackageDir() {
+    if (const char* env = std::getenv("REEFSHOT_PACKAGE"); env && *env) return env;
+    // The binary is build/<preset>/src/reefshot; the package is build/<preset>/package.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "package";
+    return exe.parent_path().parent_path() / "package";
+}
+
+fs::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "reefshot";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/reefshot";
+    return fs::path(".reefshot");
+}
+
+bool validUtf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c < 0x80           ? 1
+                        : (c >> 5) == 0x6  ? 2
+                        : (c >> 4) == 0xE  ? 3
+                        : (c >> 3) == 0x1E ? 4
+                                           : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        }
+        if (c < 0x20 && c != '\n' && c != '\r' && c != '\t') return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// Draws the running scene once into an off-screen picture and writes it.
+bool screenshot(const fs::path& file, Size frame) {
+    auto target =
+        SoftwareTarget::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    if (!target) return false;
+    Director& d = Director::get();
+    auto& r = target->renderer();
+    r.setDesignSize(d.visibleSize());
+    r.beginFrame(kClearColor);
+    if (Scene* s = d.runningScene()) s->visit(r, Affine::identity(), DrawColor{});
+    r.endFrame();
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    return target->savePng(file);
+}
+
+}  // namespace
+
+std::string Runtime::stateJson() {
+    std::string out = "{\n  \"settings\": {";
+    bool first = true;
+    for (const auto& [k, v] : Settings::get().all()) {
+        out += (first ? "\n    " : ",\n    ") + jsonString(k) + ": " + jsonString(v);
+        first = false;
+    }
+    out += first ? "},\n  \"files\": {" : "\n  },\n  \"files\": {";
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    const fs::path dir = Files::get().writableDir();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->file_size(ec) > kMaxDumpedFile) continue;
+        const std::string name = it->path().filename().string();
+        if (auto bytes = Files::get().read(it->path().string()); bytes && validUtf8(*bytes)) {
+            files.emplace(name, std::move(*bytes));
+        }
+    }
+    first = true;
+    for (const auto& [k, v] : files) {
+        out += (first ? "\n    " : ",\n    ") + jsonString(k) + ": " + jsonString(v);
+        first = false;
+    }
+    out += first ? "}\n}\n" : "\n  }\n}\n";
+    return out;
+}
+
+int Runtime::run(int argc, char** argv, Hooks hooks) {
+    const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::string error;
+    const auto parsed = parseAppOptions(args, hooks.options, error);
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s (try --help)\n", program.c_str(), error.c_str());
+        return 2;
+    }
+    const AppOptions& opt = *parsed;
+    if (opt.help) {
+        std::fputs(appUsage(program, hooks.options).c_str(), stdout);
+        return 0;
+    }
+
+    std::optional<InputScript> script;
+    if (!opt.script.empty()) {
+        auto text = Files::get().read(fs::absolute(opt.script).string());
+        if (!text) {
+            std::fprintf(stderr, "%s: cannot read script %s\n", program.c_str(),
+                         opt.script.c_str());
+            return 2;
+        }
+        std::string why;
+        script = InputScript::parse(*text, &why);
+        if (!script) {
+            std::fprintf(stderr, "%s: script %s: %s\n", program.c_str(), opt.script.c_str(),
+                         why.c_str());
+            return 2;
+        }
+    }
+
+    const fs::path package = opt.packageDir.empty() ? defaultPackageDir() : opt.packageDir;
+    std::error_code ec;
+    if (!fs::is_directory(package, ec)) {
+        std::fprintf(stderr, "%s: no app package at %s (build it, or pass --package DIR)\n",
+                     program.c_str(), package.c_str());
+        return 1;
+    }
+    const fs::path data = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+    Files::get().setPackageDir(fs::absolute(package));
+    Files::get().setWritableDir(fs::absolute(data));
+    if (!fs::is_directory(Files::get().writableDir(), ec)) {
+        std::fprintf(stderr, "%s: cannot use %s as the writable folder\n", program.c_str(),
+                     data.c_str());
+        return 1;
+    }
+    Settings::get().open(Files::get().writableDir() / "settings.txt");
+    seedAll(opt.seed ? *opt.seed : std::random_device{}());
+    if (opt.clock) fixClock(*opt.clock);
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    std::unique_ptr<SdlWindow> window;
+    NullRenderer headlessRenderer(kDefaultWidth, kDefaultHeight);
+    Renderer* renderer = &headlessRenderer;
+    Director& director = Director::get();
+    if (!opt.headless) {
+        window = SdlWindow::open("Reefshot", kDefaultWidth, kDefaultHeight);
+        if (!window) {
+            std::fprintf(stderr, "%s: cannot open a window (no display? try --headless)\n",
+                         program.c_str());
+            return 1;
+        }
+        renderer = &window->renderer();
+    } else {
+        director.setFrameSize(kDefaultWidth, kDefaultHeight);
+        headlessRenderer.setDesignSize(director.visibleSize());
+    }
+    Audio::get().init(opt.headless);
+    director.setRenderer(renderer);
+
+    bool stop = false;
+    bool failed = false;
+    const auto toBackground = [&] {
+        director.touches().cancelAll();
+        if (hooks.background) hooks.background();
+    };
+    const auto toForeground = [&] {
+        if (hooks.foreground) hooks.foreground();
+    };
+    if (window) window->setHandlers({[&] { stop = true; }, toBackground, toForeground});
+    if (script) {
+        script->setCallbacks({[&](const std::string& file) {
+                                  if (!screenshot(file, director.frameSize())) failed = true;
+                              },
+                              toBackground, toForeground, [&] { stop = true; }});
+    }
+
+    if (hooks.firstScene) {
+        if (auto scene = hooks.firstScene()) director.runWithScene(std::move(scene));
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double played = 0;
+    while (!stop && gSignal == 0) {
+        if (opt.runFor && played >= *opt.runFor - 1e-9) break;
+        const auto now = Clock::now();
+        float dt = kFrameTime;
+        if (!opt.fixedDt) {
+            dt = std::min(kMaxFrameTime, std::chrono::duration<float>(now - last).count());
+        }
+        last = now;
+        // A finished script ends a headless run (its last input has been handled); a window
+        // stays open for the player.
+        if (script && script->finished() && opt.headless && !opt.runFor) break;
+        if (window) window->pumpEvents();
+        if (script) script->advance(dt);
+        if (stop) break;
+        Http::get().poll();
+        advanceGameClock(dt);
+        renderer->beginFrame(kClearColor);
+        director.tick(dt);
+        renderer->endFrame();
+        played += dt;
+        if (window) {
+            // Real-time pacing when vsync does not hold the loop back.
+            const auto spent = Clock::now() - now;
+            const auto frame = std::chrono::duration<float>(kFrameTime);
+            if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        }
+    }
+
+    if (!opt.stateOut.empty()) {
+        const std::string json = hooks.stateOut ? hooks.stateOut() : stateJson();
+        if (!Files::get().writeAtomic(fs::absolute(opt.stateOut), json)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", program.c_str(), opt.stateOut.c_str());
+            failed = true;
+        }
+    }
+    Settings::get().flush();
+    director.reset();
+    director.setRenderer(nullptr);
+    Http::get().shutdown();
+    Audio::get().shutdown();
+    window.reset();
+    if (gSignal != 0) return 128 + gSignal;
+    return failed ? 1 : 0;
+}
+
+}  // namespace engine

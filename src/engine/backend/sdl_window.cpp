@@ -1,0 +1,141 @@
+#include "engine/backend/sdl_window.h"
+
+#include <SDL.h>
+
+#include "engine/backend/text_input.h"
+#include "engine/core/director.h"
+#include "engine/io/log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("video: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        log("window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(
+        w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!r) {
+        log("renderer: %s", SDL_GetError());
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    auto window =
+        std::unique_ptr<SdlWindow>(new SdlWindow(w, std::make_unique<SdlRenderer>(r, true)));
+    window->applySize();
+    SDL_StopTextInput();
+    return window;
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
+    : window_(window), renderer_(std::move(renderer)) {}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::applySize() {
+    renderer_->refreshSize();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    Director& d = Director::get();
+    d.setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    renderer_->setDesignSize(d.visibleSize());
+}
+
+void SdlWindow::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    const bool wanted = TextInput::get().focused() != nullptr;
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+void SdlWindow::handle(const SDL_Event& e) {
+    Director& d = Director::get();
+    switch (e.type) {
+        case SDL_QUIT:
+            if (handlers_.quit) handlers_.quit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    applySize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (handlers_.background) handlers_.background();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (handlers_.foreground) handlers_.foreground();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                d.queueTouch(TouchPhase::Began, 0,
+                             d.windowToDesign(static_cast<float>(e.button.x),
+                                              static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) {
+                d.queueTouch(TouchPhase::Moved, 0,
+                             d.windowToDesign(static_cast<float>(e.motion.x),
+                                              static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                d.queueTouch(TouchPhase::Ended, 0,
+                             d.windowToDesign(static_cast<float>(e.button.x),
+                                              static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (auto* sink = TextInput::get().focused()) sink->insertText(e.text.text);
+            break;
+        case SDL_KEYDOWN: {
+            TextInputSink* sink = TextInput::get().focused();
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (sink && k == SDLK_BACKSPACE)
+                sink->deleteBackward();
+            else if (sink && (k == SDLK_RETURN || k == SDLK_KP_ENTER))
+                sink->submit();
+            else if (sink && k == SDLK_ESCAPE)
+                TextInput::get().dismiss();
+            else if (k == SDLK_ESCAPE && !e.key.repeat) {
+                backDown_ = true;
+                d.queueKey(kKeyBack, true);
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE && backDown_) {
+                backDown_ = false;
+                d.queueKey(kKeyBack, false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The desktop window: SDL2 window with a GPU renderer, resizable. The whole design width (1024)
+// always fits the window; the visible height follows the window's aspect ratio. Input goes to the
+// director: the mouse is touch 0 in design space, Escape is the back key (or dismisses the
+// keyboard while a text field has the focus), typed text goes to the focused text field.
+
+#include <functional>
+#include <memory>
+
+#include "engine/backend/sdl_renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class SdlWindow {
+  public:
+    struct Handlers {
+        std::function<void()> quit;        // the window was closed
+        std::function<void()> background;  // minimised
+        std::function<void()> foreground;  // restored
+    };
+
+    // nullptr and a log line when no window can be opened (no display).
+    static std::unique_ptr<SdlWindow> open(const char* title, int width, int height);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SdlRenderer& renderer() { return *renderer_; }
+    void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+    // Handles every pending event; keeps text input on while a text field has the focus.
+    void pumpEvents();
+    // Window size in pixels changed: renderer, design size and director follow.
+    void applySize();
+
+  private:
+    SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
+    void handle(const SDL_Event& e);
+
+    SDL_Window* window_;  // owned; goes after the renderer
+    std::unique_ptr<SdlRenderer> renderer_;
+    Handlers handlers_;
+    bool mouseDown_ = false;  // the left button is held: touch 0 is down
+    bool backDown_ = false;   // Escape went to the game as the back key
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Opened TrueType fonts by family name and size, shared by every label. The system font "Arail"
+// (and any family we do not ship) is DejaVu Sans: the package's copy if present, else the system's.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class FontLibrary {
+  public:
+    static FontLibrary& get();
+    ~FontLibrary();
+
+    // nullptr (logged once per file) when no font file can be opened.
+    TTF_Font* font(std::string_view family, int pixelSize);
+    // Closes every font (before the library goes away, or between tests).
+    void clear();
+
+  private:
+    FontLibrary() = default;
+    std::string pathFor(std::string_view family) const;
+
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // owned, by file and size
+    bool initialised_ = false;
+};
+
+}  // namespace engine

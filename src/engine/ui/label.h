@@ -1,0 +1,62 @@
+#pragma once
+// A text label in a TrueType font (the system font "Arail" is DejaVu Sans). The text is drawn in
+// the label's colour (setColor), one line per '\n'; with a width set, lines wrap at spaces to fit.
+// Anchor (0.5, 0.5) by default. Content size: the dimensions when given, else the text's extent.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/res/texture.h"
+
+namespace engine {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+class Label : public Node {
+  public:
+    static Ptr<Label> create(std::string_view text, std::string_view font = "Arail",
+                             float size = 24, Size dimensions = {},
+                             TextHAlignment h = TextHAlignment::Left,
+                             TextVAlignment v = TextVAlignment::Top);
+
+    Label(std::string_view text, std::string_view font, float size, Size dimensions,
+          TextHAlignment h, TextVAlignment v);
+
+    void setString(std::string_view text);
+    const std::string& string() const { return text_; }
+    void setFontSize(float size);
+    float fontSize() const { return size_; }
+    void setFontName(std::string_view font);
+    const std::string& fontName() const { return font_; }
+    // 0 in either direction: that direction follows the text.
+    void setDimensions(float width, float height);
+    Size dimensions() const { return dimensions_; }
+    void setHorizontalAlignment(TextHAlignment a);
+    TextHAlignment horizontalAlignment() const { return hAlign_; }
+    void setVerticalAlignment(TextVAlignment a);
+
+    // The lines as laid out (after wrapping).
+    const std::vector<std::string>& lines() const { return lines_; }
+    // The rasterised text (white on transparent) at content size; nullptr for empty text or no
+    // font.
+    const Texture* texture() const { return texture_.get(); }
+
+    void draw(Renderer& renderer, const Affine& world, DrawColor displayed) override;
+
+  private:
+    void relayout();
+
+    std::string text_;
+    std::string font_;
+    float size_;
+    Size dimensions_;
+    TextHAlignment hAlign_;
+    TextVAlignment vAlign_;
+    std::vector<std::string> lines_;  // laid out
+    Ptr<Texture> texture_;            // the whole text block at content size
+};
+
+}  // namespace engine
