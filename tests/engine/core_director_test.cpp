@@ -26,9 +26,10 @@ TEST_F(DirectorTest, OneFrameRunsInputTimersActionsPostedWorkInThatOrder) {
     n->schedule([&](float) { log.push_back("timer"); }, 0, "t");
     n->runAction(repeatForever(sequence({call([&] { log.push_back("action"); }), delay(1)})));
     d.post([&] { log.push_back("posted"); });
+    d.addFramePump([&] { log.push_back("pump"); });
     d.queueTouch(TouchPhase::Began, 0, {1, 1});
     ticks(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"touch", "timer", "action", "posted"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"touch", "timer", "action", "posted", "pump"}));
 }
 
 TEST_F(DirectorTest, ReplacementTakesEffectAtTheStartOfTheNextFrame) {

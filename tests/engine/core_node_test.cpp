@@ -110,8 +110,8 @@ TEST_F(NodeTest, OpacityAndColourCascadeUnlessTurnedOff) {
     p->setColor({255, 0, 128});
     EXPECT_EQ(c->displayedOpacity(), 64);
     EXPECT_EQ(c->displayedColor(), (Color3B{255, 0, 128}));
-    p->setCascadeOpacityEnabled(false);
-    p->setCascadeColorEnabled(false);
+    p->setCascadeOpacity(false);
+    p->setCascadeColor(false);
     EXPECT_EQ(c->displayedOpacity(), 128);
     EXPECT_EQ(c->displayedColor(), (Color3B{255, 255, 255}));
 }

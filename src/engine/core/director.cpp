@@ -48,6 +48,7 @@ void Director::reset() {
     touches_.removeAll();
     keys_.removeAll();
     input_.clear();
+    pumps_.clear();
     {
         std::lock_guard lock(postedMutex_);
         posted_.clear();
@@ -132,6 +133,15 @@ void Director::runPosted() {
     }
     for (auto& fn : work)
         if (fn) fn();
+    // Index loop: a pump may add another.
+    for (std::size_t i = 0; i < pumps_.size(); ++i) {
+        auto fn = pumps_[i];
+        fn();
+    }
+}
+
+void Director::addFramePump(std::function<void()> fn) {
+    if (fn) pumps_.push_back(std::move(fn));
 }
 
 void Director::tick(float dt) {

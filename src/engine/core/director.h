@@ -3,8 +3,8 @@
 //
 // One tick(dt) is one frame, in this order: a pending scene replacement takes effect; queued touch
 // and key events are dispatched; timers and per-frame callbacks run; actions run; work posted from
-// other threads runs; the running scene is drawn into the renderer (when one is set; the host
-// begins and ends the renderer's frame around tick).
+// other threads runs, then the frame pumps; the running scene is drawn into the renderer (when one
+// is set; the host begins and ends the renderer's frame around tick).
 //
 // Coordinates: the design width is 1024 and the visible height follows the window's aspect ratio
 // (visible height = 1024 * windowHeight / windowWidth); the visible origin is (0, 0).
@@ -68,6 +68,8 @@ class Director {
 
     // Thread-safe: `fn` runs on the game thread during the next tick.
     void post(std::function<void()> fn);
+    // Game-thread work polled every frame right after the posted work (the HTTP client's poll).
+    void addFramePump(std::function<void()> fn);
 
     EventBus& events() { return events_; }
     TouchDispatcher& touches() { return touches_; }
@@ -111,6 +113,7 @@ class Director {
     std::vector<InputEvent> input_;  // queued since the last frame
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;  // guarded by postedMutex_
+    std::vector<std::function<void()>> pumps_;   // polled every frame
     std::uint64_t frames_ = 0;
     double gameTime_ = 0;
     float dt_ = 0;

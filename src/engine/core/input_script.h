@@ -7,7 +7,8 @@
 //   shot FILE.png / background / foreground / quit   handed to the runtime's callbacks
 // Coordinates are in design space. Blank lines and lines starting with '#' are skipped.
 // advance(dt) runs before each frame and queues that frame's input into the director: each input
-// command takes one frame; shot, background, foreground and quit take none.
+// command takes one frame; shot, background, foreground and quit take none and call their callback
+// right away (before the frame is ticked: a shot sees the picture of the frame before).
 
 #include <functional>
 #include <optional>
