@@ -1,10 +1,12 @@
 #include "engine/ui/particle_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core_fixture.h"
 #include "engine/backend/null_renderer.h"
 #include "engine/io/log.h"
+#include "engine/res/files.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -41,7 +43,7 @@ PlistValue emitterDict() {
 class ParticleTest : public EngineTest {};
 
 TEST_F(ParticleTest, ReadsTheUsualEmitterKeys) {
-    const auto c = ParticleSystem::configFrom(emitterDict(), "particles");
+    const auto c = ParticleSystem::configFrom(emitterDict());
     EXPECT_EQ(c.maxParticles, 10);
     EXPECT_EQ(c.gravity, Vec2(0, -50));
     EXPECT_EQ(c.life, 2);
@@ -49,7 +51,21 @@ TEST_F(ParticleTest, ReadsTheUsualEmitterKeys) {
     EXPECT_EQ(c.finishColor, (Color4F{0, 0.5f, 1, 0}));
     EXPECT_EQ(c.finishSize, 4);
     EXPECT_EQ(c.blend, BlendMode::Additive);
-    EXPECT_EQ(c.textureFile, "particles/spark.png");
+    EXPECT_EQ(c.textureFile, "spark.png");
+}
+
+TEST_F(ParticleTest, LoadsAPackageEffectWithItsTexture) {
+    const char* pkg = std::getenv("REEFSHOT_PACKAGE");
+    if (!pkg) GTEST_SKIP() << "REEFSHOT_PACKAGE not set";
+    Files::get().setPackageDir(pkg);
+    const int missing = missingResourceCount();
+    auto p = ParticleSystem::create("qipao.plist");
+    EXPECT_EQ(missingResourceCount(), missing);
+    EXPECT_GT(p->config().maxParticles, 0);
+    EXPECT_NE(p->texture(), nullptr);
+    scene->addChild(p);
+    ticks(120);
+    EXPECT_GT(p->particleCount(), 0u);
 }
 
 TEST_F(ParticleTest, EmitsAtMaxOverLifeUpToTheCapAndStopsAfterItsDuration) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/io/random.h"
+#include "engine/res/files.h"
 #include "engine/res/texture_cache.h"
 
 namespace engine {
@@ -73,8 +74,9 @@ ParticleSystem::Config ParticleSystem::configFrom(const PlistValue& d, std::stri
     c.blend = dst == kGlOne ? BlendMode::Additive : BlendMode::Normal;
     if (const PlistValue* t = d.find("textureFileName")) {
         const std::string name = t->asString();
-        // Emitter files name their texture relative to their own folder.
-        c.textureFile = folder.empty() || name.empty() ? name : std::string(folder) + "/" + name;
+        // Emitter files name their texture relative to their own folder or to the package.
+        const std::string near = folder.empty() ? name : std::string(folder) + "/" + name;
+        c.textureFile = name.empty() || near == name || !Files::get().exists(near) ? name : near;
     }
     return c;
 }

@@ -41,7 +41,7 @@ class ParticleSystem : public Node {
         float endSpin = 0, endSpinVariance = 0;
         Vec2 sourcePosition, sourcePositionVariance;
         BlendMode blend = BlendMode::Normal;
-        std::string textureFile;  // as resolved against the file's folder
+        std::string textureFile;  // package name (the file's folder tried first)
     };
 
     // From a property list file. A missing or broken file gives an emitter that emits nothing
