@@ -265,9 +265,9 @@ Image login_ribbon() {
 Image login_coins(int size) {
     Canvas c(120, 90);
     if (size == 4)
-        icon_chest(c, 60, 56, 40, pal::wood, pal::gold, true);
+        icon_chest(c, 60, 58, 44, pal::wood, pal::gold, true);
     else
-        icon_coin_pile(c, 60, 46, 34 + size * 8, 1 + size * 2, 40 + size);
+        icon_coin_pile(c, 60, 40, 44 + size * 6, 1 + size * 2, 40 + size);
     return c.image();
 }
 

@@ -198,7 +198,7 @@ Image vip_pack_contents() {
     big.outline_width = 3.5;
     draw_text(cr, "VIP PACK", w / 2.0, 92, big);
     // Three goods side by side with their words.
-    icon_coin_pile(cr, 70, 140, 40, 5, 7);
+    icon_coin_pile(cr, 70, 142, 52, 6, 7);
     icon_crown(cr, w / 2.0, 140, 24);
     icon_cannon(cr, w - 70, 138, 26, pal::gold);
     TextStyle small = caption(15, pal::white);
@@ -233,7 +233,7 @@ Image vip_card() {
     text_right(cr, "Daily bonus", 234, Y(185), cap);
     text_right(cr, "Luck +", 222, Y(145), cap);
     draw_text(cr, "%", 286, Y(145), cap);
-    text_right(cr, "Skin", 150, Y(102), cap);
+    text_right(cr, "Skin", 144, Y(102), cap);
     // Wells behind the figures.
     for (auto [x, y, ww] :
          {std::tuple{100.0, 233.0, 120.0}, {306.0, 233.0, 100.0}, {236.0, 185.0, 150.0}}) {
@@ -273,7 +273,7 @@ Image level_word(int level) {
 Image cannon_name(int family) {
     static const char* names[] = {"BRONZE", "SILVER", "GOLDEN", "CRYSTAL", "LEGEND"};
     static const Rgba colours[] = {hex(0xd58a4a), pal::silver, pal::gold, pal::cyan, pal::magenta};
-    const int w = 140, h = 34;
+    const int w = 130, h = 34;
     Canvas c(w, h);
     cairo_t* cr = c;
     cairo_new_path(cr);
@@ -328,26 +328,27 @@ Image unlock_button(bool owned) {
 }
 
 Image vip_skill_ring() {
-    Canvas c(64, 64);
+    Canvas c(48, 48);
     cairo_t* cr = c;
     cairo_new_path(cr);
-    cairo_arc(cr, 32, 32, 29, 0, 2 * kPi);
-    fill_radial(cr, 32, 28, 30, {{0, pal::gold_light}, {0.7, pal::gold}, {1, pal::gold_dark}});
+    cairo_arc(cr, 24, 24, 21, 0, 2 * kPi);
+    fill_radial(cr, 24, 20, 22, {{0, pal::gold_light}, {0.7, pal::gold}, {1, pal::gold_dark}});
     stroke_solid(cr, pal::ink, 2.5);
     cairo_new_path(cr);
     return c.image();
 }
 
 Image skill_tag(const char* text, const Rgba& colour) {
-    Canvas c(76, 22);
+    Canvas c(46, 18);
     cairo_t* cr = c;
     cairo_new_path(cr);
-    rounded_rect(cr, 2, 2, 72, 18, 9);
+    rounded_rect(cr, 1.5, 1.5, 43, 15, 7);
     fill_solid(cr, colour);
-    stroke_solid(cr, pal::ink, 2);
+    stroke_solid(cr, pal::ink, 1.8);
     cairo_new_path(cr);
-    TextStyle ts = caption(13, pal::white);
-    draw_text(cr, text, 38, 11, fit_text(text, ts, 64));
+    TextStyle ts = caption(11, pal::white);
+    ts.outline_width = 1.5;
+    draw_text(cr, text, 23, 9, fit_text(text, ts, 38));
     return c.image();
 }
 
@@ -530,8 +531,8 @@ ASSETGEN_STEP(ui_cards) {
     add("vip_scrol_bg.png", vip_card());
     add("vip_title_guang.png", header_glow());
     add("vip_jnhy.png", vip_skill_ring());
-    add("vip_dy_1.png", skill_tag("FREEZE", pal::blue));
-    add("vip_dy_2.png", skill_tag("SKY FIRE", pal::red));
+    add("vip_dy_1.png", skill_tag("ICE", pal::blue));
+    add("vip_dy_2.png", skill_tag("FIRE", pal::red));
     add("vip_dy_3.png", skill_tag("RAPID", pal::green));
     add("vip_dy_4.png", skill_tag("BOMB", pal::grey_dark));
     TextStyle ts = caption(22, pal::yellow);
@@ -593,7 +594,9 @@ ASSETGEN_STEP(ui_bar) {
         {"FREE", pal::yellow, pal::orange, icon_bag},
         {"SKILLS", hex(0x5ec8ff), hex(0x1b5fb8), icon_snowflake},
         {"CANNON", pal::lime, pal::green,
-         [](cairo_t* cr, double x, double y, double r) { icon_cannon(cr, x, y, r, pal::gold); }},
+         [](cairo_t* cr, double x, double y, double r) {
+             icon_cannon(cr, x, y + r * 0.1, r * 1.3, pal::gold);
+         }},
         {"SHOP", pal::coral, pal::red.darker(0.2),
          [](cairo_t* cr, double x, double y, double r) {
              icon_coin_pile(cr, x, y, r * 1.2, 6, 3);

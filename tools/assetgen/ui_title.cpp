@@ -35,6 +35,7 @@ void clouds(cairo_t* cr, Rng& rng, double bottom) {
         };
         // Outline every puff first, then fill them all, so only the outer edge shows a line.
         cloud(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         stroke_solid(cr, hex(0x9cc3e6), 5);
         fill_linear(cr, 0, y - 50 * s, 0, y + 36 * s, {{0, pal::white}, {1, hex(0xdbeeff)}});
         cairo_new_path(cr);
@@ -98,6 +99,22 @@ void rock(cairo_t* cr, double x, double y, double w, double h, const SceneLook& 
         cairo_close_path(k);
     };
     cartoon_shape(cr, path, x, y - h, w, h, {look.rock, look.rock_dark, pal::ink, 3, true, true});
+    // Pits and moss so the rock reads as stone.
+    cairo_save(cr);
+    path(cr);
+    cairo_clip(cr);
+    Rng rng(static_cast<std::uint64_t>(x * 31 + w));
+    for (int i = 0; i < 9; ++i) {
+        ellipse(cr, x + rng.range(0.1, 0.9) * w, y - rng.range(0.1, 0.7) * h, rng.range(3, 8),
+                rng.range(2, 5));
+        fill_solid(cr, look.rock_dark.alpha(0.5));
+        cairo_new_path(cr);
+    }
+    cairo_move_to(cr, x, y - h * 0.75);
+    cairo_curve_to(cr, x + w * 0.3, y - h * 1.05, x + w * 0.7, y - h * 1.05, x + w, y - h * 0.7);
+    stroke_solid(cr, pal::lime.alpha(0.7), 7);
+    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 
 void starfish(cairo_t* cr, double x, double y, double r, const Rgba& c) {

@@ -748,25 +748,41 @@ void icon_bomb(cairo_t* cr, double cx, double cy, double r) {
 }
 
 void icon_bag(cairo_t* cr, double cx, double cy, double r) {
-    auto bag = [&](cairo_t* k) {
-        cairo_move_to(k, cx - r * 0.3, cy - r * 0.55);
-        cairo_curve_to(k, cx - r * 1.1, cy - r * 0.1, cx - r * 1.0, cy + r * 0.9, cx, cy + r * 0.9);
-        cairo_curve_to(k, cx + r * 1.0, cy + r * 0.9, cx + r * 1.1, cy - r * 0.1, cx + r * 0.3,
-                       cy - r * 0.55);
+    // A fat sack of gold, tied at the neck, a few coins spilling in front.
+    auto sack = [&](cairo_t* k) {
+        cairo_move_to(k, cx - r * 0.28, cy - r * 0.5);
+        cairo_curve_to(k, cx - r * 1.05, cy - r * 0.2, cx - r * 1.0, cy + r * 0.85, cx,
+                       cy + r * 0.85);
+        cairo_curve_to(k, cx + r * 1.0, cy + r * 0.85, cx + r * 1.05, cy - r * 0.2, cx + r * 0.28,
+                       cy - r * 0.5);
         cairo_close_path(k);
     };
-    inked(cr, bag, hex(0xe9b97a), hex(0x9c6a32), cx - r, cy - r * 0.6, 2 * r, r * 1.5,
+    inked(cr, sack, hex(0xf2c98a), hex(0xa86e2e), cx - r, cy - r * 0.5, 2 * r, r * 1.35,
           std::max(1.5, r * 0.08));
-    auto tie = [&](cairo_t* k) {
-        cairo_move_to(k, cx - r * 0.35, cy - r * 0.55);
-        cairo_line_to(k, cx - r * 0.55, cy - r * 0.95);
-        cairo_line_to(k, cx + r * 0.55, cy - r * 0.95);
-        cairo_line_to(k, cx + r * 0.35, cy - r * 0.55);
+    auto top = [&](cairo_t* k) {
+        cairo_move_to(k, cx - r * 0.3, cy - r * 0.5);
+        cairo_curve_to(k, cx - r * 0.7, cy - r * 0.8, cx - r * 0.45, cy - r * 1.0, cx - r * 0.15,
+                       cy - r * 0.85);
+        cairo_line_to(k, cx + r * 0.15, cy - r * 0.85);
+        cairo_curve_to(k, cx + r * 0.45, cy - r * 1.0, cx + r * 0.7, cy - r * 0.8, cx + r * 0.3,
+                       cy - r * 0.5);
         cairo_close_path(k);
     };
-    inked(cr, tie, hex(0xe9b97a), hex(0x9c6a32), cx - r, cy - r, 2 * r, r, std::max(1.5, r * 0.08),
-          false, false);
-    icon_coin(cr, cx, cy + r * 0.25, r * 0.42);
+    inked(cr, top, hex(0xf2c98a), hex(0xa86e2e), cx - r * 0.7, cy - r, r * 1.4, r * 0.5,
+          std::max(1.5, r * 0.08), false, false);
+    cairo_new_path(cr);
+    rounded_rect(cr, cx - r * 0.38, cy - r * 0.6, r * 0.76, r * 0.16, r * 0.08);
+    fill_solid(cr, pal::red);
+    stroke_solid(cr, pal::ink, std::max(1.0, r * 0.06));
+    cairo_new_path(cr);
+    TextStyle ts;
+    ts.size = r * 0.8;
+    ts.fill = pal::gold_light;
+    ts.fill_bottom = pal::gold_dark;
+    ts.outline_width = std::max(1.5, r * 0.08);
+    draw_text(cr, "$", cx, cy + r * 0.25, ts);
+    icon_coin(cr, cx - r * 0.75, cy + r * 0.75, r * 0.3, 0.1);
+    icon_coin(cr, cx + r * 0.8, cy + r * 0.7, r * 0.28, 0.3);
 }
 
 void icon_shell(cairo_t* cr, double cx, double cy, double r) {
