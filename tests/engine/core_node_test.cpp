@@ -39,6 +39,19 @@ TEST_F(NodeTest, ChildrenAreOrderedByDrawOrderThenArrival) {
     EXPECT_EQ(names(*p), "eacbd");
 }
 
+TEST_F(NodeTest, RemovingChildrenWhileWalkingThemIsSafe) {
+    auto p = child();
+    for (int i = 0; i < 5; ++i) p->addChild(Node::create(), i % 2, i);
+    for (auto& c : p->children())
+        if (c->tag() % 2 == 0) c->removeFromParent();
+    EXPECT_EQ(p->childCount(), 2u);
+    for (auto& c : p->children()) {
+        c->removeFromParent();
+        p->removeAllChildren();
+    }
+    EXPECT_EQ(p->childCount(), 0u);
+}
+
 TEST_F(NodeTest, TagsFindAndRemoveChildren) {
     auto p = child();
     p->addChild(Node::create(), 0, 3);
@@ -177,7 +190,7 @@ TEST_F(NodeTest, RemovingSiblingsDuringOnEnterAndExitIsSafe) {
         void onExit() override {
             Node::onExit();
             if (Node* p = parent())
-                for (auto& c : std::vector<Ptr<Node>>(p->children()))
+                for (auto& c : p->children())
                     if (c.get() != this) p->removeChild(c.get());
         }
     };

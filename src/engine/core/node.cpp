@@ -106,7 +106,7 @@ Node* Node::getChildByName(std::string_view name) const {
     return nullptr;
 }
 
-const std::vector<Ptr<Node>>& Node::children() {
+std::vector<Ptr<Node>> Node::children() {
     sortAllChildren();
     return children_;
 }

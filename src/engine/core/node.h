@@ -45,8 +45,9 @@ class Node : public Ref {
     void removeAllChildren(bool cleanup = true);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(std::string_view name) const;
-    // Sorted by draw order, then arrival.
-    const std::vector<Ptr<Node>>& children();
+    // Sorted by draw order, then arrival. A copy: children may be added or removed while the caller
+    // walks it.
+    std::vector<Ptr<Node>> children();
     std::size_t childCount() const { return children_.size(); }
     Node* parent() const { return parent_; }
     void reorderChild(Node* child, int z);
