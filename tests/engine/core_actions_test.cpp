@@ -5,6 +5,7 @@
 
 #include "core_fixture.h"
 #include "engine/core/actions.h"
+#include "engine/io/log.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -256,6 +257,22 @@ TEST_F(ActionsTest, ActionsMayStopThemselvesAndOthersWhileRunning) {
     EXPECT_LT(n->positionX(), 10);
     // The move started from the callback was stopped by stopAllActions before it ended.
     EXPECT_LT(n->positionY(), 10);
+}
+
+TEST_F(ActionsTest, ARunningActionIsNotStolenByASecondNode) {
+    auto a = child(), b = child();
+    auto move = moveBy(1, {60, 0});
+    a->runAction(move);
+    setLogQuiet(true);
+    b->runAction(move);
+    setLogQuiet(false);
+    ticks(60);
+    EXPECT_EQ(a->positionX(), 60.0f);
+    EXPECT_EQ(b->positionX(), 0.0f);
+    // Once finished it may run again.
+    b->runAction(move);
+    ticks(60);
+    EXPECT_EQ(b->positionX(), 60.0f);
 }
 
 TEST_F(ActionsTest, TagsFindAndStopActions) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/io/log.h"
 
 namespace engine {
 
@@ -15,6 +16,11 @@ ActionManager::Element* ActionManager::find(Node* target) const {
 
 void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
     if (!action || !target) return;
+    // An action runs on one node at a time; a second start would steal it from the first.
+    if (action->target()) {
+        log("action already running on another node: ignored");
+        return;
+    }
     Element* e = find(target);
     if (!e) {
         auto fresh = std::make_unique<Element>();

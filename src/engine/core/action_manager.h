@@ -21,7 +21,8 @@ class ActionManager {
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Starts `action` on `target`. A new target starts paused when `paused` is set.
+    // Starts `action` on `target`. A new target starts paused when `paused` is set. An action that
+    // is running already (on any node) is not started again (logged).
     void addAction(Ptr<Action> action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
