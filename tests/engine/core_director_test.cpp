@@ -64,6 +64,7 @@ TEST_F(DirectorTest, VisibleSizeFollowsTheFixedWidthFit) {
     EXPECT_FLOAT_EQ(p.x, 1024);
     EXPECT_FLOAT_EQ(p.y, 768);
     EXPECT_EQ(Scene::create()->contentSize(), Size(1024, 768));
+    EXPECT_EQ(d.runningScene()->contentSize(), Size(1024, 768));
 }
 
 TEST_F(DirectorTest, PostedWorkFromOtherThreadsRunsOnTheGameThread) {

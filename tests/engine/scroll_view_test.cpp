@@ -47,6 +47,16 @@ TEST_F(ScrollViewTest, OffsetRangeFollowsViewAndContainer) {
     EXPECT_EQ(view->maxContainerOffset(), Vec2(100, 100));
 }
 
+TEST_F(ScrollViewTest, AGivenContainerKeepsItsPositionAsTheOffset) {
+    auto strip = Node::create();
+    strip->setContentSize({5018, 334});
+    strip->setPosition({-726, 0});
+    auto v = ScrollView::create({1024, 344}, strip);
+    EXPECT_EQ(v->container(), strip.get());
+    EXPECT_EQ(v->contentOffset(), Vec2(-726, 0));
+    EXPECT_EQ(v->minContainerOffset(), Vec2(1024 - 5018, 0));
+}
+
 TEST_F(ScrollViewTest, DragMovesTheContainerAlongItsDirectionOnly) {
     int calls = 0;
     view->setScrollHandler([&](ScrollView&) { ++calls; });

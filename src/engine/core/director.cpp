@@ -63,6 +63,8 @@ void Director::setFrameSize(float width, float height) {
     if (width <= 0 || height <= 0) return;
     frame_ = {width, height};
     visible_ = {kDesignWidth, kDesignWidth * height / width};
+    // The scene keeps covering the visible area after a resize.
+    if (running_) running_->setContentSize(visible_);
 }
 
 Vec2 Director::windowToDesign(float px, float py) const {

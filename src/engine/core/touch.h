@@ -32,7 +32,6 @@ class TouchListener : public Ref {
 
 // Key codes the game reacts to.
 inline constexpr int kKeyBack = 6;  // Escape on desktop
-inline constexpr int kKeyMenu = 15;
 
 class KeyListener : public Ref {
   public:

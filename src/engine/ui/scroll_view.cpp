@@ -38,9 +38,9 @@ void ScrollView::setContainer(Ptr<Node> container) {
     if (!container) return;
     if (container_) removeChild(container_.get());
     container_ = std::move(container);
+    // Its position is the content offset, so it keeps the one it has; its corner is the origin.
     container_->setIgnoreAnchorPointForPosition(false);
     container_->setAnchorPoint({0, 0});
-    container_->setPosition({0, 0});
     addChild(container_);
 }
 

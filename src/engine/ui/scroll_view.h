@@ -25,7 +25,8 @@ class ScrollView : public Node {
     // Movement (design units) after which a touch counts as a drag rather than a tap.
     static constexpr float kDragThreshold = 8;
 
-    // A new container (an empty node) when none is given.
+    // A new container (an empty node) when none is given. A given container keeps its position
+    // as the content offset and is anchored at its bottom-left corner.
     static Ptr<ScrollView> create(Size viewSize, Ptr<Node> container = nullptr);
 
     ScrollView();
