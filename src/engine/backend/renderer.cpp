@@ -52,14 +52,37 @@ void Renderer::drawTriangles(const Texture* texture, BlendMode blend,
 }
 
 void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Vertex (&quad)[4]) {
-    // SDL's software renderer turns two triangles that make up a rectangle into a rectangle copy:
-    // exact for textures when the quad starts top-left with the diagonal from there (quarter-turned
-    // texture coordinates included), but it loses the blend mode of untextured fills, so fills
-    // split along the other diagonal and stay triangles.
+    // SDL's software renderer turns two triangles that make up a rectangle into a rectangle copy.
+    // That copy is exact when the quad starts at the picture's top-left with the diagonal from
+    // there, unless the texture runs across the rectangle turned a quarter (a turned sheet frame,
+    // or a sprite at 90 degrees): then the copy loses the turn, so such quads go out as four
+    // triangles around the centre, which no rectangle test matches. Untextured fills lose their
+    // blend mode in the copy, so they split along the other diagonal and stay triangles.
     const Vertex ordered[4] = {quad[3], quad[2], quad[1], quad[0]};
     static constexpr int kTextured[6] = {0, 1, 2, 0, 2, 3};
     static constexpr int kFill[6] = {0, 1, 3, 1, 2, 3};
-    append(texture, blend, ordered, texture ? kTextured : kFill);
+    if (!texture) {
+        append(texture, blend, ordered, kFill);
+        return;
+    }
+    const Vec2 across = quad[1].position - quad[0].position,
+               up = quad[3].position - quad[0].position;
+    const Vec2 duv = quad[1].uv - quad[0].uv;
+    constexpr float eps = 1e-4f;
+    const bool axisAligned = (std::fabs(across.x) < eps || std::fabs(across.y) < eps) &&
+                             (std::fabs(up.x) < eps || std::fabs(up.y) < eps);
+    // Along the bottom edge the texture should change in u when that edge is horizontal on screen.
+    const bool horizontal = std::fabs(across.y) < eps;
+    const bool turned = horizontal ? std::fabs(duv.x) < eps : std::fabs(duv.y) < eps;
+    if (!axisAligned || !turned) {
+        append(texture, blend, ordered, kTextured);
+        return;
+    }
+    Vertex fan[5] = {quad[0], quad[1], quad[2], quad[3], quad[0]};
+    fan[4].position = (quad[0].position + quad[2].position) * 0.5f;
+    fan[4].uv = (quad[0].uv + quad[2].uv) * 0.5f;
+    static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    append(texture, blend, fan, kFan);
 }
 
 void Renderer::fillRect(const Affine& world, Size size, Color4B color, BlendMode blend) {

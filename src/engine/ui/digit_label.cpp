@@ -1,7 +1,5 @@
 #include "engine/ui/digit_label.h"
 
-#include <vector>
-
 #include "engine/backend/renderer.h"
 #include "engine/res/texture_cache.h"
 
@@ -47,24 +45,19 @@ void DigitLabel::draw(Renderer& renderer, const Affine& world, DrawColor display
     const float tw = static_cast<float>(glyphs_->width()),
                 th = static_cast<float>(glyphs_->height());
     const float gw = static_cast<float>(glyphWidth_), gh = static_cast<float>(glyphHeight_);
-    std::vector<Vertex> v;
-    std::vector<int> idx;
-    v.reserve(text_.size() * 4);
-    idx.reserve(text_.size() * 6);
     for (std::size_t i = 0; i < text_.size(); ++i) {
         Rect r;
         if (!glyphRect(text_[i], r)) continue;
         const float x = static_cast<float>(i) * gw;
         const float u0 = r.minX() / tw, u1 = r.maxX() / tw, v0 = r.minY() / th, v1 = r.maxY() / th;
-        const int base = static_cast<int>(v.size());
-        // Top-left first, diagonal from it (see Renderer::drawQuad).
-        v.push_back({world.apply({x, gh}), {u0, v0}, color});
-        v.push_back({world.apply({x + gw, gh}), {u1, v0}, color});
-        v.push_back({world.apply({x + gw, 0}), {u1, v1}, color});
-        v.push_back({world.apply({x, 0}), {u0, v1}, color});
-        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+        const Vertex q[4] = {
+            {world.apply({x, 0}), {u0, v1}, color},
+            {world.apply({x + gw, 0}), {u1, v1}, color},
+            {world.apply({x + gw, gh}), {u1, v0}, color},
+            {world.apply({x, gh}), {u0, v0}, color},
+        };
+        renderer.drawQuad(glyphs_.get(), BlendMode::Normal, q);
     }
-    renderer.drawTriangles(glyphs_.get(), BlendMode::Normal, v, idx);
 }
 
 }  // namespace engine

@@ -56,24 +56,17 @@ std::vector<NineSlice::Piece> NineSlice::pieces() const {
 void NineSlice::draw(Renderer& renderer, const Affine& world, DrawColor displayed) {
     if (!frame_ || !frame_->texture()) return;
     const Color4B color{displayed.color.r, displayed.color.g, displayed.color.b, displayed.opacity};
-    std::vector<Vertex> v;
-    std::vector<int> idx;
     for (const Piece& p : pieces()) {
-        const int base = static_cast<int>(v.size());
         const Rect& a = p.area;
         const Rect& s = p.source;
-        // Top-left first, diagonal from it (see Renderer::drawQuad).
-        v.push_back(
-            {world.apply({a.minX(), a.maxY()}), frameUv(*frame_, {s.minX(), s.minY()}), color});
-        v.push_back(
-            {world.apply({a.maxX(), a.maxY()}), frameUv(*frame_, {s.maxX(), s.minY()}), color});
-        v.push_back(
-            {world.apply({a.maxX(), a.minY()}), frameUv(*frame_, {s.maxX(), s.maxY()}), color});
-        v.push_back(
-            {world.apply({a.minX(), a.minY()}), frameUv(*frame_, {s.minX(), s.maxY()}), color});
-        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+        const Vertex q[4] = {
+            {world.apply({a.minX(), a.minY()}), frameUv(*frame_, {s.minX(), s.maxY()}), color},
+            {world.apply({a.maxX(), a.minY()}), frameUv(*frame_, {s.maxX(), s.maxY()}), color},
+            {world.apply({a.maxX(), a.maxY()}), frameUv(*frame_, {s.maxX(), s.minY()}), color},
+            {world.apply({a.minX(), a.maxY()}), frameUv(*frame_, {s.minX(), s.minY()}), color},
+        };
+        renderer.drawQuad(frame_->texture().get(), BlendMode::Normal, q);
     }
-    renderer.drawTriangles(frame_->texture().get(), BlendMode::Normal, v, idx);
 }
 
 }  // namespace engine
