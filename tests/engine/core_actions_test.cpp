@@ -315,6 +315,10 @@ TEST_F(ActionsTest, InstantActionsActOnTheNode) {
     n->runAction(sequence({show(), toggleVisibility()}));
     ticks(1);
     EXPECT_FALSE(n->isVisible());
+    Node* sender = nullptr;
+    n->runAction(call([&](Node& node) { sender = &node; }));
+    ticks(1);
+    EXPECT_EQ(sender, n.get());
 }
 
 class Bar : public Node, public PercentageTarget {

@@ -32,7 +32,9 @@ class NodeInstant : public ActionInstant {
   public:
     explicit NodeInstant(std::function<void(Node&)> fn) : fn_(std::move(fn)) {}
     void update(float) override {
-        if (target_) fn_(*target_);
+        if (!target_) return;
+        Ptr<Action> self = share<Action>(this);  // the callback may stop us
+        fn_(*target_);
     }
 
   private:
@@ -441,6 +443,10 @@ Ptr<Action> ease(Ptr<Action> action, std::function<float(float)> curve) {
 
 Ptr<Action> delay(float seconds) { return make<DelayAction>(seconds); }
 Ptr<Action> call(std::function<void()> fn) { return make<CallAction>(std::move(fn)); }
+Ptr<Action> call(std::function<void(Node&)> fn) {
+    if (!fn) return make<CallAction>(nullptr);
+    return nodeInstant(std::move(fn));
+}
 Ptr<Action> show() {
     return nodeInstant([](Node& n) { n.setVisible(true); });
 }

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class Node;
+
 // Nodes with a percentage (progress displays) implement this for progressTo.
 class PercentageTarget {
   public:
@@ -31,6 +33,8 @@ class PercentageTarget {
 
 Ptr<Action> delay(float seconds);
 Ptr<Action> call(std::function<void()> fn);
+// With the node the action runs on (the sender).
+Ptr<Action> call(std::function<void(Node&)> fn);
 Ptr<Action> show();
 Ptr<Action> hide();
 Ptr<Action> toggleVisibility();
