@@ -420,13 +420,10 @@ void Fish::setCollision() {
     }
 }
 
-bool Fish::ifCatch(int value) {
-    const double r = 100.0 * random01();
+double Fish::captureChance(int value) const {
     const int k = StaticFunc::fish_level == 1.0f ? 0 : StaticFunc::fish_level == 2.0f ? 1 : 2;
     const auto& row = StaticFunc::cFishGailv1[static_cast<std::size_t>(k)];
     const auto chanceOf = [&row](int type) { return row[static_cast<std::size_t>(type)]; };
-    auto& settings = engine::Settings::get();
-
     double c = 0;
     if (type_ >= 0 && type_ < kRoomFish) {
         c = chanceOf(type_);
@@ -435,13 +432,11 @@ bool Fish::ifCatch(int value) {
     } else if (type_ == kTriplePlate) {
         c = 0.25 * chanceOf(companionA_);
     } else if (isBoss(type_) && StaticFunc::roomType == kBossRoom) {
-        const int balance = settings.getInt("bossBonus");
-        settings.setInt("bossBonus", balance + value);
         // The VIP level reads 1..10; anything else takes the nearest end of the allowance table.
         const int vip = std::clamp(StaticFunc::getFileData("vipLevel.txt"), 1,
                                    static_cast<int>(kBossAllowance.size()));
         const int allowance = kBossAllowance[static_cast<std::size_t>(vip - 1)];
-        if (balance >= -allowance) {
+        if (engine::Settings::get().getInt("bossBonus") >= -allowance) {
             c = StaticFunc::bossGalvT[static_cast<std::size_t>(cannonLevelOfValue(value) - 1)];
         }
     } else if (isBoss(type_)) {
@@ -451,6 +446,17 @@ bool Fish::ifCatch(int value) {
         }
     }
     if (StaticFunc::isXinshouTime && type_ < 62) c = c * 1.8;
+    return c;
+}
+
+bool Fish::ifCatch(int value) {
+    const double r = 100.0 * random01();
+    const int k = StaticFunc::fish_level == 1.0f ? 0 : StaticFunc::fish_level == 2.0f ? 1 : 2;
+    const double c = captureChance(value);
+    auto& settings = engine::Settings::get();
+    // Every boss hit in the boss-challenge room pays into its balance, caught or not.
+    if (isBoss(type_) && StaticFunc::roomType == kBossRoom)
+        settings.setInt("bossBonus", settings.getInt("bossBonus") + value);
     engine::log("roomIndex : %d , tmpGailv : %f , tmpTTT : %f ", k, r, c);
     if (!(r < c)) return false;
 

@@ -101,6 +101,9 @@ class Fish : public engine::Node {
     // mission events and starts the fish's own death reactions. Never for the chain plate, whose
     // draw is the layer's.
     bool ifCatch(int value);
+    // The chance in percent that ifCatch compares its draw with, for the current period, room,
+    // newcomer help and player figures (no draw, nothing written).
+    double captureChance(int value) const;
 
     // --- hooks of the capture step (the shooting layer calls them) ---
 
