@@ -96,9 +96,11 @@ Image room_card() {
 }
 
 const char* room_name(int room) {
-    static const char* names[] = {"SUNNY SHALLOWS", "CORAL GARDEN", "KELP FOREST", "TURTLE BAY",
-                                  "PEARL LAGOON",   "SHIPWRECK",    "JELLY CAVES", "SHARK REEF",
-                                  "LAVA VENTS",     "ICE DRIFT",    "ABYSS GATE",  "KRAKEN DEEP"};
+    // Each room is named after the boss that lives there.
+    static const char* names[] = {"OCTOPUS REEF",  "CRAB COVE",     "LOBSTER ROCKS",
+                                  "TURTLE BAY",    "JELLY CAVES",   "SQUID TRENCH",
+                                  "WHALE SONG",    "ANGLER DEPTHS", "SERPENT STRAIT",
+                                  "PUFFER PALACE", "NARWHAL ICE",   "LEVIATHAN ABYSS"};
     return names[room - 1];
 }
 

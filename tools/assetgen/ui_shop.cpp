@@ -271,8 +271,10 @@ Image level_word(int level) {
 }
 
 Image cannon_name(int family) {
-    static const char* names[] = {"BRONZE", "SILVER", "GOLDEN", "CRYSTAL", "LEGEND"};
-    static const Rgba colours[] = {hex(0xd58a4a), pal::silver, pal::gold, pal::cyan, pal::magenta};
+    // The five cannon families, in the colours of their cannons.
+    static const char* names[] = {"BRONZE", "STEEL", "GOLDEN", "JADE", "ROYAL"};
+    static const Rgba colours[] = {hex(0xd08a4a), hex(0xa9bccd), hex(0xffd54a), hex(0x3fe0a0),
+                                   hex(0xb06ee8)};
     const int w = 130, h = 34;
     Canvas c(w, h);
     cairo_t* cr = c;

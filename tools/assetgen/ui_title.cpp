@@ -17,9 +17,10 @@ constexpr int W = 1024, H = 768;
 
 struct SceneLook {
     Rgba sky_top, sky_bottom, sea_top, sea_bottom, sand, sand_dark, rock, rock_dark;
-    bool sky;        // the upper part shows the sky above the water line
-    double water_y;  // water line, from the top
-    std::uint64_t seed;
+    bool sky = false;    // the upper part shows the sky above the water line
+    bool wreck = false;  // a sunken ship on the sand
+    double water_y = 0;  // water line, from the top
+    std::uint64_t seed = 1;
 };
 
 void clouds(cairo_t* cr, Rng& rng, double bottom) {
@@ -129,6 +130,85 @@ void starfish(cairo_t* cr, double x, double y, double r, const Rgba& c) {
     }
 }
 
+// A sunken galleon lying tilted on the sand, its mast broken.
+void wreck(cairo_t* cr, double x, double y) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -0.12);
+    auto hull = [](cairo_t* k) {
+        cairo_move_to(k, -190, -60);
+        cairo_line_to(k, 170, -80);
+        cairo_curve_to(k, 160, -20, 120, 30, 60, 40);
+        cairo_line_to(k, -150, 40);
+        cairo_curve_to(k, -180, 10, -190, -30, -190, -60);
+        cairo_close_path(k);
+    };
+    cartoon_shape(cr, hull, -190, -80, 360, 120,
+                  {pal::wood.darker(0.1), pal::wood_dark.darker(0.3), pal::ink, 4, true, false});
+    cairo_save(cr);
+    hull(cr);
+    cairo_clip(cr);
+    for (int i = 0; i < 5; ++i) {
+        cairo_move_to(cr, -200, -50 + i * 20);
+        cairo_line_to(cr, 200, -70 + i * 20);
+        stroke_solid(cr, pal::wood_dark.alpha(0.7), 2.5);
+        cairo_new_path(cr);
+    }
+    for (int i = 0; i < 4; ++i) {
+        cairo_arc(cr, -110 + i * 60, -30 - i * 3, 11, 0, 2 * kPi);
+        fill_solid(cr, hex(0x10203a));
+        stroke_solid(cr, pal::gold_dark, 3);
+        cairo_new_path(cr);
+    }
+    // A hole in the planks.
+    cairo_move_to(cr, 60, -40);
+    cairo_line_to(cr, 100, -55);
+    cairo_line_to(cr, 110, -10);
+    cairo_line_to(cr, 80, 10);
+    cairo_line_to(cr, 55, -5);
+    cairo_close_path(cr);
+    fill_solid(cr, hex(0x0a1426));
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    auto mast = [](cairo_t* k) {
+        cairo_move_to(k, -40, -66);
+        cairo_line_to(k, -26, -240);
+        cairo_line_to(k, -8, -232);
+        cairo_line_to(k, -18, -180);
+        cairo_line_to(k, -20, -68);
+        cairo_close_path(k);
+    };
+    cartoon_shape(cr, mast, -40, -240, 32, 180,
+                  {pal::wood, pal::wood_dark, pal::ink, 3, false, false});
+    auto sail = [](cairo_t* k) {
+        cairo_move_to(k, -22, -220);
+        cairo_curve_to(k, 30, -210, 50, -170, 40, -130);
+        cairo_line_to(k, -20, -150);
+        cairo_close_path(k);
+    };
+    cartoon_shape(cr, sail, -22, -220, 70, 90,
+                  {hex(0xe8dcc0, 0.85), hex(0xb8a888, 0.85), pal::ink, 2.5, false, false});
+    cairo_restore(cr);
+    icon_chest(cr, x - 230, y + 20, 34, pal::wood, pal::gold, true);
+}
+
+// A far-off school: small dark fish shapes in the blue.
+void far_school(cairo_t* cr, Rng& rng, double x, double y, const Rgba& c) {
+    for (int i = 0; i < 14; ++i) {
+        const double fx = x + rng.range(-120, 120), fy = y + rng.range(-40, 40),
+                     s = rng.range(7, 12);
+        cairo_move_to(cr, fx + s, fy);
+        cairo_curve_to(cr, fx + s * 0.4, fy - s * 0.6, fx - s * 0.6, fy - s * 0.5, fx - s, fy);
+        cairo_line_to(cr, fx - s * 1.6, fy - s * 0.5);
+        cairo_line_to(cr, fx - s * 1.6, fy + s * 0.5);
+        cairo_line_to(cr, fx - s, fy);
+        cairo_curve_to(cr, fx - s * 0.6, fy + s * 0.5, fx + s * 0.4, fy + s * 0.6, fx + s, fy);
+        cairo_close_path(cr);
+        fill_solid(cr, c);
+        cairo_new_path(cr);
+    }
+}
+
 void bubbles(cairo_t* cr, Rng& rng, double top, int n) {
     for (int i = 0; i < n; ++i) {
         const double x = rng.range(0, W), y = rng.range(top, H - 60), r = rng.range(3, 11);
@@ -193,6 +273,8 @@ Image reef_scene(const SceneLook& look) {
         fill_solid(cr, look.sea_bottom.mix(look.sea_top, 0.3 - layer * 0.15).alpha(0.75));
         cairo_new_path(cr);
     }
+    far_school(cr, rng, W * 0.3, wy + 170, look.sea_bottom.mix(look.sea_top, 0.5).alpha(0.6));
+    far_school(cr, rng, W * 0.75, wy + 260, look.sea_bottom.mix(look.sea_top, 0.4).alpha(0.5));
     bubbles(cr, rng, wy + 30, 40);
     // Sand floor.
     const double sand_y = H - 95;
@@ -210,6 +292,7 @@ Image reef_scene(const SceneLook& look) {
         fill_solid(cr, look.sand_dark.alpha(0.6));
         cairo_new_path(cr);
     }
+    if (look.wreck) wreck(cr, W * 0.7, sand_y + 10);
     // Rocks, coral and weeds standing on the sand.
     const Rgba corals[] = {pal::coral, pal::pink, pal::orange, pal::violet, pal::yellow};
     for (int i = 0; i < 7; ++i) {
@@ -234,21 +317,32 @@ Image reef_scene(const SceneLook& look) {
 }
 
 SceneLook hall_look(int which) {
-    if (which == 1)
-        return {
-            hex(0x5bc8ff), hex(0xc8f0ff), hex(0x2fc6e0), hex(0x0a4f9c), pal::sand, pal::sand_dark,
-            hex(0x8b7bb8), hex(0x4a3f73), true,          230,           11};
-    return {hex(0xff9a5c),
-            hex(0xffe3a8),
-            hex(0x27b5c9),
-            hex(0x0b3c86),
-            hex(0xf5cf8a),
-            hex(0xc48d45),
-            hex(0x6f8fa8),
-            hex(0x34506a),
-            true,
-            230,
-            29};
+    SceneLook l;
+    l.sky = true;
+    l.water_y = 230;
+    l.sand = pal::sand;
+    l.sand_dark = pal::sand_dark;
+    if (which == 1) {  // bright noon over a turquoise reef
+        l.sky_top = hex(0x5bc8ff);
+        l.sky_bottom = hex(0xc8f0ff);
+        l.sea_top = hex(0x2fc6e0);
+        l.sea_bottom = hex(0x0a4f9c);
+        l.rock = hex(0x8b7bb8);
+        l.rock_dark = hex(0x4a3f73);
+        l.seed = 11;
+    } else {  // golden evening over the wreck
+        l.sky_top = hex(0xff9a5c);
+        l.sky_bottom = hex(0xffe3a8);
+        l.sea_top = hex(0x27b5c9);
+        l.sea_bottom = hex(0x0b3c86);
+        l.sand = hex(0xf5cf8a);
+        l.sand_dark = hex(0xc48d45);
+        l.rock = hex(0x6f8fa8);
+        l.rock_dark = hex(0x34506a);
+        l.wreck = true;
+        l.seed = 29;
+    }
+    return l;
 }
 
 // Coral and weed column for the title's sides; the right side is this picture mirrored.
@@ -375,17 +469,14 @@ Image splash_logo() {
 }
 
 Image loading_screen() {
-    SceneLook look{hex(0),
-                   hex(0),
-                   hex(0x1a9fd6),
-                   hex(0x061f5c),
-                   hex(0xe7c77a),
-                   hex(0xa8803c),
-                   hex(0x5b6f99),
-                   hex(0x2b3658),
-                   false,
-                   0,
-                   53};
+    SceneLook look;
+    look.sea_top = hex(0x1a9fd6);
+    look.sea_bottom = hex(0x061f5c);
+    look.sand = hex(0xe7c77a);
+    look.sand_dark = hex(0xa8803c);
+    look.rock = hex(0x5b6f99);
+    look.rock_dark = hex(0x2b3658);
+    look.seed = 53;
     Image base = reef_scene(look);
     Canvas c(W, H);
     cairo_t* cr = c;
@@ -395,7 +486,7 @@ Image loading_screen() {
     fill_radial(cr, W / 2.0, H - 464, 330, {{0, pal::white.alpha(0.35)}, {1, pal::white.alpha(0)}});
     cairo_new_path(cr);
     cairo_new_path(cr);
-    rounded_rect(cr, W / 2.0 - 230, H - 190, 460, 64, 32);
+    rounded_rect(cr, W / 2.0 - 270, H - 190, 540, 118, 32);
     fill_solid(cr, hex(0x031636, 0.6));
     stroke_solid(cr, pal::foam.alpha(0.8), 2.5);
     cairo_new_path(cr);
