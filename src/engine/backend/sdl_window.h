@@ -29,6 +29,7 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SdlRenderer& renderer() { return *renderer_; }
+    SDL_Window* sdl() const { return window_; }
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
     // Handles every pending event; keeps text input on while a text field has the focus.
     void pumpEvents();

@@ -1,0 +1,177 @@
+// The runtime end to end, in this process: a scripted headless run drives input into the scene,
+// writes a screenshot and the state file, honours the seed, clock and frame options, and exits
+// with the status the run deserves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/backend/runtime.h"
+#include "engine/core/director.h"
+#include "engine/io/clock.h"
+#include "engine/io/random.h"
+#include "engine/res/files.h"
+#include "engine/res/image.h"
+#include "engine/res/settings.h"
+#include "engine/ui/layer_color.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RuntimeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("rs_runtime_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const char* pkg = std::getenv("REEFSHOT_PACKAGE");
+        ASSERT_TRUE(pkg) << "REEFSHOT_PACKAGE not set";
+        package = pkg;
+        savedPackage = Files::get().packageDir();
+        savedWritable = Files::get().writableDir();
+    }
+    void TearDown() override {
+        unfixClock();
+        Files::get().setPackageDir(savedPackage);
+        if (!savedWritable.empty()) Files::get().setWritableDir(savedWritable);
+        fs::remove_all(dir);
+    }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    int run(std::vector<std::string> args, Runtime::Hooks hooks = {}) {
+        args.insert(args.begin(), "reefshot");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        return Runtime::run(static_cast<int>(argv.size()), argv.data(), std::move(hooks));
+    }
+    std::vector<std::string> headless() {
+        return {"--headless",     "--fixed-dt", "--package",
+                package.string(), "--data-dir", (dir / "data").string()};
+    }
+
+    fs::path dir, package, savedPackage, savedWritable;
+};
+
+TEST_F(RuntimeTest, ScriptedRunDrivesTheSceneAndWritesShotAndState) {
+    const fs::path shot = dir / "shots" / "first.png";
+    const auto script =
+        write("s.txt", "wait 0.1\ntap 100 200\nwait 0.1\nkey back\nshot " + shot.string() +
+                           "\nbackground\nforeground\nquit\nwait 100\n");
+    std::vector<std::string> seen;
+    long long clockAtStart = 0;
+    double firstRandom = 0;
+    Runtime::Hooks hooks;
+    hooks.firstScene = [&] {
+        clockAtStart = nowSeconds();
+        firstRandom = random01();
+        auto scene = Scene::create();
+        scene->addChild(LayerColor::create({200, 30, 40, 255}));
+        auto touch = TouchListener::create();
+        touch->onBegan = [&](const Touch& t) {
+            seen.push_back("began " + std::to_string(int(t.location.x)) + "," +
+                           std::to_string(int(t.location.y)));
+            return true;
+        };
+        touch->onEnded = [&](const Touch&) { seen.push_back("ended"); };
+        Director::get().touches().addListener(touch, 1);
+        auto key = KeyListener::create();
+        key->onPressed = [&](int code) { seen.push_back("key " + std::to_string(code)); };
+        Director::get().keys().addListener(key, 1);
+        Settings::get().setInt("runs", 3);
+        Files::get().writeAtomic(Files::get().writableDir() / "gameMoney.txt", "250");
+        return scene;
+    };
+    hooks.background = [&] { seen.push_back("background"); };
+    hooks.foreground = [&] { seen.push_back("foreground"); };
+    auto args = headless();
+    for (const char* a : {"--seed", "7", "--clock", "1700000000", "--script"}) args.push_back(a);
+    args.push_back(script.string());
+    args.push_back("--state-out");
+    args.push_back((dir / "state.json").string());
+    ASSERT_EQ(run(args, hooks), 0);
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 100,200", "ended", "key 6", "background",
+                                              "foreground"}));
+    EXPECT_EQ(clockAtStart, 1700000000);
+    seedAll(7);
+    EXPECT_EQ(firstRandom, random01());
+
+    const auto img = decodeImage(slurp(shot));
+    ASSERT_TRUE(img) << "no screenshot at " << shot;
+    EXPECT_EQ(img->width, 1024);
+    EXPECT_EQ(img->height, 768);
+    EXPECT_EQ(img->rgba[0], 200);
+    EXPECT_EQ(img->rgba[1], 30);
+
+    const std::string state = slurp(dir / "state.json");
+    EXPECT_NE(state.find("\"runs\": \"3\""), std::string::npos) << state;
+    EXPECT_NE(state.find("\"gameMoney.txt\": \"250\""), std::string::npos) << state;
+    EXPECT_TRUE(fs::exists(dir / "data" / "settings.txt"));
+}
+
+TEST_F(RuntimeTest, FixedStepsAndRunForEndTheRun) {
+    int frames = 0;
+    Runtime::Hooks hooks;
+    hooks.firstScene = [&] {
+        auto scene = Scene::create();
+        scene->schedule(
+            [&](float dt) {
+                EXPECT_FLOAT_EQ(dt, 1 / 60.0f);
+                ++frames;
+            },
+            0, "count");
+        return scene;
+    };
+    auto args = headless();
+    args.push_back("--run-for");
+    args.push_back("1");
+    ASSERT_EQ(run(args, hooks), 0);
+    EXPECT_EQ(frames, 60);
+
+    // A finished script ends a headless run too, once the frame its last command ran in is done:
+    // thirty frames of waiting, then the frame in which the wait ran out.
+    frames = 0;
+    args = headless();
+    args.push_back("--script");
+    args.push_back(write("w.txt", "wait 0.5\n").string());
+    ASSERT_EQ(run(args, hooks), 0);
+    EXPECT_EQ(frames, 31);
+}
+
+TEST_F(RuntimeTest, ExitStatusSaysHowTheRunEnded) {
+    const auto good = write("good.txt", "wait 0.05\n");
+    struct Case {
+        std::vector<std::string> extra;
+        int status;
+    } cases[] = {
+        {{"--help"}, 0},
+        {{"--bogus"}, 2},
+        {{"--script", write("bad.txt", "jump 3\n").string()}, 2},
+        {{"--script", (dir / "missing.txt").string()}, 2},
+        {{"--package", (dir / "no-package").string(), "--script", good.string()}, 1},
+        {{"--script", write("shot.txt", "shot /proc/no/such/dir/x.png\n").string()}, 1},
+        {{"--script", good.string(), "--state-out", "/proc/no/such/dir/state.json"}, 1},
+        {{"--script", good.string()}, 0},
+    };
+    for (const Case& c : cases) {
+        auto args = headless();
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(run(args), c.status)
+            << c.extra[0] << " " << (c.extra.size() > 1 ? c.extra[1] : "");
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,135 @@
+// The window back end (on SDL's dummy video driver): the mouse becomes touch 0 in design space,
+// Escape the back key, typed text goes to the focused field, and a resize keeps the design width.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/backend/sdl_window.h"
+#include "engine/backend/text_input.h"
+#include "engine/core/director.h"
+
+namespace engine {
+namespace {
+
+struct Field : TextInputSink {
+    std::string text;
+    int submits = 0;
+    bool lost = false;
+    void insertText(std::string_view s) override { text += s; }
+    void deleteBackward() override {
+        if (!text.empty()) text.pop_back();
+    }
+    void submit() override { ++submits; }
+    void focusLost() override { lost = true; }
+};
+
+class SdlWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Director::get().reset();
+        window = SdlWindow::open("test", 1024, 768);
+        ASSERT_TRUE(window) << SDL_GetError();
+        scene = Scene::create();
+        Director::get().runWithScene(scene);
+    }
+    void TearDown() override {
+        TextInput::get().release(&field);
+        Director::get().reset();
+        window.reset();
+    }
+    static void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void key(Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    void frame() {
+        window->pumpEvents();
+        Director::get().tick(1 / 60.0f);
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    Ptr<Scene> scene;
+    Field field;
+};
+
+TEST_F(SdlWindowTest, MouseIsTouchZeroInDesignSpace) {
+    std::vector<std::string> seen;
+    auto l = TouchListener::create();
+    l->onBegan = [&](const Touch& t) {
+        seen.push_back("began " + std::to_string(t.id) + " " + std::to_string(int(t.location.x)) +
+                       "," + std::to_string(int(t.location.y)));
+        return true;
+    };
+    l->onMoved = [&](const Touch& t) {
+        seen.push_back("moved " + std::to_string(int(t.location.y)));
+    };
+    l->onEnded = [&](const Touch& t) {
+        seen.push_back("ended " + std::to_string(int(t.location.x)));
+    };
+    Director::get().touches().addListener(l, 1);
+    mouse(SDL_MOUSEMOTION, 10, 10);  // no button held: not a touch
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 700);
+    mouse(SDL_MOUSEMOTION, 120, 600);
+    mouse(SDL_MOUSEBUTTONUP, 130, 600);
+    frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 100,68", "moved 168", "ended 130"}));
+}
+
+TEST_F(SdlWindowTest, EscapeIsTheBackKeyUnlessAFieldIsBeingEdited) {
+    std::vector<int> pressed, released;
+    auto l = KeyListener::create();
+    l->onPressed = [&](int c) { pressed.push_back(c); };
+    l->onReleased = [&](int c) { released.push_back(c); };
+    Director::get().keys().addListener(l, 1);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(pressed, std::vector<int>{kKeyBack});
+    EXPECT_EQ(released, std::vector<int>{kKeyBack});
+
+    TextInput::get().focus(&field);
+    window->pumpEvents();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "ab", sizeof text.text.text);
+    SDL_PushEvent(&text);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);  // dismisses the keyboard instead
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(field.text, "a");
+    EXPECT_EQ(field.submits, 1);
+    EXPECT_TRUE(field.lost);
+    EXPECT_EQ(TextInput::get().focused(), nullptr);
+    EXPECT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(released.size(), 1u);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(SdlWindowTest, ResizeKeepsTheDesignWidth) {
+    SDL_SetWindowSize(window->sdl(), 800, 800);
+    window->applySize();
+    EXPECT_EQ(Director::get().visibleSize(), Size(1024, 1024));
+    EXPECT_EQ(window->renderer().designSize(), Size(1024, 1024));
+    const Vec2 p = Director::get().windowToDesign(400, 0);  // top middle of the window
+    EXPECT_FLOAT_EQ(p.x, 512);
+    EXPECT_FLOAT_EQ(p.y, 1024);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,82 @@
+// System-font labels: "Arail" resolves to a real font, content size follows the text, lines break
+// at '\n' and wrap at the given width, alignment moves the ink.
+#include <gmock/gmock.h>
+
+#include "engine/backend_pixel_matchers.h"
+#include "engine/ui/label.h"
+#include "engine/ui_scene_fixture.h"
+
+namespace engine {
+namespace {
+
+class LabelTest : public UiSceneTest {
+  protected:
+    // Leftmost and rightmost columns (design x) with ink in the row band [y0, y1].
+    std::pair<int, int> inkColumns(int y0, int y1) {
+        int lo = 10000, hi = -1;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                if (at(static_cast<float>(x), static_cast<float>(y)).g > 100) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        return {lo, hi};
+    }
+};
+
+TEST_F(LabelTest, SizeFollowsTextAndFont) {
+    auto a = Label::create("Reef", "Arail", 24);
+    auto b = Label::create("Reefshot", "Arail", 24);
+    auto c = Label::create("Reef", "Arail", 48);
+    ASSERT_NE(a->texture(), nullptr);
+    EXPECT_GT(a->contentSize().width, 20);
+    EXPECT_GT(b->contentSize().width, a->contentSize().width);
+    EXPECT_GT(c->contentSize().height, a->contentSize().height * 1.5f);
+    EXPECT_EQ(a->anchorPoint(), Vec2(0.5f, 0.5f));
+    const float one = a->contentSize().height;
+    a->setString("Reef\nshot");
+    EXPECT_EQ(a->lines(), (std::vector<std::string>{"Reef", "shot"}));
+    EXPECT_NEAR(a->contentSize().height, 2 * one, 1);
+    a->setString("");
+    EXPECT_EQ(a->texture(), nullptr);
+    EXPECT_EQ(a->contentSize(), Size(0, 0));
+}
+
+TEST_F(LabelTest, WrapsAtTheGivenWidth) {
+    auto l = Label::create("one two three four five six", "Arail", 20, {120, 0});
+    EXPECT_EQ(l->contentSize().width, 120);
+    ASSERT_GT(l->lines().size(), 1u);
+    std::string joined;
+    for (const auto& line : l->lines()) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_EQ(joined, "one two three four five six");
+    // A single word wider than the line breaks inside.
+    auto w = Label::create("abcdefghijklmnopqrstuvwxyz", "Arail", 20, {60, 0});
+    EXPECT_GT(w->lines().size(), 2u);
+}
+
+TEST_F(LabelTest, AlignmentMovesTheTextInsideItsBox) {
+    auto l =
+        Label::create("ab", "Arail", 30, {400, 60}, TextHAlignment::Left, TextVAlignment::Center);
+    l->setColor({0, 255, 0});
+    l->setAnchorPoint({0, 0});
+    l->setPosition(100, 300);
+    scene->addChild(l);
+    render();
+    const auto left = inkColumns(300, 360);
+    EXPECT_GE(left.first, 100);
+    EXPECT_LT(left.first, 110);
+    l->setHorizontalAlignment(TextHAlignment::Right);
+    render();
+    const auto right = inkColumns(300, 360);
+    EXPECT_GT(right.second, 490);
+    EXPECT_LE(right.second, 500);
+    l->setHorizontalAlignment(TextHAlignment::Center);
+    render();
+    const auto centre = inkColumns(300, 360);
+    EXPECT_NEAR((centre.first + centre.second) / 2.0, 300, 4);
+}
+
+}  // namespace
+}  // namespace engine
