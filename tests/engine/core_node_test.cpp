@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/backend/null_renderer.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -200,6 +201,39 @@ TEST_F(NodeTest, RemovingSiblingsDuringOnEnterAndExitIsSafe) {
     holder->addChild(Node::create());
     holder->removeFromParent();
     EXPECT_EQ(holder->childCount(), 1u);
+}
+
+struct Recorder : Node {
+    void draw(Renderer&, const Affine& world, DrawColor shown) override {
+        log->push_back(name() + "@" + std::to_string(int(world.tx)) + "/" +
+                       std::to_string(shown.opacity));
+    }
+    std::vector<std::string>* log = nullptr;
+};
+
+TEST_F(NodeTest, VisitDrawsNegativeChildrenFirstSkipsHiddenSubtreesAndCascades) {
+    std::vector<std::string> log;
+    auto rec = [&](const char* name, float x) {
+        auto r = make<Recorder>();
+        r->setName(name);
+        r->setPosition({x, 0});
+        r->log = &log;
+        return r;
+    };
+    auto parent = rec("parent", 100);
+    parent->setOpacity(128);
+    parent->addChild(rec("front", 1), 1);
+    parent->addChild(rec("back", 2), -1);
+    auto hidden = rec("hidden", 3);
+    hidden->addChild(rec("underHidden", 4));
+    hidden->setVisible(false);
+    parent->addChild(hidden, 0);
+    parent->addChild(rec("mid", 5), 0);
+    scene->addChild(parent);
+    NullRenderer r;
+    scene->visit(r, Affine::identity(), DrawColor{});
+    EXPECT_EQ(log, (std::vector<std::string>{"back@102/128", "parent@100/128", "mid@105/128",
+                                             "front@101/128"}));
 }
 
 }  // namespace
