@@ -319,7 +319,7 @@ BossLook boss_species(int room) {
             l.pect_t = 0.15;
             l.pelvic_t = 0.6;
             l.pelvic_len = 0.9;
-            l.bend = 0.9;
+            l.bend = 0.35;
             l.eye_t = 0.06;
             l.eye_size = 0.3;
             b.under = aura(pal::green, 0.35);

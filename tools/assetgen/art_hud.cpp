@@ -257,41 +257,6 @@ Image panel(int w, int h, const Rgba& top, const Rgba& bottom) {
     return c.image();
 }
 
-// A little slot machine: the prize of a finished mission stage.
-Image slot_prize() {
-    const int w = 120, h = 100;
-    Canvas c(w, h);
-    cairo_t* cr = c;
-    cartoon_box(cr, 10, 14, 90, 80, 12, {.top = pal::red, .bottom = pal::red.darker(0.35)});
-    cartoon_box(cr, 20, 30, 70, 34, 6,
-                {.top = pal::white, .bottom = pal::silver, .line_width = 2.5, .shadow = false});
-    const Rgba reel[3] = {pal::gold, pal::cyan, pal::lime};
-    for (int i = 0; i < 3; ++i) {
-        cairo_new_path(cr);
-        star(cr, 32 + i * 23, 47, 9, 4, 5);
-        fill_solid(cr, reel[i]);
-        stroke_solid(cr, pal::ink, 1.2);
-    }
-    cairo_new_path(cr);
-    cairo_move_to(cr, 102, 60);
-    cairo_line_to(cr, 110, 60);
-    cairo_line_to(cr, 110, 26);
-    set_colour(cr, pal::ink);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-    glossy_ball(cr, 110, 22, 7, pal::red, 2);
-    cartoon_box(
-        cr, 4, 4, 102, 18, 9,
-        {.top = pal::gold_light, .bottom = pal::gold_dark, .line_width = 2, .shadow = false});
-    TextStyle st{.size = 13,
-                 .fill = pal::red,
-                 .fill_bottom = pal::red.darker(0.3),
-                 .outline = pal::white,
-                 .outline_width = 1};
-    draw_text(cr, "BONUS", 55, 13, st);
-    return c.image();
-}
-
 // A banner with big outlined words (tide title, boss banners).
 Image banner(const std::string& text, int w, int h, const Rgba& band, const Rgba& text_top,
              const Rgba& text_bottom, double left_room = 0) {
@@ -405,7 +370,6 @@ ASSETGEN_STEP(fishing_hud) {
     add_frame(s1, "renwu_kuang.png", mission, true);
     add_frame(s1, "renwu_boss_bg.png",
               panel(200, 56, hex(0xd43a5a).alpha(0.92), hex(0x5a0d2a).alpha(0.95)), true);
-    add_frame(s1, "jiangli_slots.png", slot_prize(), true);
 
     add_frame(s1, "yuchao.png", banner("FISH TIDE!", 520, 130, pal::blue, pal::white, pal::cyan),
               true);
