@@ -538,6 +538,16 @@ const std::vector<SoundDef>& all_sounds() {
     return all;
 }
 
+// The name the game plays a sound by: fruit-machine sounds bare, the others ending in "." (the
+// player appends "mp3"); tunes are asked for by their file name.
+std::string game_name(const SoundDef& def) {
+    if (def.music) return def.path;
+    const std::string fruit = "shuiguoji/music/";
+    const std::string stem = def.path.substr(0, def.path.size() - 3);  // keeps the "."
+    if (stem.rfind(fruit, 0) == 0) return stem.substr(fruit.size(), stem.size() - fruit.size() - 1);
+    return stem;
+}
+
 constexpr size_t kSoundSteps = 12;
 
 void make_sounds(Package& pkg, size_t step) {
@@ -553,7 +563,7 @@ void make_sounds(Package& pkg, size_t step) {
         } catch (const GenerationError& e) {
             throw GenerationError(def.path + ": " + e.what());
         }
-        pkg.note(def.path, def.music ? "music" : "sound", def.path);
+        pkg.note(game_name(def), def.music ? "music" : "sound", def.path);
     }
 }
 

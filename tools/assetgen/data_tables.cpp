@@ -62,6 +62,8 @@ void check_fits(const TextEntry& e) {
     TextStyle st;
     st.size = e.font_size;
     st.bold = false;
+    if (splits && std::count(text.begin(), text.end(), '#') > 1)
+        throw GenerationError(std::string("text ") + e.key + ": more than two popup lines");
     size_t from = 0;
     while (from <= text.size()) {
         const size_t to = splits ? std::min(text.find('#', from), text.size()) : text.size();

@@ -12,7 +12,8 @@ namespace assetgen::data {
 
 // Where a sentence is shown; the box decides font size, room and whether "#" breaks lines.
 enum class TextPlace {
-    Popup,        // the notice popup: 30 pt lines, "#" starts a new line
+    Popup,        // the notice popup (600 x 300): 30 pt lines, "#" starts a new line; at most
+                  // two lines, as OK buttons sit under the second
     Toast,        // the small 200 x 60 notice box of the fishing scene and hall
     Placeholder,  // the redeem code edit box (300 x 45, 28 pt) and a popup
     Label,        // a one-line label on a panel
@@ -31,7 +32,7 @@ struct TextEntry {
 // clang-format off
 inline const std::vector<TextEntry>& text_entries() {
     static const std::vector<TextEntry> all = {
-        {"boss_tishi_0", "Boss mission complete!#A new room is open.#Back to the hall?", TextPlace::Popup, 30, 470, 0, "fishing scene: boss mission finished (stays until answered)"},
+        {"boss_tishi_0", "Boss mission complete!#A new room is open.", TextPlace::Popup, 30, 470, 0, "fishing scene: boss mission finished (stays until answered)"},
         {"boss_tishi_1", "You need 20000 coins#to challenge the boss.", TextPlace::Popup, 30, 470, 0, "boss challenge panel: too few coins for another entry"},
         {"boss_tishi_2", "First entry free, then 20000 coins each", TextPlace::Label, 14, 340, 0, "boss challenge panel: line under the challenge button"},
         {"boss_tishi_3", "Boss room is open!", TextPlace::Toast, 16, 186, 0, "hall: hint beside the boss challenge button"},
