@@ -47,9 +47,11 @@ Samples chirp(int rate, double f0, double f1, double seconds, Tone::Wave w = Ton
     return tone(rate, {f0, f1, seconds, 0.003, seconds * 0.5, 0.3, seconds * 0.3, w, 0, 0, gain});
 }
 
+// An explosion: a bright crack, a rumbling cloud of noise and a falling thump underneath.
 Samples boom(int rate, double seconds, std::uint64_t seed, double bright = 1) {
-    Samples s = noise_burst(rate, {seconds, 0.003, seconds * 0.3, 6000 * bright, 250, 0, 1, seed});
-    add_at(s, tone(rate, {110, 38, seconds, 0.002, seconds * 0.35, 0, 0.05, Tone::Sine, 0, 0, 1.1}), rate, 0);
+    Samples s = noise_burst(rate, {seconds, 0.003, seconds * 0.3, 6000 * bright, 250, 0, 1.6, seed});
+    add_at(s, noise_burst(rate, {0.18, 0.001, 0.04, 11000, 3000, 800, 0.9 * bright, seed + 7}), rate, 0);
+    add_at(s, tone(rate, {110, 38, seconds, 0.002, seconds * 0.3, 0, 0.05, Tone::Sine, 0, 0, 0.8}), rate, 0);
     return s;
 }
 
