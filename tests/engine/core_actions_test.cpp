@@ -127,6 +127,32 @@ TEST_F(ActionsTest, SequenceRunsPartsInOrderAndCallsAtTheirTime) {
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionsTest, PartsEndOnTheFrameTheirTimeIsReached) {
+    // Float frame times sum to a hair below each boundary; the parts must not slip a frame.
+    for (float dt : {1.0f / 60, 1.0f / 30, 0.1f}) {
+        SCOPED_TRACE(dt);
+        auto n = child();
+        std::vector<int> frames;
+        int frame = 0;
+        std::vector<Ptr<Action>> parts;
+        for (int i = 0; i < 10; ++i) {
+            parts.push_back(delay(0.1f));
+            parts.push_back(call([&] { frames.push_back(frame); }));
+        }
+        n->runAction(sequence(parts));
+        auto r = child();
+        std::vector<int> rounds;
+        r->runAction(repeat(sequence({delay(0.1f), call([&] { rounds.push_back(frame); })}), 10));
+        for (frame = 1; frame <= static_cast<int>(std::lround(1.0f / dt)); ++frame) ticks(1, dt);
+        std::vector<int> want;
+        for (int i = 1; i <= 10; ++i) want.push_back(static_cast<int>(std::lround(0.1f * i / dt)));
+        EXPECT_EQ(frames, want);
+        EXPECT_EQ(rounds, want);
+        n->removeFromParent();
+        r->removeFromParent();
+    }
+}
+
 TEST_F(ActionsTest, LargeFrameSkipsFinishEveryPartOfASequence) {
     auto n = child();
     int calls = 0;

@@ -4,12 +4,6 @@
 
 namespace engine {
 
-namespace {
-// Frame times are floats: a duration reached within this margin counts as reached, so that
-// n steps of duration/n end the action on the n-th step.
-constexpr double kTimeSlack = 1e-5;
-}  // namespace
-
 void Action::startWithTarget(Node* target) { target_ = target; }
 void Action::stop() { target_ = nullptr; }
 void Action::update(float) {}

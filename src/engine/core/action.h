@@ -15,6 +15,9 @@ class Node;
 class Action : public Ref {
   public:
     static constexpr int kNoTag = -1;
+    // Frame times are floats: a moment reached within this many seconds counts as reached, so
+    // that n steps of duration / n end an action (or a part of a sequence) on the n-th step.
+    static constexpr double kTimeSlack = 1e-5;
 
     // Binds to the target and takes the start values from it.
     virtual void startWithTarget(Node* target);

@@ -262,7 +262,7 @@ class SequenceAction : public ActionInterval {
             }
             const double d = a->duration();
             const double end = starts_[current_] + d;
-            if (now >= end) {
+            if (now + kTimeSlack >= end) {
                 a->update(1);
                 // The part may have stopped us (removeSelf, stopAllActions).
                 if (!target_) return;
@@ -271,7 +271,7 @@ class SequenceAction : public ActionInterval {
                 ++current_;
                 continue;
             }
-            a->update(static_cast<float>((now - starts_[current_]) / d));
+            a->update(static_cast<float>(std::max(0.0, (now - starts_[current_]) / d)));
             return;
         }
     }
@@ -306,7 +306,7 @@ class SpawnAction : public ActionInterval {
                 state_[i] = State::Running;
             }
             const double d = a->duration();
-            const bool finished = t >= 1 || d <= 0 || now >= d;
+            const bool finished = t >= 1 || d <= 0 || now + kTimeSlack >= d;
             a->update(finished ? 1.0f : static_cast<float>(now / d));
             if (!target_) return;
             if (finished) {
@@ -341,12 +341,14 @@ class RepeatAction : public ActionInterval {
     }
     void update(float t) override {
         const double loops = t >= 1 ? static_cast<double>(times_) : static_cast<double>(t) * times_;
+        const double innerDuration = inner_->duration();
+        const double slack = innerDuration > 0 ? kTimeSlack / innerDuration : 0;
         while (target_ && done_ < times_) {
             if (!running_) {
                 inner_->startWithTarget(target_);
                 running_ = true;
             }
-            if (loops >= done_ + 1) {
+            if (loops + slack >= done_ + 1) {
                 inner_->update(1);
                 if (!target_) return;
                 inner_->stop();
