@@ -98,6 +98,21 @@ Image panel_frame() {
         }
         icon_shell(cr, bx + (side == 0 ? 10 : -10), h - 18, 14);
     }
+    // Rope lashings half-way up the sides.
+    for (double x : {16.0, w - 16.0}) {
+        const double y = 18 + (h - 22) / 2.0;
+        cairo_new_path(cr);
+        rounded_rect(cr, x - 13, y - 22, 26, 44, 8);
+        fill_linear(cr, 0, y - 22, 0, y + 22, {{0, hex(0xf2dca0)}, {1, hex(0xb89550)}});
+        stroke_solid(cr, pal::ink, 2.5);
+        cairo_new_path(cr);
+        for (int k = 0; k < 4; ++k) {
+            cairo_move_to(cr, x - 13, y - 18 + k * 11);
+            cairo_line_to(cr, x + 13, y - 12 + k * 11);
+            stroke_solid(cr, hex(0x8a6a2a), 2);
+            cairo_new_path(cr);
+        }
+    }
     return c.image();
 }
 
