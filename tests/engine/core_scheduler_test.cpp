@@ -43,6 +43,15 @@ TEST_F(SchedulerTest, RepeatCountAndDelayBoundTheCalls) {
     }
 }
 
+TEST_F(SchedulerTest, FloatFrameTimesDoNotMakeATimerSlipAFrame) {
+    auto n = child();
+    std::vector<int> frames;
+    int frame = 0;
+    n->schedule([&](float) { frames.push_back(frame); }, 0.3f, 2, 0.3f, "t");
+    for (frame = 1; frame <= 12; ++frame) ticks(1, 0.1f);
+    EXPECT_EQ(frames, (std::vector<int>{3, 6, 9}));
+}
+
 TEST_F(SchedulerTest, ALongFrameCatchesUpIntervalCalls) {
     auto n = child();
     int calls = 0;

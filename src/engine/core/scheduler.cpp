@@ -6,6 +6,12 @@
 
 namespace engine {
 
+namespace {
+// Frame times are floats: a moment reached within this many seconds counts as reached, so that a
+// timer of n frames' length fires on the n-th frame.
+constexpr double kTimeSlack = 1e-5;
+}  // namespace
+
 Scheduler::~Scheduler() = default;
 
 bool Scheduler::Element::empty() const {
@@ -152,7 +158,7 @@ void Scheduler::advance(Element& e, Timer& t, double dt) {
         t.fn(static_cast<float>(value));
     };
     if (t.useDelay) {
-        if (t.elapsed < t.delay) return;
+        if (t.elapsed + kTimeSlack < t.delay) return;
         t.useDelay = false;
         t.elapsed -= t.delay;
         fire(t.delay);
@@ -168,7 +174,7 @@ void Scheduler::advance(Element& e, Timer& t, double dt) {
         fire(value);
         return;
     }
-    while (!t.dead && !e.paused && t.elapsed >= t.interval) {
+    while (!t.dead && !e.paused && t.elapsed + kTimeSlack >= t.interval) {
         t.elapsed -= t.interval;
         fire(t.interval);
     }
