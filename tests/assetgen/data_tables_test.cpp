@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../../tools/assetgen/data_text_keys.h"
+#include "core/game_data.h"
+#include "core/static_data.h"
 #include "data_package.h"
 #include "engine/res/plist.h"
 
@@ -166,6 +168,27 @@ TEST_F(GeneratedTables, BossGeometryAndFramesFitTheirPictures) {
         }
         expectInside(circles, w, h, "boss " + std::to_string(type));
     }
+}
+
+// The game's own table singletons read the files as the screens will.
+TEST_F(GeneratedTables, GameTablesAnswerTheScreensLookups) {
+    GameData::purge();
+    StaticData::purge();
+    const auto& game = GameData::sharedGameData();
+    const auto& fish = StaticData::sharedStaticData();
+    for (const auto& e : assetgen::data::text_entries()) EXPECT_EQ(game.stringFromKey(e.key), e.text);
+    EXPECT_EQ(game.intFromKey("boss_low_1"), 1);
+    EXPECT_EQ(game.intFromKey("boss_high_12"), 15);
+    for (int v = 1; v <= assetgen::data::kVipLevels; ++v) {
+        EXPECT_GT(game.floatFromKey(key_of("jineng_cx_%d", v)), 1.0f);
+        EXPECT_GT(game.floatFromKey(key_of("jineng_cd_%d", v)), game.floatFromKey(key_of("jineng_cx_%d", v)))
+            << "sky-fire's cool-down outlasts its run";
+    }
+    EXPECT_EQ(game.intFromKey("fish_63_num"), integer(game_, "fish_63_num"));
+    EXPECT_EQ(fish.intFromKey("weight22"), integer(fish_, "weight22"));
+    EXPECT_EQ(fish.intFromKey("yuanNum31"), 3);
+    GameData::purge();
+    StaticData::purge();
 }
 
 // The table sizes are the drawn pictures' sizes, so circles and hit tests match what is seen.
