@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -20,7 +21,7 @@ namespace engine {
 class Renderer;
 class Action;
 
-// repeat count for timers that never stop
+// Repeat count of timers that never stop.
 inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 
 // What a node's draw hook receives besides the renderer: its colour as it shows, after cascading.
@@ -145,8 +146,7 @@ class Node : public Ref {
     // --- timers ---
     // `fn` gets the time since its last call. Fires once after `delay` (without a delay: after one
     // interval), then every `interval` (0: every frame), for 1 + repeat calls in all (repeat =
-    // kRepeatForever: endless). A key already in use is replaced in place (only interval, repeat
-    // and delay change).
+    // kRepeatForever: endless). Scheduling a key already in use replaces that timer.
     void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
                   const std::string& key);
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
