@@ -45,9 +45,10 @@ void clearStores() {
 // The game loads the archive from its copy in the writable folder; the stores are loaded once
 // for all tests of this suite.
 class GeneratedArchive : public PackageTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "reef_archive_XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "reef_archive_XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::filesystem::copy_file(packageDir() / "mimi.zip", dir_ / "mimi.zip");
@@ -134,7 +135,8 @@ TEST_F(GeneratedArchive, TracksEnterAndLeaveTheScreenSmoothlyWithMatchingHeading
             ASSERT_GE(pts.size(), 100u);
             EXPECT_FALSE(onScreen(pts[1].position));
             EXPECT_FALSE(onScreen(pts.back().position));
-            const auto on = std::count_if(pts.begin(), pts.end(), [](const TrackPoint& p) { return onScreen(p.position); });
+            const auto on = std::count_if(pts.begin(), pts.end(),
+                                          [](const TrackPoint& p) { return onScreen(p.position); });
             EXPECT_GT(on, static_cast<long>(pts.size() / 3));
             for (size_t i = 1; i < pts.size(); ++i) {
                 const auto d = pts[i].position - pts[i - 1].position;

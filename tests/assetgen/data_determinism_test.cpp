@@ -27,13 +27,15 @@ TEST(GeneratedPackage, SecondRunWritesTheSameBytes) {
     ASSERT_NE(bin, nullptr);
     ASSERT_FALSE(packageDir().empty());
     // REEFSHOT_BIN is <build>/src/reefshot; the generator is built beside it.
-    const fs::path generator = fs::path(bin).parent_path().parent_path() / "tools/assetgen/assetgen";
+    const fs::path generator =
+        fs::path(bin).parent_path().parent_path() / "tools/assetgen/assetgen";
     ASSERT_TRUE(fs::exists(generator)) << generator;
 
     std::string tmpl = (fs::temp_directory_path() / "reef_package_XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     const fs::path again = fs::path(tmpl) / "package";
-    const std::string cmd = "'" + generator.string() + "' --out '" + again.string() + "' > '" + tmpl + "/log' 2>&1";
+    const std::string cmd =
+        "'" + generator.string() + "' --out '" + again.string() + "' > '" + tmpl + "/log' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(fs::path(tmpl) / "log");
 
     const auto first = filesUnder(packageDir());

@@ -28,7 +28,7 @@ inline std::string readFile(const std::filesystem::path& path) {
 
 // Points the engine's package folder at the generated package.
 class PackageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(packageDir().empty()) << "REEFSHOT_PACKAGE is not set";
         ASSERT_TRUE(std::filesystem::is_directory(packageDir())) << packageDir();

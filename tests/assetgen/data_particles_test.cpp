@@ -19,38 +19,56 @@ struct EffectCase {
 
 // Every particle file a screen of the game shows.
 constexpr EffectCase kEffects[] = {
-    {"qipao.plist", false},       // title and hall: rising bubbles
+    {"qipao.plist", false},         // title and hall: rising bubbles
     {"qorlandating.plist", false},  // title and hall: light motes
-    {"qipao1.plist", true},       // hall: a puff of bubbles every 20 s
-    {"hongdian.plist", false},    // hall: red dot on a button
-    {"bossdie.plist", true},      // rewards and big catches
-    {"bossdie0.plist", true},     // twin payout
-    {"bossdie2.plist", true},     // four-way payout
-    {"baozha.plist", true},       // big fish or triple plate explodes
-    {"panziyuan.plist", true},    // pair plate caught
-    {"jinbi.plist", true},        // coins bought or redeemed
-    {"zuanshi.plist", true},      // diamonds bought or redeemed
-    {"zidan1.plist", true},       // bullet hits by cannon family
-    {"zidan2.plist", true},
-    {"zidan3.plist", true},
-    {"zidan4.plist", true},
-    {"zidan5.plist", true},
-    {"zidan7.plist", true},       // homing bullet hit
-    {"zm_huang.plist", false},    // shop card sparkle
-    {"zm_huang1.plist", false},   // diamond card sparkle
-    {"zm_huang2.plist", true},    // panel title sparkle
-    {"mf_xing.plist", false},     // free gold page: stars
-    {"mf_yun.plist", false},      // free gold page: clouds
+    {"qipao1.plist", true},         // hall: a puff of bubbles every 20 s
+    {"hongdian.plist", false},      // hall: red dot on a button
+    {"bossdie.plist", true},        // rewards and big catches
+    {"bossdie0.plist", true},       // twin payout
+    {"bossdie2.plist", true},       // four-way payout
+    {"baozha.plist", true},         // big fish or triple plate explodes
+    {"panziyuan.plist", true},      // pair plate caught
+    {"jinbi.plist", true},          // coins bought or redeemed
+    {"zuanshi.plist", true},        // diamonds bought or redeemed
+    {"zidan1.plist", true},         // bullet hits by cannon family
+    {"zidan2.plist", true},        {"zidan3.plist", true}, {"zidan4.plist", true},
+    {"zidan5.plist", true},        {"zidan7.plist", true},  // homing bullet hit
+    {"zm_huang.plist", false},                              // shop card sparkle
+    {"zm_huang1.plist", false},                             // diamond card sparkle
+    {"zm_huang2.plist", true},                              // panel title sparkle
+    {"mf_xing.plist", false},                               // free gold page: stars
+    {"mf_yun.plist", false},                                // free gold page: clouds
 };
 
-const char* const kEmitterKeys[] = {
-    "maxParticles", "duration", "angle", "angleVariance", "speed", "speedVariance", "gravityx",
-    "gravityy", "particleLifespan", "particleLifespanVariance", "startColorRed", "startColorGreen",
-    "startColorBlue", "startColorAlpha", "startColorVarianceAlpha", "finishColorRed",
-    "finishColorGreen", "finishColorBlue", "finishColorAlpha", "startParticleSize",
-    "startParticleSizeVariance", "finishParticleSize", "finishParticleSizeVariance",
-    "sourcePositionVariancex", "sourcePositionVariancey", "emitterType", "blendFuncSource",
-    "blendFuncDestination", "textureFileName"};
+const char* const kEmitterKeys[] = {"maxParticles",
+                                    "duration",
+                                    "angle",
+                                    "angleVariance",
+                                    "speed",
+                                    "speedVariance",
+                                    "gravityx",
+                                    "gravityy",
+                                    "particleLifespan",
+                                    "particleLifespanVariance",
+                                    "startColorRed",
+                                    "startColorGreen",
+                                    "startColorBlue",
+                                    "startColorAlpha",
+                                    "startColorVarianceAlpha",
+                                    "finishColorRed",
+                                    "finishColorGreen",
+                                    "finishColorBlue",
+                                    "finishColorAlpha",
+                                    "startParticleSize",
+                                    "startParticleSizeVariance",
+                                    "finishParticleSize",
+                                    "finishParticleSizeVariance",
+                                    "sourcePositionVariancex",
+                                    "sourcePositionVariancey",
+                                    "emitterType",
+                                    "blendFuncSource",
+                                    "blendFuncDestination",
+                                    "textureFileName"};
 
 class GeneratedEffects : public PackageTest {};
 

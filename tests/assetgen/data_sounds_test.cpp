@@ -20,17 +20,55 @@ constexpr int kRate = 44100;
 
 // Names as the game stores them.
 std::vector<std::string> effectNames() {
-    std::vector<std::string> n = {
-        "train", "sorry", "eat1", "eat2", "xiaomanguan", "damanguan", "win", "luck1long", "luck2long",
-        "dasixi", "xiaosanyuan", "dasanyuan", "dtrain", "ft_speed_up", "ft_speed_down", "ft_runing",
-        "luckshan1", "luckshan2", "ft_da_qiang", "ft_warning_1",
-        "music/begin_logo.", "music/haiou.", "music/paopao.", "music/button1.", "music/button2.",
-        "music/shengji.", "music/addMoneyEnd.", "music/bomb.", "music/laba_money.",
-        "music/boss_come_tishi.", "music/ice.", "music/yuchao.", "music/coin.", "music/coin_huode.",
-        "music/shuangdiao.", "music/jineng_daodan.", "music/sfx_slot_appear.",
-        "music/sfx_slot_rolling.", "music/sfx_switch.", "music/sfx_switch1.", "music/xy_bingfeng.",
-        "music/xy_jisu.", "music/xy_tianhuo.", "music/xy_zhadan.", "music/xy_zhadan1.",
-        "music/zhadan.", "music/zhadan1.", "music/threekillone.", "music/threekilltwo."};
+    std::vector<std::string> n = {"train",
+                                  "sorry",
+                                  "eat1",
+                                  "eat2",
+                                  "xiaomanguan",
+                                  "damanguan",
+                                  "win",
+                                  "luck1long",
+                                  "luck2long",
+                                  "dasixi",
+                                  "xiaosanyuan",
+                                  "dasanyuan",
+                                  "dtrain",
+                                  "ft_speed_up",
+                                  "ft_speed_down",
+                                  "ft_runing",
+                                  "luckshan1",
+                                  "luckshan2",
+                                  "ft_da_qiang",
+                                  "ft_warning_1",
+                                  "music/begin_logo.",
+                                  "music/haiou.",
+                                  "music/paopao.",
+                                  "music/button1.",
+                                  "music/button2.",
+                                  "music/shengji.",
+                                  "music/addMoneyEnd.",
+                                  "music/bomb.",
+                                  "music/laba_money.",
+                                  "music/boss_come_tishi.",
+                                  "music/ice.",
+                                  "music/yuchao.",
+                                  "music/coin.",
+                                  "music/coin_huode.",
+                                  "music/shuangdiao.",
+                                  "music/jineng_daodan.",
+                                  "music/sfx_slot_appear.",
+                                  "music/sfx_slot_rolling.",
+                                  "music/sfx_switch.",
+                                  "music/sfx_switch1.",
+                                  "music/xy_bingfeng.",
+                                  "music/xy_jisu.",
+                                  "music/xy_tianhuo.",
+                                  "music/xy_zhadan.",
+                                  "music/xy_zhadan1.",
+                                  "music/zhadan.",
+                                  "music/zhadan1.",
+                                  "music/threekillone.",
+                                  "music/threekilltwo."};
     auto series = [&](const std::string& pattern, int from, int to) {
         for (int i = from; i <= to; ++i) {
             std::string s = pattern;
@@ -66,7 +104,8 @@ double dbOf(double rms) { return 20 * std::log10(std::max(rms, 1e-9) / 32768.0);
 
 double rmsOf(const std::vector<std::int16_t>& s, size_t from, size_t n) {
     double sum = 0;
-    for (size_t i = from; i < from + n && i < s.size(); ++i) sum += static_cast<double>(s[i]) * s[i];
+    for (size_t i = from; i < from + n && i < s.size(); ++i)
+        sum += static_cast<double>(s[i]) * s[i];
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
 }
 
@@ -79,7 +118,7 @@ double loudest100ms(const std::vector<std::int16_t>& s) {
 }
 
 class GeneratedSounds : public PackageTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();

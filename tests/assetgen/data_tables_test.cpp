@@ -19,7 +19,7 @@ namespace {
 using assetgen::data::key_of;
 
 class GeneratedTables : public PackageTest {
-protected:
+  protected:
     void SetUp() override {
         PackageTest::SetUp();
         auto game = engine::loadPlist("gameinfo.plist");
@@ -104,7 +104,8 @@ TEST_F(GeneratedTables, SkillTimingsAreOneDigitAPointAndMoreDigits) {
             EXPECT_GT(std::atof(t.c_str()), 0.0);
         }
     }
-    for (const auto& key : assetgen::data::gameinfo_number_keys()) EXPECT_NE(game_.find(key), nullptr) << key;
+    for (const auto& key : assetgen::data::gameinfo_number_keys())
+        EXPECT_NE(game_.find(key), nullptr) << key;
 }
 
 struct Circle {
@@ -126,7 +127,8 @@ TEST_F(GeneratedTables, FishGeometryFramesAndCirclesFitTheirPictures) {
     for (int type = 0; type <= assetgen::data::kLastTableFishType; ++type) {
         SCOPED_TRACE(type);
         if (type < assetgen::data::kOrdinaryFishTypes) {
-            EXPECT_GE(integer(fish_, key_of("fish_%d_num", type)), 2) << "fish swim with an animation";
+            EXPECT_GE(integer(fish_, key_of("fish_%d_num", type)), 2)
+                << "fish swim with an animation";
         }
         const int w = integer(fish_, key_of("weight%d", type));
         const int h = integer(fish_, key_of("height%d", type));
@@ -176,12 +178,14 @@ TEST_F(GeneratedTables, GameTablesAnswerTheScreensLookups) {
     StaticData::purge();
     const auto& game = GameData::sharedGameData();
     const auto& fish = StaticData::sharedStaticData();
-    for (const auto& e : assetgen::data::text_entries()) EXPECT_EQ(game.stringFromKey(e.key), e.text);
+    for (const auto& e : assetgen::data::text_entries())
+        EXPECT_EQ(game.stringFromKey(e.key), e.text);
     EXPECT_EQ(game.intFromKey("boss_low_1"), 1);
     EXPECT_EQ(game.intFromKey("boss_high_12"), 15);
     for (int v = 1; v <= assetgen::data::kVipLevels; ++v) {
         EXPECT_GT(game.floatFromKey(key_of("jineng_cx_%d", v)), 1.0f);
-        EXPECT_GT(game.floatFromKey(key_of("jineng_cd_%d", v)), game.floatFromKey(key_of("jineng_cx_%d", v)))
+        EXPECT_GT(game.floatFromKey(key_of("jineng_cd_%d", v)),
+                  game.floatFromKey(key_of("jineng_cx_%d", v)))
             << "sky-fire's cool-down outlasts its run";
     }
     EXPECT_EQ(game.intFromKey("fish_63_num"), integer(game_, "fish_63_num"));

@@ -25,8 +25,12 @@ const std::vector<Theme>& themes() {
         {80, {F::Spiral, F::Snake}, 115},
         {88, {F::Grid, F::Line, F::Parade}, 125},
         {96, {F::Arrow, F::Ring, F::Spiral, F::Column}, 120},
-        {106, {F::Line, F::Ring, F::Spiral, F::Grid, F::DoubleRing, F::Snake, F::Arrow, F::Parade}, 110},
-        {116, {F::Parade, F::DoubleRing, F::Spiral, F::Ring, F::Arrow, F::Grid, F::Snake, F::Line}, 95},
+        {106,
+         {F::Line, F::Ring, F::Spiral, F::Grid, F::DoubleRing, F::Snake, F::Arrow, F::Parade},
+         110},
+        {116,
+         {F::Parade, F::DoubleRing, F::Spiral, F::Ring, F::Arrow, F::Grid, F::Snake, F::Line},
+         95},
     };
     return t;
 }
@@ -47,7 +51,8 @@ Lineup build_one(size_t index, const Theme& theme) {
         for (const auto& s : all)
             if (s.formation == f) ids.push_back(s.id);
         if (ids.empty()) throw std::runtime_error("no script for a tide formation");
-        std::rotate(ids.begin(), ids.begin() + static_cast<long>((index * 7) % ids.size()), ids.end());
+        std::rotate(ids.begin(), ids.begin() + static_cast<long>((index * 7) % ids.size()),
+                    ids.end());
         pools.push_back(std::move(ids));
     }
     std::vector<size_t> next(pools.size(), 0);

@@ -1,10 +1,11 @@
 // Particle effects: one property list per effect with the usual emitter keys, each with its own
 // small texture. Textures are white or lightly coloured so that the emitter's colours tint them.
+#include "data_particles.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "data_particles.h"
 #include "draw.h"
 #include "package.h"
 #include "plist.h"
@@ -30,7 +31,8 @@ void paint_sparkle(cairo_t* cr, int s) {
     fill_radial(cr, c, c, c * 0.55, {{0, pal::white.alpha(0.8)}, {1, pal::white.alpha(0)}});
     cairo_new_path(cr);
     star(cr, c, c, c * 0.98, c * 0.16, 4, -90);
-    fill_radial(cr, c, c, c, {{0, pal::white}, {0.5, pal::white.alpha(0.9)}, {1, pal::white.alpha(0.3)}});
+    fill_radial(cr, c, c, c,
+                {{0, pal::white}, {0.5, pal::white.alpha(0.9)}, {1, pal::white.alpha(0.3)}});
     cairo_new_path(cr);
     star(cr, c, c, c * 0.5, c * 0.1, 4, -45);
     fill_solid(cr, pal::white.alpha(0.7));
@@ -41,8 +43,9 @@ void paint_sparkle(cairo_t* cr, int s) {
 void paint_bubble(cairo_t* cr, int s) {
     const double c = s / 2.0, r = c * 0.88;
     cairo_arc(cr, c, c, r, 0, 2 * kPi);
-    fill_radial(cr, c, c, r,
-                {{0, pal::white.alpha(0.05)}, {0.75, pal::white.alpha(0.15)}, {1, pal::white.alpha(0.55)}});
+    fill_radial(
+        cr, c, c, r,
+        {{0, pal::white.alpha(0.05)}, {0.75, pal::white.alpha(0.15)}, {1, pal::white.alpha(0.55)}});
     stroke_solid(cr, pal::white.alpha(0.9), s / 18.0);
     cairo_new_path(cr);
     ellipse(cr, c - r * 0.38, c - r * 0.4, r * 0.26, r * 0.16);
@@ -57,7 +60,8 @@ void paint_bubble(cairo_t* cr, int s) {
 void paint_coin(cairo_t* cr, int s) {
     const double c = s / 2.0, r = c * 0.78;
     cairo_arc(cr, c, c, r, 0, 2 * kPi);
-    fill_radial(cr, c, c, r, {{0, pal::gold_light}, {0.7, pal::gold}, {1, pal::gold_dark}}, -r * 0.3, -r * 0.3);
+    fill_radial(cr, c, c, r, {{0, pal::gold_light}, {0.7, pal::gold}, {1, pal::gold_dark}},
+                -r * 0.3, -r * 0.3);
     stroke_solid(cr, pal::gold_dark.darker(0.2), s / 20.0);
     cairo_new_path(cr);
     cairo_arc(cr, c, c, r * 0.62, 0, 2 * kPi);
@@ -80,7 +84,8 @@ void paint_diamond(cairo_t* cr, int s) {
         cairo_close_path(k);
     };
     outline(cr);
-    fill_linear(cr, 0, top, 0, bottom, {{0, pal::cyan.lighter(0.5)}, {0.5, pal::cyan}, {1, pal::blue}});
+    fill_linear(cr, 0, top, 0, bottom,
+                {{0, pal::cyan.lighter(0.5)}, {0.5, pal::cyan}, {1, pal::blue}});
     stroke_solid(cr, pal::navy, s / 24.0);
     cairo_new_path(cr);
     cairo_move_to(cr, c - w, mid);
@@ -99,11 +104,21 @@ void paint_diamond(cairo_t* cr, int s) {
 std::string texture_png(Texture t, int size) {
     Canvas cv(size, size);
     switch (t) {
-        case Texture::Dot: paint_dot(cv, size); break;
-        case Texture::Sparkle: paint_sparkle(cv, size); break;
-        case Texture::Bubble: paint_bubble(cv, size); break;
-        case Texture::Coin: paint_coin(cv, size); break;
-        case Texture::Diamond: paint_diamond(cv, size); break;
+        case Texture::Dot:
+            paint_dot(cv, size);
+            break;
+        case Texture::Sparkle:
+            paint_sparkle(cv, size);
+            break;
+        case Texture::Bubble:
+            paint_bubble(cv, size);
+            break;
+        case Texture::Coin:
+            paint_coin(cv, size);
+            break;
+        case Texture::Diamond:
+            paint_diamond(cv, size);
+            break;
     }
     return cv.image().png();
 }
@@ -155,7 +170,7 @@ PlistDict emitter_plist(const Effect& e) {
         {"sourcePositionVariancex", m.pos_var_x},
         {"sourcePositionVariancey", m.pos_var_y},
         {"emitterType", 0},
-        {"blendFuncSource", 770},  // source alpha
+        {"blendFuncSource", 770},                        // source alpha
         {"blendFuncDestination", m.additive ? 1 : 771},  // one (glow) or one minus source alpha
         {"textureFileName", texture_file(e.name)},
     };
@@ -171,7 +186,9 @@ std::string texture_file(const std::string& effect) {
 const std::vector<Effect>& effects() {
     // Colours straight alpha, 0..1; durations -1 for effects that run until removed.
     using T = Texture;
-    const Rgba gold{1, 0.85, 0.25, 1}, white{1, 1, 1, 1}, clear_gold{1, 0.6, 0.1, 0}, none{0, 0, 0, 0};
+    const Rgba gold{1, 0.85, 0.25, 1}, white{1, 1, 1, 1}, clear_gold{1, 0.6, 0.1, 0},
+        none{0, 0, 0, 0};
+    // clang-format off
     static const std::vector<Effect> all = {
         // Rising bubbles at the bottom of the title and hall.
         {"qipao.plist", T::Bubble, {30, -1, 90, 12, 70, 25, 0, 12, 0, 4.5, 1.2, {0.9, 0.97, 1, 0.85}, {0, 0, 0, 0.1},
@@ -236,6 +253,7 @@ const std::vector<Effect>& effects() {
         {"mf_yun.plist", T::Dot, {12, -1, 0, 15, 14, 6, 0, 0, 0, 6.0, 1.5, {1, 1, 1, 0.32}, {0, 0, 0, 0.08},
                                   {1, 1, 1, 0}, 130, 30, 170, 30, 150, 60, 0, 0, false}},
     };
+    // clang-format on
     return all;
 }
 

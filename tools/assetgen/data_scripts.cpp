@@ -88,7 +88,8 @@ std::vector<Slot> snake(int n, int type) {
 
 Script make_script(int id, int k) {
     const auto& tracks = formation_track_ids();
-    const int track = tracks[static_cast<size_t>((k * 5 + k / 18) % static_cast<int>(tracks.size()))];
+    const int track =
+        tracks[static_cast<size_t>((k * 5 + k / 18) % static_cast<int>(tracks.size()))];
     const int small = kSmallPalette[k % 12];
     const int big = kBigPalette[(k / 9) % 6];
     Script sc;
@@ -96,8 +97,12 @@ Script make_script(int id, int k) {
     sc.formation = static_cast<Formation>(k % 9);
     std::vector<Slot> slots;
     switch (sc.formation) {
-        case Formation::Line: slots = line(5 + k % 5, small); break;
-        case Formation::Column: slots = column(6 + k % 6, small, 14 + k % 3 * 2); break;
+        case Formation::Line:
+            slots = line(5 + k % 5, small);
+            break;
+        case Formation::Column:
+            slots = column(6 + k % 6, small, 14 + k % 3 * 2);
+            break;
         case Formation::Ring:
             // Every other ring circles a big fish (written first so the types stay as they are),
             // every fifth ring is made of the room's own fish.
@@ -107,9 +112,15 @@ Script make_script(int id, int k) {
             }
             add_ring(slots, 8 + k % 6, 125 + (k % 3) * 15, k % 5 == 0 ? kRoomFish : small);
             break;
-        case Formation::Arrow: slots = arrow(7 + 2 * (k % 3), small); break;
-        case Formation::Spiral: slots = spiral(14 + k % 8, small); break;
-        case Formation::Grid: slots = grid(3 + k % 2, 4, small); break;
+        case Formation::Arrow:
+            slots = arrow(7 + 2 * (k % 3), small);
+            break;
+        case Formation::Spiral:
+            slots = spiral(14 + k % 8, small);
+            break;
+        case Formation::Grid:
+            slots = grid(3 + k % 2, 4, small);
+            break;
         case Formation::DoubleRing:
             sc.klass = 2;
             slots.push_back({0, 0, 0, big});
@@ -118,9 +129,12 @@ Script make_script(int id, int k) {
             break;
         case Formation::Parade:
             sc.klass = 2;
-            for (int i = 0; i < 3 + k % 3; ++i) slots.push_back({0, 0, i * 55, kBigPalette[(k + i) % 6]});
+            for (int i = 0; i < 3 + k % 3; ++i)
+                slots.push_back({0, 0, i * 55, kBigPalette[(k + i) % 6]});
             break;
-        case Formation::Snake: slots = snake(10 + k % 7, small); break;
+        case Formation::Snake:
+            slots = snake(10 + k % 7, small);
+            break;
     }
     if (slots.empty() || slots.size() > kMaxScriptFrames)
         throw std::runtime_error("script " + std::to_string(id) + " has a bad frame count");

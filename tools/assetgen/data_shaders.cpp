@@ -60,8 +60,10 @@ ASSETGEN_STEP(data_shaders) {
 ASSETGEN_STEP(data_font) {
     std::ifstream in(REEFSHOT_FONT_FILE, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) throw GenerationError("fonts/Arail.ttf: cannot read " REEFSHOT_FONT_FILE);
-    if (bytes.size() < 1024) throw GenerationError("fonts/Arail.ttf: " REEFSHOT_FONT_FILE " is missing or empty");
+    if (!in.good() && !in.eof())
+        throw GenerationError("fonts/Arail.ttf: cannot read " REEFSHOT_FONT_FILE);
+    if (bytes.size() < 1024)
+        throw GenerationError("fonts/Arail.ttf: " REEFSHOT_FONT_FILE " is missing or empty");
     pkg.write("fonts/Arail.ttf", bytes);
     pkg.note("fonts/Arail.ttf", "font", "fonts/Arail.ttf");
 }

@@ -27,7 +27,9 @@ struct SoundDef {
 
 // ---- small helpers for effects ------------------------------------------------------------
 
-Samples blank(int rate, double seconds) { return Samples(static_cast<size_t>(rate * seconds), 0.0f); }
+Samples blank(int rate, double seconds) {
+    return Samples(static_cast<size_t>(rate * seconds), 0.0f);
+}
 
 void add_at(Samples& dst, const Samples& src, int rate, double at, double gain = 1) {
     const size_t start = static_cast<size_t>(std::max(0.0, at) * rate);
@@ -37,25 +39,37 @@ void add_at(Samples& dst, const Samples& src, int rate, double at, double gain =
 
 // A bright metallic ping: the coin voice.
 Samples ping(int rate, double f, double seconds = 0.35, double gain = 1) {
-    Samples s = tone(rate, {f, -1, seconds, 0.001, seconds * 0.35, 0, 0.02, Tone::Sine, 0, 0, gain});
-    add_at(s, tone(rate, {f * 2.76, -1, seconds * 0.6, 0.001, seconds * 0.15, 0, 0.02, Tone::Sine, 0, 0, gain * 0.35}), rate, 0);
-    add_at(s, tone(rate, {f * 5.4, -1, seconds * 0.3, 0.001, seconds * 0.06, 0, 0.01, Tone::Sine, 0, 0, gain * 0.15}), rate, 0);
+    Samples s =
+        tone(rate, {f, -1, seconds, 0.001, seconds * 0.35, 0, 0.02, Tone::Sine, 0, 0, gain});
+    add_at(s,
+           tone(rate, {f * 2.76, -1, seconds * 0.6, 0.001, seconds * 0.15, 0, 0.02, Tone::Sine, 0,
+                       0, gain * 0.35}),
+           rate, 0);
+    add_at(s,
+           tone(rate, {f * 5.4, -1, seconds * 0.3, 0.001, seconds * 0.06, 0, 0.01, Tone::Sine, 0, 0,
+                       gain * 0.15}),
+           rate, 0);
     return s;
 }
 
-Samples chirp(int rate, double f0, double f1, double seconds, Tone::Wave w = Tone::Sine, double gain = 1) {
+Samples chirp(int rate, double f0, double f1, double seconds, Tone::Wave w = Tone::Sine,
+              double gain = 1) {
     return tone(rate, {f0, f1, seconds, 0.003, seconds * 0.5, 0.3, seconds * 0.3, w, 0, 0, gain});
 }
 
 // An explosion: a bright crack, a rumbling cloud of noise and a falling thump underneath.
 Samples boom(int rate, double seconds, std::uint64_t seed, double bright = 1) {
-    Samples s = noise_burst(rate, {seconds, 0.003, seconds * 0.3, 6000 * bright, 250, 0, 1.6, seed});
-    add_at(s, noise_burst(rate, {0.18, 0.001, 0.04, 11000, 3000, 800, 0.9 * bright, seed + 7}), rate, 0);
-    add_at(s, tone(rate, {110, 38, seconds, 0.002, seconds * 0.3, 0, 0.05, Tone::Sine, 0, 0, 0.8}), rate, 0);
+    Samples s =
+        noise_burst(rate, {seconds, 0.003, seconds * 0.3, 6000 * bright, 250, 0, 1.6, seed});
+    add_at(s, noise_burst(rate, {0.18, 0.001, 0.04, 11000, 3000, 800, 0.9 * bright, seed + 7}),
+           rate, 0);
+    add_at(s, tone(rate, {110, 38, seconds, 0.002, seconds * 0.3, 0, 0.05, Tone::Sine, 0, 0, 0.8}),
+           rate, 0);
     return s;
 }
 
-Samples whoosh(int rate, double seconds, double c0, double c1, std::uint64_t seed, double gain = 1) {
+Samples whoosh(int rate, double seconds, double c0, double c1, std::uint64_t seed,
+               double gain = 1) {
     NoiseBurst n{seconds, seconds * 0.45, seconds * 0.35, c0, c1, 300, gain, seed};
     return noise_burst(rate, n);
 }
@@ -70,30 +84,44 @@ Samples run(int rate, Instrument ins, const std::vector<double>& notes, double s
     return out;
 }
 
-Samples chord(int rate, Instrument ins, const std::vector<double>& notes, double length, std::uint64_t seed,
-              double gain = 1) {
+Samples chord(int rate, Instrument ins, const std::vector<double>& notes, double length,
+              std::uint64_t seed, double gain = 1) {
     Noise noise(seed);
     Samples out;
-    for (double n : notes) add_at(out, instrument_note(rate, ins, n, length, 0.8, noise), rate, 0, gain);
+    for (double n : notes)
+        add_at(out, instrument_note(rate, ins, n, length, 0.8, noise), rate, 0, gain);
     return out;
 }
 
 // A short fanfare: a rising arpeggio and a held chord on brass, with a bell on top.
 Samples fanfare(int rate, double root, std::uint64_t seed, double scale = 1) {
-    Samples s = run(rate, Instrument::Brass, {root, root + 4, root + 7}, 0.11 * scale, 0.1 * scale, seed);
-    add_at(s, chord(rate, Instrument::Brass, {root, root + 4, root + 7, root + 12}, 0.7 * scale, seed + 1), rate, 0.33 * scale);
-    add_at(s, run(rate, Instrument::Bell, {root + 24, root + 28, root + 31}, 0.11 * scale, 0.2, seed + 2), rate, 0.33 * scale, 0.4);
+    Samples s =
+        run(rate, Instrument::Brass, {root, root + 4, root + 7}, 0.11 * scale, 0.1 * scale, seed);
+    add_at(s,
+           chord(rate, Instrument::Brass, {root, root + 4, root + 7, root + 12}, 0.7 * scale,
+                 seed + 1),
+           rate, 0.33 * scale);
+    add_at(
+        s,
+        run(rate, Instrument::Bell, {root + 24, root + 28, root + 31}, 0.11 * scale, 0.2, seed + 2),
+        rate, 0.33 * scale, 0.4);
     return s;
 }
 
 // Quick ticks, evenly spaced or speeding up or slowing down.
-Samples ticks(int rate, double seconds, double f, double start_gap, double end_gap, std::uint64_t seed) {
+Samples ticks(int rate, double seconds, double f, double start_gap, double end_gap,
+              std::uint64_t seed) {
     Samples out = blank(rate, seconds);
     Noise noise(seed);
     for (double t = 0; t < seconds - 0.05;) {
         const double k = t / seconds;
-        add_at(out, tone(rate, {f * (1 + 0.04 * noise.next()), -1, 0.05, 0.0005, 0.012, 0, 0.01, Tone::Square}), rate, t, 0.7);
-        add_at(out, noise_burst(rate, {0.02, 0.0005, 0.004, 9000, 5000, 2000, 0.5, noise_seed(noise)}), rate, t);
+        add_at(out,
+               tone(rate, {f * (1 + 0.04 * noise.next()), -1, 0.05, 0.0005, 0.012, 0, 0.01,
+                           Tone::Square}),
+               rate, t, 0.7);
+        add_at(out,
+               noise_burst(rate, {0.02, 0.0005, 0.004, 9000, 5000, 2000, 0.5, noise_seed(noise)}),
+               rate, t);
         t += start_gap + (end_gap - start_gap) * k;
     }
     return out;
@@ -103,7 +131,9 @@ Samples ticks(int rate, double seconds, double f, double start_gap, double end_g
 
 std::vector<SoundDef> sound_effects() {
     std::vector<SoundDef> d;
-    auto fx = [&](std::string name, Make m) { d.push_back({std::move(name), false, std::move(m)}); };
+    auto fx = [&](std::string name, Make m) {
+        d.push_back({std::move(name), false, std::move(m)});
+    };
     const std::string M = "music/", F = "shuiguoji/music/";
 
     // Buttons and the hall.
@@ -121,7 +151,10 @@ std::vector<SoundDef> sound_effects() {
     fx(M + "haiou.mp3", [](int r) {  // two gull cries
         Samples s;
         for (int k = 0; k < 2; ++k)
-            add_at(s, tone(r, {1900.0 - k * 150, 1100, 0.32, 0.02, 0.2, 0.5, 0.08, Tone::Saw, 11, 0.6, 0.5}), r, k * 0.4);
+            add_at(s,
+                   tone(r, {1900.0 - k * 150, 1100, 0.32, 0.02, 0.2, 0.5, 0.08, Tone::Saw, 11, 0.6,
+                            0.5}),
+                   r, k * 0.4);
         return s;
     });
     fx(M + "paopao.mp3", [](int r) {  // bubbles rising
@@ -129,7 +162,8 @@ std::vector<SoundDef> sound_effects() {
         Noise n(31);
         for (int k = 0; k < 9; ++k) {
             const double f = 350 + 500 * n.uniform01();
-            add_at(s, tone(r, {f, f * 2.2, 0.06, 0.002, 0.03, 0, 0.01, Tone::Sine}), r, 0.05 + k * 0.1 + 0.04 * n.next(), 0.8);
+            add_at(s, tone(r, {f, f * 2.2, 0.06, 0.002, 0.03, 0, 0.01, Tone::Sine}), r,
+                   0.05 + k * 0.1 + 0.04 * n.next(), 0.8);
         }
         return s;
     });
@@ -137,8 +171,11 @@ std::vector<SoundDef> sound_effects() {
     for (int room = 1; room <= 12; ++room) {  // each room a motif of its own
         fx(M + "hall_room_" + std::to_string(room) + ".mp3", [room](int r) {
             const double root = 60 + (room * 5) % 12;
-            const Instrument ins = room % 3 == 0 ? Instrument::Bell : room % 3 == 1 ? Instrument::Marimba : Instrument::Pluck;
-            return run(r, ins, {root, root + 7, root + 4 + (room % 2) * 8, root + 12}, 0.12, 0.2, 100 + room);
+            const Instrument ins = room % 3 == 0   ? Instrument::Bell
+                                   : room % 3 == 1 ? Instrument::Marimba
+                                                   : Instrument::Pluck;
+            return run(r, ins, {root, root + 7, root + 4 + (room % 2) * 8, root + 12}, 0.12, 0.2,
+                       100 + room);
         });
     }
     fx(M + "yuchao.mp3", [](int r) {  // a big wave rolling in
@@ -149,7 +186,10 @@ std::vector<SoundDef> sound_effects() {
     fx(M + "boss_come_tishi.mp3", [](int r) {  // alarm: two-tone siren
         Samples s;
         for (int k = 0; k < 4; ++k)
-            add_at(s, tone(r, {k % 2 ? 660.0 : 880.0, -1, 0.3, 0.01, 1e9, 1, 0.04, Tone::Square, 0, 0, 0.6}), r, k * 0.3);
+            add_at(s,
+                   tone(r, {k % 2 ? 660.0 : 880.0, -1, 0.3, 0.01, 1e9, 1, 0.04, Tone::Square, 0, 0,
+                            0.6}),
+                   r, k * 0.3);
         return s;
     });
 
@@ -162,7 +202,9 @@ std::vector<SoundDef> sound_effects() {
     for (int k = 1; k <= 5; ++k) {
         fx(M + "coin" + std::to_string(k) + ".mp3", [k](int r) {
             Samples s;
-            for (int i = 0; i <= k; ++i) add_at(s, ping(r, 1760 * std::pow(2.0, ((i * 5 + k) % 9) / 12.0), 0.3), r, i * 0.05, 0.8);
+            for (int i = 0; i <= k; ++i)
+                add_at(s, ping(r, 1760 * std::pow(2.0, ((i * 5 + k) % 9) / 12.0), 0.3), r, i * 0.05,
+                       0.8);
             return s;
         });
     }
@@ -173,14 +215,16 @@ std::vector<SoundDef> sound_effects() {
     });
     fx(M + "addMoneyEnd.mp3", [](int r) {
         Samples s;
-        for (int i = 0; i < 8; ++i) add_at(s, ping(r, 1568 * std::pow(2.0, (i % 5) * 2 / 12.0), 0.25), r, i * 0.045, 0.7);
+        for (int i = 0; i < 8; ++i)
+            add_at(s, ping(r, 1568 * std::pow(2.0, (i % 5) * 2 / 12.0), 0.25), r, i * 0.045, 0.7);
         add_at(s, chord(r, Instrument::Bell, {84, 88, 91}, 0.8, 62), r, 0.4);
         return s;
     });
     fx(M + "laba_money.mp3", [](int r) {  // a slot paying out: a stream of coins
         Samples s;
         Noise n(63);
-        for (int i = 0; i < 18; ++i) add_at(s, ping(r, 1800 + 900 * n.uniform01(), 0.25), r, i * 0.06, 0.7);
+        for (int i = 0; i < 18; ++i)
+            add_at(s, ping(r, 1800 + 900 * n.uniform01(), 0.25), r, i * 0.06, 0.7);
         return s;
     });
 
@@ -198,14 +242,18 @@ std::vector<SoundDef> sound_effects() {
     for (int k = 1; k <= 3; ++k) {
         // Shots: a quick falling zap with a puff; heavier with each variant.
         fx(M + "shootok2" + std::to_string(k) + ".mp3", [k](int r) {
-            Samples s = tone(r, {1400.0 - k * 200, 180.0 - k * 20, 0.16 + k * 0.03, 0.001, 0.06, 0, 0.03, Tone::Saw, 0, 0, 0.6});
+            Samples s = tone(r, {1400.0 - k * 200, 180.0 - k * 20, 0.16 + k * 0.03, 0.001, 0.06, 0,
+                                 0.03, Tone::Saw, 0, 0, 0.6});
             add_at(s, noise_burst(r, {0.12, 0.001, 0.03, 6000, 900, 200, 0.8, 80u + k}), r, 0);
             return s;
         });
         // A dry click when the coins do not pay for a shot.
         fx(M + "shootok1" + std::to_string(k) + ".mp3", [k](int r) {
             Samples s = noise_burst(r, {0.04, 0.0003, 0.008, 4000, 2500, 800, 1, 90u + k});
-            add_at(s, tone(r, {320.0 - k * 30, 200, 0.06, 0.001, 0.02, 0, 0.01, Tone::Square, 0, 0, 0.4}), r, 0.005);
+            add_at(
+                s,
+                tone(r, {320.0 - k * 30, 200, 0.06, 0.001, 0.02, 0, 0.01, Tone::Square, 0, 0, 0.4}),
+                r, 0.005);
             return s;
         });
     }
@@ -221,8 +269,13 @@ std::vector<SoundDef> sound_effects() {
         fx(M + "qpby_" + std::to_string(k) + ".mp3", [k](int r) {
             const double root = 64 + (k * 7) % 12;
             Samples s = noise_burst(r, {0.4, 0.004, 0.1, 4000, 600, 200, 0.7, 120u + k});
-            const Instrument ins = k % 3 == 0 ? Instrument::Bell : k % 3 == 1 ? Instrument::Marimba : Instrument::Pluck;
-            add_at(s, run(r, ins, {root, root + 4, root + 7, root + 12, root + (k % 2 ? 16 : 19)}, 0.07, 0.15, 140u + k), r, 0.08);
+            const Instrument ins = k % 3 == 0   ? Instrument::Bell
+                                   : k % 3 == 1 ? Instrument::Marimba
+                                                : Instrument::Pluck;
+            add_at(s,
+                   run(r, ins, {root, root + 4, root + 7, root + 12, root + (k % 2 ? 16 : 19)},
+                       0.07, 0.15, 140u + k),
+                   r, 0.08);
             return s;
         });
     }
@@ -259,7 +312,8 @@ std::vector<SoundDef> sound_effects() {
     fx(M + "ice.mp3", [](int r) {  // frost: glassy shimmer and a cold hiss
         Samples s = noise_burst(r, {1.2, 0.05, 0.4, 12000, 5000, 3000, 0.5, 211});
         Noise n(212);
-        for (int i = 0; i < 10; ++i) add_at(s, ping(r, 2500 + 2500 * n.uniform01(), 0.3, 0.35), r, i * 0.08);
+        for (int i = 0; i < 10; ++i)
+            add_at(s, ping(r, 2500 + 2500 * n.uniform01(), 0.3, 0.35), r, i * 0.08);
         return s;
     });
     fx(M + "xy_bingfeng.mp3", [](int r) {
@@ -287,7 +341,9 @@ std::vector<SoundDef> sound_effects() {
             Samples s = boom(r, 0.8, 220u + k, 1.4);
             Noise n(230u + k);
             for (int i = 0; i < 12; ++i)
-                add_at(s, noise_burst(r, {0.03, 0.0005, 0.006, 9000, 6000, 2500, 0.6, noise_seed(n)}), r, 0.05 + 0.05 * i + 0.02 * n.next());
+                add_at(s,
+                       noise_burst(r, {0.03, 0.0005, 0.006, 9000, 6000, 2500, 0.6, noise_seed(n)}),
+                       r, 0.05 + 0.05 * i + 0.02 * n.next());
             return s;
         });
     }
@@ -300,7 +356,8 @@ std::vector<SoundDef> sound_effects() {
     fx(M + "zhadan.mp3", [](int r) { return boom(r, 1.4, 243); });
     fx(M + "zhadan1.mp3", [](int r) {  // chain of blasts
         Samples s;
-        for (int i = 0; i < 3; ++i) add_at(s, boom(r, 0.9, 244u + i, 1.0 - 0.2 * i), r, i * 0.22, 1.0 - 0.2 * i);
+        for (int i = 0; i < 3; ++i)
+            add_at(s, boom(r, 0.9, 244u + i, 1.0 - 0.2 * i), r, i * 0.22, 1.0 - 0.2 * i);
         return s;
     });
     fx(M + "bomb.mp3", [](int r) { return boom(r, 1.2, 247); });
@@ -322,20 +379,27 @@ std::vector<SoundDef> sound_effects() {
     for (int k = 1; k <= 2; ++k) {
         fx(F + "eat" + std::to_string(k) + ".mp3", [k](int r) {  // the luck lamp eats the board
             Samples s;
-            for (int i = 0; i < 3; ++i) add_at(s, chirp(r, 220.0 + 60 * k, 120, 0.1, Tone::Square, 0.6), r, i * 0.14);
+            for (int i = 0; i < 3; ++i)
+                add_at(s, chirp(r, 220.0 + 60 * k, 120, 0.1, Tone::Square, 0.6), r, i * 0.14);
             add_at(s, fanfare(r, 62 + k * 3, 305u + k, 0.9), r, 0.45);
             return s;
         });
     }
-    const std::pair<const char*, double> jackpots[] = {
-        {"xiaomanguan", 60}, {"damanguan", 65}, {"dasixi", 67}, {"xiaosanyuan", 62}, {"dasanyuan", 69}};
+    const std::pair<const char*, double> jackpots[] = {{"xiaomanguan", 60},
+                                                       {"damanguan", 65},
+                                                       {"dasixi", 67},
+                                                       {"xiaosanyuan", 62},
+                                                       {"dasanyuan", 69}};
     int jk = 0;
     for (const auto& [name, root] : jackpots) {
         const int kk = jk++;
         const double rt = root;
         fx(F + name + ".mp3", [kk, rt](int r) {
             Samples s = fanfare(r, rt, 310u + kk, 1.0);
-            add_at(s, run(r, Instrument::Bell, {rt + 12, rt + 16, rt + 19, rt + 24, rt + 28}, 0.08, 0.2, 320u + kk, 0.5), r, 0.9);
+            add_at(s,
+                   run(r, Instrument::Bell, {rt + 12, rt + 16, rt + 19, rt + 24, rt + 28}, 0.08,
+                       0.2, 320u + kk, 0.5),
+                   r, 0.9);
             return s;
         });
     }
@@ -348,13 +412,19 @@ std::vector<SoundDef> sound_effects() {
         fx(F + "luck" + std::to_string(k) + "long.mp3", [k](int r) {
             Song song{160, 8, {}, true};
             Part p{Instrument::Bell, {}, 0.6};
-            for (int i = 0; i < 16; ++i) p.notes.push_back({i * 0.5, 0.4, static_cast<double>(i % 2 ? 79 + k * 2 : 84 + k * 2), 0.8});
+            for (int i = 0; i < 16; ++i)
+                p.notes.push_back(
+                    {i * 0.5, 0.4, static_cast<double>(i % 2 ? 79 + k * 2 : 84 + k * 2), 0.8});
             song.parts.push_back(p);
             return render_song(r, song, 340u + k).samples();
         });
     }
-    fx(F + "luckshan1.mp3", [](int r) { return run(r, Instrument::Bell, {88, 91, 96}, 0.06, 0.2, 350, 0.8); });
-    fx(F + "luckshan2.mp3", [](int r) { return run(r, Instrument::Bell, {91, 96, 100}, 0.06, 0.2, 351, 0.8); });
+    fx(F + "luckshan1.mp3", [](int r) {
+        return run(r, Instrument::Bell, {88, 91, 96}, 0.06, 0.2, 350, 0.8);
+    });
+    fx(F + "luckshan2.mp3", [](int r) {
+        return run(r, Instrument::Bell, {91, 96, 100}, 0.06, 0.2, 351, 0.8);
+    });
     fx(F + "ft_speed_up.mp3", [](int r) { return ticks(r, 1.2, 1000, 0.12, 0.04, 352); });
     fx(F + "ft_speed_down.mp3", [](int r) { return ticks(r, 1.4, 1000, 0.04, 0.16, 353); });
     fx(F + "ft_runing.mp3", [](int r) { return ticks(r, 1.0, 1100, 0.05, 0.05, 354); });
@@ -367,14 +437,17 @@ std::vector<SoundDef> sound_effects() {
         Samples s;
         for (int i = 0; i < 4; ++i) {
             add_at(s, tone(r, {70, 50, 0.18, 0.003, 0.07, 0, 0.03, Tone::Sine}), r, i * 0.5);
-            add_at(s, tone(r, {1800, -1, 0.03, 0.0005, 0.008, 0, 0.01, Tone::Square, 0, 0, 0.3}), r, i * 0.5 + 0.25);
+            add_at(s, tone(r, {1800, -1, 0.03, 0.0005, 0.008, 0, 0.01, Tone::Square, 0, 0, 0.3}), r,
+                   i * 0.5 + 0.25);
         }
         return s;
     });
     for (int k = 0; k <= 8; ++k) {  // each fruit's own voice
         fx(F + "fruit_" + std::to_string(k) + ".mp3", [k](int r) {
             const double root = 60 + (k * 2) % 12 + (k > 5 ? 12 : 0);
-            const Instrument ins = k == 0 ? Instrument::Bell : k % 2 ? Instrument::Marimba : Instrument::Pluck;
+            const Instrument ins = k == 0  ? Instrument::Bell
+                                   : k % 2 ? Instrument::Marimba
+                                           : Instrument::Pluck;
             return run(r, ins, {root, root + 7, root + 12}, 0.08, 0.25, 360u + k);
         });
     }
@@ -390,10 +463,13 @@ std::vector<SoundDef> sound_effects() {
         fx(F + "sgj_bj" + std::to_string(k) + ".mp3", [k](int r) {
             Song song{150, 16, {}, true};
             const double root = 60 + 2 * k;
-            Part bell{Instrument::Bell, {}, 0.5}, bass{Instrument::Bass, {}, 0.8}, hat{Instrument::Hat, {}, 0.5};
+            Part bell{Instrument::Bell, {}, 0.5}, bass{Instrument::Bass, {}, 0.8},
+                hat{Instrument::Hat, {}, 0.5};
             const double arp[] = {0, 4, 7, 12, 7, 4, 0, 7};
-            for (int i = 0; i < 32; ++i) bell.notes.push_back({i * 0.5, 0.4, root + 12 + arp[i % 8], 0.8});
-            for (int i = 0; i < 8; ++i) bass.notes.push_back({i * 2.0, 1.5, root - 12 + (i % 2 ? 7 : 0), 0.9});
+            for (int i = 0; i < 32; ++i)
+                bell.notes.push_back({i * 0.5, 0.4, root + 12 + arp[i % 8], 0.8});
+            for (int i = 0; i < 8; ++i)
+                bass.notes.push_back({i * 2.0, 1.5, root - 12 + (i % 2 ? 7 : 0), 0.9});
             for (int i = 0; i < 16; ++i) hat.notes.push_back({i * 1.0 + 0.5, 0.1, 0, 0.7});
             song.parts = {bell, bass, hat};
             return render_song(r, song, 380u + k).samples();
@@ -407,7 +483,7 @@ std::vector<SoundDef> sound_effects() {
 struct Style {
     double bpm;
     int bars;
-    int root;             // MIDI note of the key
+    int root;  // MIDI note of the key
     bool minor;
     std::vector<int> chords;  // scale degree (0-based) per bar, repeated
     Instrument comp, lead;
@@ -434,8 +510,10 @@ Song compose(const Style& st) {
         hat{Instrument::Hat, {}, 0.35}, shaker{Instrument::Shaker, {}, 0.4};
     // Two-bar phrases: A, A', B, A.
     std::vector<std::vector<Note>> phrases;
-    const double rhythms[][8] = {{0, 1, 1.5, 2, 3, -1, -1, -1}, {0, 0.5, 1, 2, 2.5, 3, -1, -1},
-                                 {0, 1.5, 2, 3, 3.5, -1, -1, -1}, {0, 1, 2, 2.5, 3, 3.5, -1, -1}};
+    const double rhythms[][8] = {{0, 1, 1.5, 2, 3, -1, -1, -1},
+                                 {0, 0.5, 1, 2, 2.5, 3, -1, -1},
+                                 {0, 1.5, 2, 3, 3.5, -1, -1, -1},
+                                 {0, 1, 2, 2.5, 3, 3.5, -1, -1}};
     for (int p = 0; p < 3; ++p) {
         std::vector<Note> ph;
         int deg = 7 + static_cast<int>(rnd.uniform01() * 5);
@@ -445,7 +523,8 @@ Song compose(const Style& st) {
                 const double next = (i + 1 < 8 && rh[i + 1] >= 0) ? rh[i + 1] : 4;
                 const int step = static_cast<int>(rnd.uniform01() * 5) - 2;
                 deg = std::clamp(deg + step, 5, 14);
-                ph.push_back({bar * 4 + rh[i], (next - rh[i]) * 0.9, 0, 0.75 + 0.2 * rnd.uniform01()});
+                ph.push_back(
+                    {bar * 4 + rh[i], (next - rh[i]) * 0.9, 0, 0.75 + 0.2 * rnd.uniform01()});
                 ph.back().pitch = deg;  // a scale degree for now
             }
         }
@@ -455,20 +534,23 @@ Song compose(const Style& st) {
     for (int bar = 0; bar < st.bars; ++bar) {
         const int cd = st.chords[static_cast<size_t>(bar) % st.chords.size()];
         const double b0 = bar * 4.0;
-        const int r = scale_note(st, cd), third = scale_note(st, cd + 2), fifth = scale_note(st, cd + 4);
+        const int r = scale_note(st, cd), third = scale_note(st, cd + 2),
+                  fifth = scale_note(st, cd + 4);
         for (int n : {r, third, fifth}) pad.notes.push_back({b0, 3.8, static_cast<double>(n), 0.6});
         bass.notes.push_back({b0, 1.4, static_cast<double>(r - 24), 0.9});
         bass.notes.push_back({b0 + 2, 0.9, static_cast<double>(fifth - 24), 0.8});
         bass.notes.push_back({b0 + 3, 0.9, static_cast<double>(r - 12), 0.7});
         const int arp[] = {r, third, fifth, r + 12, fifth, third, r + 12, fifth};
-        for (int i = 0; i < 8; ++i) comp.notes.push_back({b0 + i * 0.5, 0.45, static_cast<double>(arp[i] + 12), 0.55});
+        for (int i = 0; i < 8; ++i)
+            comp.notes.push_back({b0 + i * 0.5, 0.45, static_cast<double>(arp[i] + 12), 0.55});
         if (st.drums) {
             kick.notes.push_back({b0, 0.2, 0, 0.9});
             kick.notes.push_back({b0 + 2, 0.2, 0, 0.8});
             if (bar % 2) kick.notes.push_back({b0 + 2.5, 0.2, 0, 0.6});
             snare.notes.push_back({b0 + 1, 0.2, 0, 0.7});
             snare.notes.push_back({b0 + 3, 0.2, 0, 0.7});
-            for (int i = 0; i < 8; ++i) hat.notes.push_back({b0 + i * 0.5, 0.1, 0, i % 2 ? 0.5 : 0.8});
+            for (int i = 0; i < 8; ++i)
+                hat.notes.push_back({b0 + i * 0.5, 0.1, 0, i % 2 ? 0.5 : 0.8});
         }
         if (st.shaker)
             for (int i = 0; i < 8; ++i) shaker.notes.push_back({b0 + i * 0.5 + 0.25, 0.1, 0, 0.6});
@@ -506,7 +588,16 @@ std::vector<SoundDef> tunes() {
         // The hall: calm and sunny.
         {96, bars_for(96, 40), 62, false, {0, 5, 3, 4}, I::Marimba, I::Bell, false, true, 1},
         // Five fishing tunes of about 50 s.
-        {112, bars_for(112, 50), 60, false, {0, 3, 4, 0, 5, 3, 1, 4}, I::Marimba, I::Lead, true, false, 2},
+        {112,
+         bars_for(112, 50),
+         60,
+         false,
+         {0, 3, 4, 0, 5, 3, 1, 4},
+         I::Marimba,
+         I::Lead,
+         true,
+         false,
+         2},
         {104, bars_for(104, 50), 65, false, {0, 4, 5, 3}, I::Pluck, I::Bell, true, true, 3},
         {120, bars_for(120, 50), 57, true, {0, 5, 2, 6}, I::Pluck, I::Lead, true, false, 4},
         {100, bars_for(100, 50), 67, false, {0, 2, 3, 4}, I::Marimba, I::Brass, false, true, 5},
@@ -518,8 +609,9 @@ std::vector<SoundDef> tunes() {
         // The slot panels: bright and bouncy.
         {150, bars_for(150, 26), 64, false, {0, 3, 4, 4}, I::Bell, I::Lead, true, true, 9},
     };
-    const char* names[] = {"hall_music1", "scene_music1", "scene_music2", "scene_music3", "scene_music4",
-                           "scene_music5", "boss_come_music", "small_come_music", "laba_music"};
+    const char* names[] = {"hall_music1",     "scene_music1",     "scene_music2",
+                           "scene_music3",    "scene_music4",     "scene_music5",
+                           "boss_come_music", "small_come_music", "laba_music"};
     std::vector<SoundDef> d;
     for (size_t i = 0; i < styles.size(); ++i) {
         const Style st = styles[i];
@@ -559,8 +651,10 @@ void make_sounds(Package& pkg, size_t step) {
         const int rate = def.music ? kMusicRate : kFxRate;
         try {
             Samples s = def.make(rate);
-            if (def.music) level_music(s, rate);
-            else level_effect(s, rate);
+            if (def.music)
+                level_music(s, rate);
+            else
+                level_effect(s, rate);
             pkg.write(def.path, encode_mp3(s, rate, def.music ? kMusicKbps : kFxKbps));
         } catch (const GenerationError& e) {
             throw GenerationError(def.path + ": " + e.what());

@@ -32,14 +32,14 @@ double poly_blep(double t, double dt) {
 double db_to_gain(double db) { return std::pow(10.0, db / 20.0); }
 
 class OnePole {
-public:
+  public:
     OnePole(int rate, double cutoff) : rate_(rate) { set(cutoff); }
     void set(double cutoff) {
         a_ = 1 - std::exp(-kTwoPi * std::clamp(cutoff, 10.0, rate_ * 0.45) / rate_);
     }
     double low(double x) { return y_ += a_ * (x - y_); }
 
-private:
+  private:
     int rate_;
     double a_ = 1, y_ = 0;
 };
@@ -64,7 +64,8 @@ void soft_limit(Samples& s) {
 
 double rms(const Samples& s, size_t from, size_t n) {
     double sum = 0;
-    for (size_t i = from; i < from + n && i < s.size(); ++i) sum += static_cast<double>(s[i]) * s[i];
+    for (size_t i = from; i < from + n && i < s.size(); ++i)
+        sum += static_cast<double>(s[i]) * s[i];
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
 }
 
@@ -107,15 +108,23 @@ Samples tone(int rate, const Tone& t) {
         const double time = static_cast<double>(i) / rate;
         double f = base_f;
         base_f *= glide;
-        if (t.vibrato_depth > 0) f *= std::exp2(t.vibrato_depth / 12 * std::sin(kTwoPi * t.vibrato_hz * time));
+        if (t.vibrato_depth > 0)
+            f *= std::exp2(t.vibrato_depth / 12 * std::sin(kTwoPi * t.vibrato_hz * time));
         const double dt = f / rate;
         double v = 0;
         switch (t.wave) {
-            case Tone::Sine: v = std::sin(kTwoPi * phase); break;
-            case Tone::Triangle: v = 1 - 4 * std::fabs(phase - 0.5); break;
-            case Tone::Saw: v = 2 * phase - 1 - poly_blep(phase, dt); break;
+            case Tone::Sine:
+                v = std::sin(kTwoPi * phase);
+                break;
+            case Tone::Triangle:
+                v = 1 - 4 * std::fabs(phase - 0.5);
+                break;
+            case Tone::Saw:
+                v = 2 * phase - 1 - poly_blep(phase, dt);
+                break;
             case Tone::Square:
-                v = (phase < 0.5 ? 1 : -1) + poly_blep(phase, dt) - poly_blep(std::fmod(phase + 0.5, 1.0), dt);
+                v = (phase < 0.5 ? 1 : -1) + poly_blep(phase, dt) -
+                    poly_blep(std::fmod(phase + 0.5, 1.0), dt);
                 v *= 0.7;
                 break;
             case Tone::Bell:
@@ -144,7 +153,8 @@ Samples noise_burst(int rate, const NoiseBurst& nb) {
     const size_t n = static_cast<size_t>(nb.seconds * rate);
     Samples out(n);
     Noise noise(nb.seed);
-    OnePole lp1(rate, nb.cutoff0), lp2(rate, nb.cutoff0), hp(rate, nb.highpass > 0 ? nb.highpass : 10);
+    OnePole lp1(rate, nb.cutoff0), lp2(rate, nb.cutoff0),
+        hp(rate, nb.highpass > 0 ? nb.highpass : 10);
     for (size_t i = 0; i < n; ++i) {
         const double time = static_cast<double>(i) / rate;
         const double c = nb.cutoff0 * std::pow(nb.cutoff1 / nb.cutoff0, time / nb.seconds);
@@ -152,14 +162,16 @@ Samples noise_burst(int rate, const NoiseBurst& nb) {
         lp2.set(c);
         double v = lp2.low(lp1.low(noise.next()));
         if (nb.highpass > 0) v -= hp.low(v);
-        const double env = time < nb.attack ? time / nb.attack : std::exp(-(time - nb.attack) / nb.decay);
+        const double env =
+            time < nb.attack ? time / nb.attack : std::exp(-(time - nb.attack) / nb.decay);
         const double tail = std::min(1.0, (nb.seconds - time) / 0.01);
         out[i] = static_cast<float>(v * env * tail * nb.gain * 2.5);
     }
     return out;
 }
 
-Samples instrument_note(int rate, Instrument ins, double pitch, double seconds, double vel, Noise& noise) {
+Samples instrument_note(int rate, Instrument ins, double pitch, double seconds, double vel,
+                        Noise& noise) {
     const double f = midi_hz(pitch);
     auto add = [](Samples& a, const Samples& b, double g) {
         if (a.size() < b.size()) a.resize(b.size(), 0.0f);
@@ -173,7 +185,8 @@ Samples instrument_note(int rate, Instrument ins, double pitch, double seconds, 
             add(out, tone(rate, {f * 10, -1, 0.08, 0.001, 0.012, 0, 0.01, Tone::Sine}), vel * 0.08);
             break;
         case Instrument::Pluck: {
-            Samples s = tone(rate, {f, -1, std::max(0.5, seconds), 0.002, 0.22, 0, 0.05, Tone::Saw});
+            Samples s =
+                tone(rate, {f, -1, std::max(0.5, seconds), 0.002, 0.22, 0, 0.05, Tone::Saw});
             OnePole lp(rate, f * 6);
             for (size_t i = 0; i < s.size(); ++i) {
                 lp.set(f * (1.5 + 8 * std::exp(-static_cast<double>(i) / rate / 0.08)));
@@ -185,7 +198,8 @@ Samples instrument_note(int rate, Instrument ins, double pitch, double seconds, 
         case Instrument::Pad: {
             const double len = seconds + 0.6;
             for (double detune : {-0.08, 0.0, 0.07}) {
-                Samples s = tone(rate, {f * std::pow(2.0, detune / 12), -1, len, 0.35, 1e9, 1, 0.6, Tone::Saw});
+                Samples s = tone(
+                    rate, {f * std::pow(2.0, detune / 12), -1, len, 0.35, 1e9, 1, 0.6, Tone::Saw});
                 OnePole a(rate, 1400), b(rate, 1400);
                 for (float& x : s) x = static_cast<float>(b.low(a.low(x)));
                 add(out, s, vel * 0.3);
@@ -193,15 +207,21 @@ Samples instrument_note(int rate, Instrument ins, double pitch, double seconds, 
             break;
         }
         case Instrument::Bass:
-            add(out, tone(rate, {f, -1, seconds + 0.08, 0.006, 0.35, 0.55, 0.07, Tone::Triangle}), vel);
-            add(out, tone(rate, {f * 0.5, -1, seconds + 0.08, 0.006, 0.4, 0.5, 0.07, Tone::Sine}), vel * 0.5);
+            add(out, tone(rate, {f, -1, seconds + 0.08, 0.006, 0.35, 0.55, 0.07, Tone::Triangle}),
+                vel);
+            add(out, tone(rate, {f * 0.5, -1, seconds + 0.08, 0.006, 0.4, 0.5, 0.07, Tone::Sine}),
+                vel * 0.5);
             break;
         case Instrument::Lead: {
-            Samples s = tone(rate, {f, -1, seconds + 0.12, 0.02, 0.4, 0.7, 0.12, Tone::Square, 5.5, 0.12});
+            Samples s =
+                tone(rate, {f, -1, seconds + 0.12, 0.02, 0.4, 0.7, 0.12, Tone::Square, 5.5, 0.12});
             OnePole lp(rate, 3500);
             for (float& x : s) x = static_cast<float>(lp.low(x));
             add(out, s, vel * 0.55);
-            add(out, tone(rate, {f, -1, seconds + 0.12, 0.02, 0.4, 0.7, 0.12, Tone::Triangle, 5.5, 0.12}), vel * 0.4);
+            add(out,
+                tone(rate,
+                     {f, -1, seconds + 0.12, 0.02, 0.4, 0.7, 0.12, Tone::Triangle, 5.5, 0.12}),
+                vel * 0.4);
             break;
         }
         case Instrument::Bell:
@@ -212,7 +232,8 @@ Samples instrument_note(int rate, Instrument ins, double pitch, double seconds, 
             OnePole lp(rate, 600);
             for (size_t i = 0; i < s.size(); ++i) {
                 const double time = static_cast<double>(i) / rate;
-                lp.set(700 + 2600 * std::min(1.0, time / 0.06) * (0.6 + 0.4 * std::exp(-time / 0.3)));
+                lp.set(700 +
+                       2600 * std::min(1.0, time / 0.06) * (0.6 + 0.4 * std::exp(-time / 0.3)));
                 s[i] = static_cast<float>(lp.low(s[i]));
             }
             add(out, s, vel * 0.75);
@@ -220,17 +241,22 @@ Samples instrument_note(int rate, Instrument ins, double pitch, double seconds, 
         }
         case Instrument::Kick:
             add(out, tone(rate, {150, 42, 0.35, 0.001, 0.16, 0, 0.03, Tone::Sine}), vel);
-            add(out, noise_burst(rate, {0.02, 0.0005, 0.004, 3000, 1500, 0, 1, noise_seed(noise)}), vel * 0.3);
+            add(out, noise_burst(rate, {0.02, 0.0005, 0.004, 3000, 1500, 0, 1, noise_seed(noise)}),
+                vel * 0.3);
             break;
         case Instrument::Snare:
-            add(out, noise_burst(rate, {0.22, 0.001, 0.07, 7000, 3000, 900, 1, noise_seed(noise)}), vel * 0.7);
+            add(out, noise_burst(rate, {0.22, 0.001, 0.07, 7000, 3000, 900, 1, noise_seed(noise)}),
+                vel * 0.7);
             add(out, tone(rate, {200, 170, 0.12, 0.001, 0.05, 0, 0.02, Tone::Triangle}), vel * 0.5);
             break;
         case Instrument::Hat:
-            add(out, noise_burst(rate, {0.06, 0.0005, 0.018, 12000, 9000, 6500, 1, noise_seed(noise)}), vel * 0.5);
+            add(out,
+                noise_burst(rate, {0.06, 0.0005, 0.018, 12000, 9000, 6500, 1, noise_seed(noise)}),
+                vel * 0.5);
             break;
         case Instrument::Shaker:
-            add(out, noise_burst(rate, {0.09, 0.012, 0.03, 9000, 6000, 4000, 1, noise_seed(noise)}), vel * 0.35);
+            add(out, noise_burst(rate, {0.09, 0.012, 0.03, 9000, 6000, 4000, 1, noise_seed(noise)}),
+                vel * 0.35);
             break;
     }
     return out;
@@ -248,19 +274,24 @@ Sound render_song(int rate, const Song& song, std::uint64_t seed) {
     // are rendered every time, each hit with noise of its own.
     std::map<std::tuple<int, double, long>, Samples> cache;
     for (const auto& part : song.parts) {
-        const bool drum = part.instrument == Instrument::Kick || part.instrument == Instrument::Snare ||
-                          part.instrument == Instrument::Hat || part.instrument == Instrument::Shaker;
+        const bool drum =
+            part.instrument == Instrument::Kick || part.instrument == Instrument::Snare ||
+            part.instrument == Instrument::Hat || part.instrument == Instrument::Shaker;
         for (const auto& n : part.notes) {
             const double len = n.length * spb;
             if (drum) {
-                out.mix(instrument_note(rate, part.instrument, n.pitch, len, n.velocity, noise), n.beat * spb,
-                        part.gain, song.loop);
+                out.mix(instrument_note(rate, part.instrument, n.pitch, len, n.velocity, noise),
+                        n.beat * spb, part.gain, song.loop);
                 continue;
             }
-            const auto key = std::make_tuple(static_cast<int>(part.instrument), n.pitch, std::lround(len * 1000));
+            const auto key = std::make_tuple(static_cast<int>(part.instrument), n.pitch,
+                                             std::lround(len * 1000));
             auto it = cache.find(key);
             if (it == cache.end())
-                it = cache.emplace(key, instrument_note(rate, part.instrument, n.pitch, len, 1.0, noise)).first;
+                it = cache
+                         .emplace(key,
+                                  instrument_note(rate, part.instrument, n.pitch, len, 1.0, noise))
+                         .first;
             out.mix(it->second, n.beat * spb, part.gain * n.velocity, song.loop);
         }
     }
@@ -314,14 +345,15 @@ std::string encode_mp3(const Samples& s, int rate, int kbps) {
     lame_set_VBR(lame.get(), vbr_off);
     lame_set_quality(lame.get(), 5);
     lame_set_bWriteVbrTag(lame.get(), 1);
-    if (lame_init_params(lame.get()) < 0) throw GenerationError("mp3 encoder rejected its settings");
+    if (lame_init_params(lame.get()) < 0)
+        throw GenerationError("mp3 encoder rejected its settings");
     std::string out;
     std::vector<unsigned char> buf(static_cast<size_t>(1.25 * 8192 + 7200));
     constexpr size_t kChunk = 8192;
     for (size_t at = 0; at < s.size(); at += kChunk) {
         const int n = static_cast<int>(std::min(kChunk, s.size() - at));
-        const int got = lame_encode_buffer_ieee_float(lame.get(), s.data() + at, nullptr, n, buf.data(),
-                                                      static_cast<int>(buf.size()));
+        const int got = lame_encode_buffer_ieee_float(lame.get(), s.data() + at, nullptr, n,
+                                                      buf.data(), static_cast<int>(buf.size()));
         if (got < 0) throw GenerationError("mp3 encoding failed");
         out.append(reinterpret_cast<const char*>(buf.data()), static_cast<size_t>(got));
     }
@@ -330,7 +362,8 @@ std::string encode_mp3(const Samples& s, int rate, int kbps) {
     out.append(reinterpret_cast<const char*>(buf.data()), static_cast<size_t>(got));
     // The info frame at the start carries the encoder delay and padding for gapless decoders.
     const size_t tag = lame_get_lametag_frame(lame.get(), buf.data(), buf.size());
-    if (tag > 0 && tag <= out.size()) out.replace(0, tag, reinterpret_cast<const char*>(buf.data()), tag);
+    if (tag > 0 && tag <= out.size())
+        out.replace(0, tag, reinterpret_cast<const char*>(buf.data()), tag);
     return out;
 }
 

@@ -12,12 +12,12 @@ namespace assetgen::data {
 using Samples = std::vector<float>;
 
 class Noise {
-public:
+  public:
     explicit Noise(std::uint64_t seed) : s_(seed * 2654435761u + 1) {}
-    float next();         // uniform in [-1, 1)
-    float uniform01();    // uniform in [0, 1)
+    float next();       // uniform in [-1, 1)
+    float uniform01();  // uniform in [0, 1)
 
-private:
+  private:
     std::uint64_t s_;
 };
 
@@ -27,7 +27,7 @@ std::uint64_t noise_seed(Noise& noise);
 
 // A sound being built at a fixed sample rate. Times in seconds, gains linear.
 class Sound {
-public:
+  public:
     Sound(int rate, double seconds) : rate_(rate), s_(static_cast<size_t>(rate * seconds), 0.0f) {}
     int rate() const { return rate_; }
     Samples& samples() { return s_; }
@@ -36,14 +36,14 @@ public:
     // Adds `src` at `at` seconds; with `wrap` the overhang lands at the start (seamless loops).
     void mix(const Samples& src, double at, double gain = 1, bool wrap = false);
 
-private:
+  private:
     int rate_;
     Samples s_;
 };
 
 // Building blocks, each returning a fresh buffer at `rate`.
 struct Tone {
-    double f0 = 440, f1 = -1;   // start and end frequency (exponential glide); -1: no glide
+    double f0 = 440, f1 = -1;  // start and end frequency (exponential glide); -1: no glide
     double seconds = 0.3;
     double attack = 0.005, decay = 0.25;  // exponential decay time constant after the attack
     double sustain = 0, release = 0.02;   // sustain level held until the release at the end

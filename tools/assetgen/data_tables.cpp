@@ -38,7 +38,8 @@ PlistDict fishinfo() {
     PlistDict d;
     for (const auto& f : fish_arts()) {
         if (f.type > kLastTableFishType) continue;
-        if (f.type < kOrdinaryFishTypes) d.emplace_back(key_of("fish_%d_num", f.type), num(f.frames));
+        if (f.type < kOrdinaryFishTypes)
+            d.emplace_back(key_of("fish_%d_num", f.type), num(f.frames));
         d.emplace_back(key_of("weight%d", f.type), num(f.width));
         d.emplace_back(key_of("height%d", f.type), num(f.height));
         d.emplace_back(key_of("yuanNum%d", f.type), num(static_cast<int>(f.circles.size())));
@@ -69,7 +70,8 @@ void check_fits(const TextEntry& e) {
         const size_t to = splits ? std::min(text.find('#', from), text.size()) : text.size();
         const std::string line = text.substr(from, to - from);
         if (measure_text(line, st).width > e.max_width)
-            throw GenerationError(std::string("text ") + e.key + ": \"" + line + "\" is wider than its box");
+            throw GenerationError(std::string("text ") + e.key + ": \"" + line +
+                                  "\" is wider than its box");
         from = to + 1;
     }
 }

@@ -113,7 +113,7 @@ inline std::vector<std::string> gameinfo_number_keys() {
         keys.push_back(key_of("fish_%d_num", boss_type(room)));  // boss animation frames
         keys.push_back(key_of("weight%d", boss_type(room)));     // boss size
         keys.push_back(key_of("height%d", boss_type(room)));
-        keys.push_back(key_of("QuanNum%d", boss_type(room)));    // boss collision circles
+        keys.push_back(key_of("QuanNum%d", boss_type(room)));  // boss collision circles
     }
     for (int v = 1; v <= kVipLevels; ++v) {
         keys.push_back(key_of("jineng_cx_%d", v));  // skills and skill panel: run time

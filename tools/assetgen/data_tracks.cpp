@@ -22,7 +22,7 @@ using Curve = std::function<Vec(double)>;  // t in [0, 1]
 
 // Own generator so the tracks never depend on the standard library's distributions.
 class Rand {
-public:
+  public:
     explicit Rand(std::uint64_t seed) : s_(seed * 0x9e3779b97f4a7c15ull + 0x632be59bd9b4e019ull) {}
     double uniform() {
         std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ull);
@@ -33,7 +33,7 @@ public:
     }
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
 
-private:
+  private:
     std::uint64_t s_;
 };
 
@@ -101,9 +101,8 @@ Curve wave_line(Vec from, Vec to, double amplitude, double waves) {
     const Vec d = to - from;
     const double len = length(d);
     const Vec perp{-d.y / len, d.x / len};
-    return [=](double t) {
-        return from + d * t + perp * (amplitude * std::sin(2 * kPi * waves * t));
-    };
+    return
+        [=](double t) { return from + d * t + perp * (amplitude * std::sin(2 * kPi * waves * t)); };
 }
 
 bool inside(const TrackPoint& p, double margin = 0) {
@@ -129,26 +128,34 @@ bool usable(const std::vector<TrackPoint>& pts, double min_on_screen) {
 // A point just outside one edge, `margin` units out. Edges: 0 left, 1 right, 2 bottom, 3 top.
 Vec edge_point(int edge, double along, double margin) {
     switch (edge) {
-        case 0: return {-margin, along * kScreenH};
-        case 1: return {kScreenW + margin, along * kScreenH};
-        case 2: return {along * kScreenW, -margin};
-        default: return {along * kScreenW, kScreenH + margin};
+        case 0:
+            return {-margin, along * kScreenH};
+        case 1:
+            return {kScreenW + margin, along * kScreenH};
+        case 2:
+            return {along * kScreenW, -margin};
+        default:
+            return {along * kScreenW, kScreenH + margin};
     }
 }
 Vec inward(int edge) {
     switch (edge) {
-        case 0: return {1, 0};
-        case 1: return {-1, 0};
-        case 2: return {0, 1};
-        default: return {0, -1};
+        case 0:
+            return {1, 0};
+        case 1:
+            return {-1, 0};
+        case 2:
+            return {0, 1};
+        default:
+            return {0, -1};
     }
 }
 int opposite(int edge) { return edge ^ 1; }
 
 struct Style {
-    double margin;      // how far outside the screen a track starts and ends
+    double margin;        // how far outside the screen a track starts and ends
     double min_s, max_s;  // time on the track
-    double side_share;  // chance of leaving by a side edge instead of the opposite one
+    double side_share;    // chance of leaving by a side edge instead of the opposite one
 };
 
 // A smooth random crossing: a cubic through two control points inside the screen, or a gently
@@ -160,7 +167,8 @@ std::vector<TrackPoint> random_crossing(int id, const Style& st) {
         const double e = r.uniform();
         const int from = e < 0.38 ? 0 : e < 0.76 ? 1 : e < 0.88 ? 2 : 3;
         int to = opposite(from);
-        if (r.uniform() < st.side_share) to = (from < 2) ? (r.uniform() < 0.5 ? 2 : 3) : (r.uniform() < 0.5 ? 0 : 1);
+        if (r.uniform() < st.side_share)
+            to = (from < 2) ? (r.uniform() < 0.5 ? 2 : 3) : (r.uniform() < 0.5 ? 0 : 1);
         const Vec p0 = edge_point(from, r.range(0.12, 0.88), st.margin);
         const Vec p3 = edge_point(to, r.range(0.12, 0.88), st.margin);
         Curve c;
@@ -187,25 +195,49 @@ constexpr double kFm = kFormationMargin;
 std::vector<TrackPoint> formation_track(int id) {
     const double L = -kFm, R = kScreenW + kFm, B = -kFm, T = kScreenH + kFm;
     switch (id) {
-        case 1010: return walk(wave_line({L, 384}, {R, 384}, 0, 1), 20);
-        case 1013: return walk(wave_line({R, 384}, {L, 384}, 0, 1), 20);
-        case 1019: return walk(wave_line({L, 230}, {R, 230}, 0, 1), 19);
-        case 1507: return walk(wave_line({R, 230}, {L, 230}, 0, 1), 19);
-        case 2004: return walk(wave_line({L, 540}, {R, 540}, 0, 1), 19);
-        case 2010: return walk(wave_line({R, 540}, {L, 540}, 0, 1), 19);
-        case 2015: return walk(wave_line({512, B}, {512, T}, 0, 1), 17);
-        case 3000: return walk(wave_line({512, T}, {512, B}, 0, 1), 17);
-        case 3005: return walk(wave_line({L, 60}, {R, 708}, 0, 1), 22);
-        case 3007: return walk(wave_line({R, 708}, {L, 60}, 0, 1), 22);
-        case 3010: return walk(wave_line({300, B}, {300, T}, 0, 1), 17);
-        case 3011: return walk(wave_line({724, T}, {724, B}, 0, 1), 17);
-        case 3012: return walk(wave_line({L, 384}, {R, 384}, 110, 1.5), 21);
-        case 3013: return walk(wave_line({R, 384}, {L, 384}, 110, 1.5), 21);
-        case 3506: return walk(spline({{L, 120}, {200, 300}, {512, 430}, {824, 300}, {R, 120}}), 21);
-        case 3511: return walk(spline({{R, 650}, {824, 470}, {512, 340}, {200, 470}, {L, 650}}), 21);
+        case 1010:
+            return walk(wave_line({L, 384}, {R, 384}, 0, 1), 20);
+        case 1013:
+            return walk(wave_line({R, 384}, {L, 384}, 0, 1), 20);
+        case 1019:
+            return walk(wave_line({L, 230}, {R, 230}, 0, 1), 19);
+        case 1507:
+            return walk(wave_line({R, 230}, {L, 230}, 0, 1), 19);
+        case 2004:
+            return walk(wave_line({L, 540}, {R, 540}, 0, 1), 19);
+        case 2010:
+            return walk(wave_line({R, 540}, {L, 540}, 0, 1), 19);
+        case 2015:
+            return walk(wave_line({512, B}, {512, T}, 0, 1), 17);
+        case 3000:
+            return walk(wave_line({512, T}, {512, B}, 0, 1), 17);
+        case 3005:
+            return walk(wave_line({L, 60}, {R, 708}, 0, 1), 22);
+        case 3007:
+            return walk(wave_line({R, 708}, {L, 60}, 0, 1), 22);
+        case 3010:
+            return walk(wave_line({300, B}, {300, T}, 0, 1), 17);
+        case 3011:
+            return walk(wave_line({724, T}, {724, B}, 0, 1), 17);
+        case 3012:
+            return walk(wave_line({L, 384}, {R, 384}, 110, 1.5), 21);
+        case 3013:
+            return walk(wave_line({R, 384}, {L, 384}, 110, 1.5), 21);
+        case 3506:
+            return walk(spline({{L, 120}, {200, 300}, {512, 430}, {824, 300}, {R, 120}}), 21);
+        case 3511:
+            return walk(spline({{R, 650}, {824, 470}, {512, 340}, {200, 470}, {L, 650}}), 21);
         case 3514:  // a loop in the middle of the screen
-            return walk(spline({{L, 300}, {150, 300}, {420, 240}, {640, 330}, {660, 520},
-                                {470, 600}, {330, 470}, {420, 280}, {700, 220}, {R, 260}}),
+            return walk(spline({{L, 300},
+                                {150, 300},
+                                {420, 240},
+                                {640, 330},
+                                {660, 520},
+                                {470, 600},
+                                {330, 470},
+                                {420, 280},
+                                {700, 220},
+                                {R, 260}}),
                         24);
         default:  // 3517: the slow straight crossing of the tide's finale
             return walk(wave_line({L, 384}, {R, 384}, 0, 1), 26);
@@ -235,7 +267,9 @@ std::vector<Track> build_small() {
         } else {
             // 1xxx: every small fish; 2xxx: the larger small fish; 3xxx: the tiny reef fish
             // and their schools.
-            t.fish_types = id < 2000 ? type_range(0, 14) : id < 3000 ? type_range(2, 14) : type_range(0, 6);
+            t.fish_types = id < 2000   ? type_range(0, 14)
+                           : id < 3000 ? type_range(2, 14)
+                                       : type_range(0, 6);
             t.points = random_crossing(id, st);
         }
         out.push_back(std::move(t));
@@ -262,7 +296,8 @@ std::vector<Track> build_task() {
     for (int id : task_track_ids()) {
         Rand r(static_cast<std::uint64_t>(id) * 7919u);
         for (int attempt = 0;; ++attempt) {
-            if (attempt > 400) throw std::runtime_error("no usable task track " + std::to_string(id));
+            if (attempt > 400)
+                throw std::runtime_error("no usable task track " + std::to_string(id));
             const bool ltr = (id % 2) == 0;
             const double m = 220;
             std::vector<Vec> w{{ltr ? -m : kScreenW + m, r.range(150, 620)}};
@@ -295,10 +330,21 @@ std::vector<int> ids(std::initializer_list<std::pair<int, int>> ranges) {
 }  // namespace
 
 const std::vector<int>& small_track_ids() {
-    static const std::vector<int> v = ids({{1000, 1001}, {1003, 1005}, {1008, 1008}, {1010, 1010},
-                                           {1013, 1020}, {1500, 1500}, {1502, 1508}, {2000, 2005},
-                                           {2007, 2007}, {2010, 2010}, {2015, 2017}, {2022, 2022},
-                                           {2500, 2503}, {3000, 3017}, {3500, 3517}});
+    static const std::vector<int> v = ids({{1000, 1001},
+                                           {1003, 1005},
+                                           {1008, 1008},
+                                           {1010, 1010},
+                                           {1013, 1020},
+                                           {1500, 1500},
+                                           {1502, 1508},
+                                           {2000, 2005},
+                                           {2007, 2007},
+                                           {2010, 2010},
+                                           {2015, 2017},
+                                           {2022, 2022},
+                                           {2500, 2503},
+                                           {3000, 3017},
+                                           {3500, 3517}});
     return v;
 }
 const std::vector<int>& big_track_ids() {
