@@ -111,13 +111,18 @@ TEST_F(ScrollViewTest, AnimatedOffsetArrivesExactlyAfterTheBounceDuration) {
     std::vector<float> seen;
     view->setScrollHandler([&](ScrollView& v) { seen.push_back(v.contentOffset().x); });
     view->setContentOffset({-363, 0}, true);
-    ticks(8);
+    ticks(3);
+    EXPECT_NEAR(view->contentOffset().x, -121, 1e-2);  // a third of the way
+    ticks(5);
     EXPECT_GT(view->contentOffset().x, -363);
     ticks(1);
     EXPECT_EQ(view->contentOffset(), Vec2(-363, 0));
     EXPECT_EQ(seen.size(), 9u);
     view->setContentOffset({-10, 0});
     EXPECT_EQ(view->contentOffset(), Vec2(-10, 0));
+    view->setContentOffsetInDuration({-1452, 0}, 0.45f);
+    ticks(27);
+    EXPECT_EQ(view->contentOffset(), Vec2(-1452, 0));
 }
 
 TEST_F(ScrollViewTest, TouchesOutsideTheViewOrWhileDisabledAreNotClaimed) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/backend/renderer.h"
 #include "engine/core/director.h"
@@ -193,8 +192,8 @@ void ScrollView::update(float dt) {
             animating_ = false;
             moveContainer(animTo_);
         } else {
-            const float t = std::sin(animTime_ / animDuration_ * std::numbers::pi_v<float> / 2);
-            moveContainer(animFrom_ + (animTo_ - animFrom_) * t);
+            // Linear, so a timed scroll covers equal distances in equal times.
+            moveContainer(animFrom_ + (animTo_ - animFrom_) * (animTime_ / animDuration_));
         }
         return;
     }
