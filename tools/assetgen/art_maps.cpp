@@ -1,6 +1,8 @@
 // The three fishing maps (coral reef, kelp rocks, sunken treasure) and the sky-fire overlay.
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "art_creature.h"
 #include "contact_sheet.h"
@@ -12,138 +14,175 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-void water(cairo_t* cr, const Rgba& top, const Rgba& bottom) {
+// The sea floor seen from above, the way the fish are drawn: sand with ripples, then rocks,
+// corals and plants, then the water over it all.
+void sand(cairo_t* cr, Rng& rng, const Rgba& light, const Rgba& dark) {
     cairo_rectangle(cr, 0, 0, kW, kH);
-    fill_linear(cr, 0, 0, 0, kH, {{0, top}, {1, bottom}});
+    fill_radial(cr, kW * 0.5, kH * 0.45, kW * 0.75, {{0, light}, {1, dark}});
     cairo_new_path(cr);
-}
-
-// Light shafts from the surface.
-void rays(cairo_t* cr, Rng& rng) {
-    for (int i = 0; i < 7; ++i) {
-        const double x = rng.range(0, kW), w = rng.range(40, 110), lean = rng.range(120, 260);
+    // Ripples: long wavy lines across the floor.
+    for (int i = 0; i < 26; ++i) {
+        const double y0 = i * 32 + rng.range(-8, 8), amp = rng.range(4, 9),
+                     len = rng.range(0.02, 0.04);
         cairo_new_path(cr);
-        cairo_move_to(cr, x, 0);
-        cairo_line_to(cr, x + w, 0);
-        cairo_line_to(cr, x + w + lean, kH * 0.85);
-        cairo_line_to(cr, x + lean - w * 0.5, kH * 0.85);
-        cairo_close_path(cr);
-        fill_linear(cr, 0, 0, 0, kH * 0.85,
-                    {{0, pal::white.alpha(0.16)}, {1, pal::white.alpha(0)}});
+        for (int x = 0; x <= kW; x += 12) {
+            const double y = y0 + amp * std::sin(x * len + i) + 6 * std::sin(x * 0.006 + i * 0.7);
+            if (x == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        set_colour(cr, dark.darker(0.1).alpha(0.35));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    for (int i = 0; i < 900; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, rng.range(0, kW), rng.range(0, kH), rng.range(0.8, 2.2), 0, 2 * M_PI);
+        fill_solid(cr, (i % 3 ? dark.darker(0.25) : light.lighter(0.4)).alpha(0.5));
     }
     cairo_new_path(cr);
 }
 
-void sand_floor(cairo_t* cr, Rng& rng, double y0, const Rgba& a, const Rgba& b) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, kH);
-    for (int x = 0; x <= kW; x += 16)
-        cairo_line_to(cr, x, y0 + 18 * std::sin(x / 130.0) + 8 * std::sin(x / 47.0 + 1));
-    cairo_line_to(cr, kW, kH);
-    cairo_close_path(cr);
-    fill_linear(cr, 0, y0 - 20, 0, kH, {{0, a}, {1, b}});
-    cairo_new_path(cr);
-    for (int i = 0; i < 90; ++i) {
-        cairo_new_path(cr);
-        ellipse(cr, rng.range(0, kW), rng.range(y0 + 20, kH), rng.range(2, 5), rng.range(1, 3));
-        fill_solid(cr, b.darker(0.2).alpha(0.5));
-    }
-    cairo_new_path(cr);
+// An irregular rounded outline: radii per lobe, drawn round (x, y).
+std::vector<double> lobes(Rng& rng, double r, int n) {
+    std::vector<double> rad(static_cast<size_t>(n));
+    for (auto& v : rad) v = r * rng.range(0.78, 1.08);
+    return rad;
 }
 
-void rock(cairo_t* cr, double x, double y, double w, double h, const Rgba& c) {
-    const PathFn p = [=](cairo_t* c2) {
-        cairo_move_to(c2, x - w / 2, y);
-        cairo_curve_to(c2, x - w / 2, y - h * 0.7, x - w * 0.2, y - h, x + w * 0.1, y - h);
-        cairo_curve_to(c2, x + w * 0.4, y - h * 0.95, x + w / 2, y - h * 0.5, x + w / 2, y);
-        cairo_close_path(c2);
+void blob(cairo_t* cr, const std::vector<double>& rad, double x, double y) {
+    const size_t n = rad.size();
+    auto point = [&](size_t k) {
+        const double a = 2 * M_PI * double(k) / double(n);
+        return Pt{x + std::cos(a) * rad[k % n], y + std::sin(a) * rad[k % n]};
     };
-    cartoon_shape(cr, p, x - w / 2, y - h, w, h,
-                  {.top = c.lighter(0.2), .bottom = c.darker(0.35), .line_width = 3});
-}
-
-void coral_branch(cairo_t* cr, double x, double y, double len, double angle, int depth,
-                  const Rgba& c) {
-    const double x2 = x + std::sin(angle) * len, y2 = y - std::cos(angle) * len;
     cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x2, y2);
-    set_colour(cr, pal::ink);
-    cairo_set_line_width(cr, 4 + depth * 4 + 3);
-    cairo_stroke_preserve(cr);
-    set_colour(cr, c);
-    cairo_set_line_width(cr, 4 + depth * 4);
-    cairo_stroke(cr);
-    if (depth > 0) {
-        coral_branch(cr, x2, y2, len * 0.72, angle - 0.45, depth - 1, c);
-        coral_branch(cr, x2, y2, len * 0.72, angle + 0.45, depth - 1, c);
-    } else {
-        glossy_ball(cr, x2, y2, 5, c.lighter(0.3), 1.5);
+    const Pt p0 = point(0);
+    cairo_move_to(cr, p0.x, p0.y);
+    for (size_t k = 0; k < n; ++k) {
+        const Pt a = point(k), b = point(k + 1);
+        // Control points pushed outwards make each lobe round.
+        const double am = 2 * M_PI * (double(k) + 0.5) / double(n);
+        const double rm = (rad[k] + rad[(k + 1) % n]) / 2 * 1.12;
+        const Pt m{x + std::cos(am) * rm, y + std::sin(am) * rm};
+        cairo_curve_to(cr, (a.x + 2 * m.x) / 3, (a.y + 2 * m.y) / 3, (b.x + 2 * m.x) / 3,
+                       (b.y + 2 * m.y) / 3, b.x, b.y);
     }
-}
-
-void kelp(cairo_t* cr, double x, double y, double h, const Rgba& c, double sway) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    for (int i = 1; i <= 12; ++i) {
-        const double t = i / 12.0;
-        cairo_line_to(cr, x + std::sin(t * 5 + sway) * 18 * t, y - h * t);
-    }
-    set_colour(cr, pal::ink);
-    cairo_set_line_width(cr, 17);
-    cairo_stroke_preserve(cr);
-    set_colour(cr, c);
-    cairo_set_line_width(cr, 12);
-    cairo_stroke(cr);
-    for (int i = 2; i <= 11; i += 2) {
-        const double t = i / 12.0;
-        const double lx = x + std::sin(t * 5 + sway) * 18 * t, ly = y - h * t;
-        cairo_new_path(cr);
-        ellipse(cr, lx + (i % 4 ? 14 : -14), ly, 14, 6);
-        fill_solid(cr, c.lighter(0.15));
-        stroke_solid(cr, pal::ink, 2);
-    }
-    cairo_new_path(cr);
-}
-
-void bubbles(cairo_t* cr, Rng& rng, int n) {
-    for (int i = 0; i < n; ++i) {
-        const double r = rng.range(3, 10);
-        const double x = rng.range(0, kW), y = rng.range(0, kH * 0.8);
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-        fill_solid(cr, pal::white.alpha(0.12));
-        stroke_solid(cr, pal::white.alpha(0.45), 1.5);
-        cairo_new_path(cr);
-        cairo_arc(cr, x - r * 0.35, y - r * 0.35, r * 0.25, 0, 2 * M_PI);
-        fill_solid(cr, pal::white.alpha(0.7));
-    }
-    cairo_new_path(cr);
-}
-
-void shell(cairo_t* cr, double x, double y, double s, const Rgba& c) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    cairo_arc(cr, x, y, s, M_PI, 2 * M_PI);
     cairo_close_path(cr);
-    fill_shape(cr, c.lighter(0.3), c.darker(0.2), y - s, y, 2);
-    cairo_new_path(cr);
-    for (int k = 1; k < 5; ++k) {
-        const double a = M_PI + k * M_PI / 5;
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + std::cos(a) * s, y + std::sin(a) * s);
-    }
-    set_colour(cr, c.darker(0.4));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
 }
 
-void starfish(cairo_t* cr, double x, double y, double r, const Rgba& c) {
+void rock(cairo_t* cr, Rng& rng, double x, double y, double r, const Rgba& c, const Rgba& moss) {
+    const auto rad = lobes(rng, r, 9);
+    blob(cr, rad, x + r * 0.12, y + r * 0.16);
+    fill_solid(cr, pal::black.alpha(0.25));
+    blob(cr, rad, x, y);
+    fill_radial(cr, x, y, r * 1.1, {{0, c.lighter(0.35)}, {0.7, c}, {1, c.darker(0.4)}}, -r * 0.35,
+                -r * 0.4);
+    stroke_solid(cr, pal::ink, 3);
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (int i = 0; i < 7; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, x + rng.range(-r, r), y + rng.range(-r, r), r * rng.range(0.12, 0.3), 0,
+                  2 * M_PI);
+        fill_solid(cr, moss.alpha(0.3));
+    }
+    cairo_restore(cr);
     cairo_new_path(cr);
-    star(cr, x, y, r, r * 0.45, 5);
-    fill_shape(cr, c.lighter(0.2), c.darker(0.2), y - r, y + r, 2.5);
+}
+
+// Branch coral from above: arms fanning out from a foot, knobbed tips.
+void branch_coral(cairo_t* cr, Rng& rng, double x, double y, double r, const Rgba& c) {
+    const int arms = 5 + rng.below(3);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < arms; ++i) {
+            const double a = 2 * M_PI * i / arms + rng.range(-0.2, 0.2);
+            const double len = r * rng.range(0.7, 1.0);
+            const double ex = x + std::cos(a) * len, ey = y + std::sin(a) * len;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + std::cos(a - 0.3) * len * 0.5, y + std::sin(a - 0.3) * len * 0.5,
+                           x + std::cos(a + 0.2) * len * 0.8, y + std::sin(a + 0.2) * len * 0.8, ex,
+                           ey);
+            set_colour(cr, pass == 0 ? pal::ink : c);
+            cairo_set_line_width(cr, pass == 0 ? r * 0.22 + 4 : r * 0.22);
+            cairo_stroke(cr);
+            if (pass == 1) glossy_ball(cr, ex, ey, r * 0.14, c.lighter(0.25), 2);
+        }
+    glossy_ball(cr, x, y, r * 0.2, c.darker(0.1), 2);
+}
+
+// Brain coral: a dome with winding grooves.
+void brain_coral(cairo_t* cr, Rng& rng, double x, double y, double r, const Rgba& c) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    fill_radial(cr, x, y, r, {{0, c.lighter(0.4)}, {0.8, c}, {1, c.darker(0.35)}}, -r * 0.3,
+                -r * 0.35);
+    stroke_solid(cr, pal::ink, 3);
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (int i = 0; i < 7; ++i) {
+        cairo_new_path(cr);
+        const double yy = y - r + (i + 0.5) * 2 * r / 7;
+        for (int k = 0; k <= 16; ++k) {
+            const double xx = x - r + k * 2 * r / 16;
+            const double w = std::sin(k * 1.3 + i * 2.1 + rng.range(0, 0.4)) * r * 0.08;
+            if (k == 0)
+                cairo_move_to(cr, xx, yy + w);
+            else
+                cairo_line_to(cr, xx, yy + w);
+        }
+        set_colour(cr, c.darker(0.45).alpha(0.8));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
+// Anemone: a ring of soft tentacles round a mouth.
+void anemone(cairo_t* cr, double x, double y, double r, const Rgba& c, const Rgba& tip) {
+    const int n = 16;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, a);
+        cairo_new_path(cr);
+        ellipse(cr, r * 0.62, 0, r * 0.42, r * 0.14);
+        fill_linear(cr, r * 0.2, 0, r * 1.05, 0, {{0, c}, {1, tip}});
+        stroke_solid(cr, pal::ink, 1.8);
+        cairo_restore(cr);
+    }
+    glossy_ball(cr, x, y, r * 0.3, c.darker(0.2), 2);
+}
+
+void grass_patch(cairo_t* cr, Rng& rng, double x, double y, double r, const Rgba& c) {
+    for (int i = 0; i < 14; ++i) {
+        const double a = rng.range(0, 2 * M_PI), len = r * rng.range(0.5, 1.0);
+        const double bx = x + rng.range(-r, r) * 0.3, by = y + rng.range(-r, r) * 0.3;
+        cairo_new_path(cr);
+        cairo_move_to(cr, bx, by);
+        cairo_curve_to(cr, bx + std::cos(a) * len * 0.5, by + std::sin(a) * len * 0.5,
+                       bx + std::cos(a + 0.5) * len * 0.8, by + std::sin(a + 0.5) * len * 0.8,
+                       bx + std::cos(a + 0.6) * len, by + std::sin(a + 0.6) * len);
+        set_colour(cr, pal::ink.alpha(0.8));
+        cairo_set_line_width(cr, 7);
+        cairo_stroke_preserve(cr);
+        set_colour(cr, i % 2 ? c : c.lighter(0.2));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
+}
+
+void starfish(cairo_t* cr, double x, double y, double r, const Rgba& c, double turn) {
+    cairo_new_path(cr);
+    star(cr, x, y, r, r * 0.45, 5, -90 + turn);
+    fill_radial(cr, x, y, r, {{0, c.lighter(0.35)}, {1, c.darker(0.2)}});
+    stroke_solid(cr, pal::ink, 2.5);
     for (int i = 0; i < 5; ++i) {
-        const double a = -M_PI / 2 + i * 2 * M_PI / 5;
+        const double a = (-90 + turn) * M_PI / 180 + i * 2 * M_PI / 5;
         cairo_new_path(cr);
         cairo_arc(cr, x + std::cos(a) * r * 0.5, y + std::sin(a) * r * 0.5, 2, 0, 2 * M_PI);
         fill_solid(cr, pal::white.alpha(0.8));
@@ -151,42 +190,124 @@ void starfish(cairo_t* cr, double x, double y, double r, const Rgba& c) {
     cairo_new_path(cr);
 }
 
+void shell(cairo_t* cr, double x, double y, double s, const Rgba& c, double turn) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turn);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, s * 0.5);
+    cairo_arc(cr, 0, 0, s, M_PI * 1.05, M_PI * 1.95);
+    cairo_close_path(cr);
+    fill_shape(cr, c.lighter(0.35), c.darker(0.15), -s, s * 0.5, 2);
+    cairo_new_path(cr);
+    for (int k = 1; k < 6; ++k) {
+        const double a = M_PI * 1.05 + k * M_PI * 0.9 / 6;
+        cairo_move_to(cr, 0, s * 0.4);
+        cairo_line_to(cr, std::cos(a) * s * 0.95, std::sin(a) * s * 0.95);
+    }
+    set_colour(cr, c.darker(0.4));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// Water over the floor: a tint, the bright net of caustic light, darker towards the corners.
+void water_over(cairo_t* cr, const Rgba& tint, double seed) {
+    cairo_rectangle(cr, 0, 0, kW, kH);
+    fill_solid(cr, tint);
+    cairo_new_path(cr);
+    Canvas light(kW / 2, kH / 2);
+    cairo_surface_t* s = light.image().get();
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < kH / 2; ++y)
+        for (int x = 0; x < kW / 2; ++x) {
+            const double u = x / 40.0, v = y / 40.0;
+            const double f = std::sin(u * 1.3 + seed) + std::sin(v * 1.7 - seed) +
+                             std::sin((u + v) * 0.9 + seed * 2) + std::sin((u - v) * 1.1);
+            const double a = 0.22 * std::pow(std::max(0.0, 1 - std::abs(f) * 0.8), 3);
+            const auto A = static_cast<std::uint32_t>(a * 255);
+            reinterpret_cast<std::uint32_t*>(data + y * stride)[x] =
+                (A << 24) | (A << 16) | (A << 8) | A;
+        }
+    cairo_surface_mark_dirty(s);
+    paint_image(cr, light.image(), 0, 0, 2);
+    cairo_rectangle(cr, 0, 0, kW, kH);
+    fill_radial(cr, kW / 2.0, kH / 2.0, kW * 0.68,
+                {{0, pal::black.alpha(0)},
+                 {0.6, pal::sea_deep.alpha(0.08)},
+                 {1, pal::sea_deep.alpha(0.6)}});
+    cairo_new_path(cr);
+}
+
+// A spot near the edges: the middle of the screen stays calm so the fish read well.
+Pt edge_spot(Rng& rng) {
+    for (;;) {
+        const double x = rng.range(30, kW - 30), y = rng.range(30, kH - 30);
+        const double dx = (x - kW / 2.0) / (kW * 0.36), dy = (y - kH / 2.0) / (kH * 0.33);
+        if (dx * dx + dy * dy > 1) return {x, y};
+    }
+}
+
 Image map_reef() {
     Canvas c(kW, kH);
     Rng rng(1001);
-    water(c, hex(0x2ab3e6), hex(0x0b5fa8));
-    rays(c, rng);
-    sand_floor(c, rng, 640, pal::sand, pal::sand_dark);
-    const Rgba corals[4] = {pal::coral, pal::pink, pal::orange, pal::violet};
-    for (int i = 0; i < 7; ++i)
-        coral_branch(c, 60 + i * 150 + rng.range(-30, 30), 690 + rng.range(-10, 30),
-                     rng.range(50, 80), rng.range(-0.2, 0.2), 3, corals[i % 4]);
-    rock(c, 880, 740, 220, 130, hex(0x6a7fa8));
-    rock(c, 150, 760, 180, 100, hex(0x7a6aa8));
-    for (int i = 0; i < 5; ++i)
-        shell(c, rng.range(50, 980), rng.range(700, 760), rng.range(10, 16), pal::pink);
-    starfish(c, 520, 730, 22, pal::orange);
-    starfish(c, 760, 710, 16, pal::red);
-    bubbles(c, rng, 40);
+    sand(c, rng, hex(0xffe9b0), hex(0xe8b86a));
+    const Rgba corals[5] = {pal::coral, pal::pink, pal::orange, pal::violet, pal::yellow};
+    for (int i = 0; i < 6; ++i) {
+        const Pt p = edge_spot(rng);
+        rock(c, rng, p.x, p.y, rng.range(40, 70), hex(0x9a8fb8), pal::pink);
+    }
+    for (int i = 0; i < 14; ++i) {
+        const Pt p = edge_spot(rng);
+        branch_coral(c, rng, p.x, p.y, rng.range(40, 64), corals[i % 5]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Pt p = edge_spot(rng);
+        brain_coral(c, rng, p.x, p.y, rng.range(26, 40), i % 2 ? hex(0xf2a65a) : hex(0xb5d86a));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Pt p = edge_spot(rng);
+        anemone(c, p.x, p.y, rng.range(22, 32), pal::magenta, pal::pink.lighter(0.4));
+    }
+    for (int i = 0; i < 8; ++i)
+        starfish(c, rng.range(40, kW - 40), rng.range(40, kH - 40), rng.range(12, 20),
+                 i % 2 ? pal::orange : pal::red, rng.range(0, 72));
+    for (int i = 0; i < 10; ++i)
+        shell(c, rng.range(30, kW - 30), rng.range(30, kH - 30), rng.range(8, 13), pal::pink,
+              rng.range(0, 6));
+    water_over(c, hex(0x0a9be8, 0.12), 0.3);
     return c.image();
 }
 
 Image map_kelp() {
     Canvas c(kW, kH);
     Rng rng(2002);
-    water(c, hex(0x1fb59a), hex(0x0a4f5e));
-    rays(c, rng);
-    sand_floor(c, rng, 660, hex(0xd8c48a), hex(0x9a8550));
-    for (int i = 0; i < 11; ++i)
-        kelp(c, 30 + i * 95 + rng.range(-20, 20), 720, rng.range(260, 480),
-             i % 2 ? pal::green : hex(0x5cbf3a), rng.range(0, 6));
-    rock(c, 300, 760, 260, 150, hex(0x5b6b73));
-    rock(c, 720, 760, 300, 170, hex(0x4f5f6b));
-    rock(c, 980, 770, 160, 90, hex(0x66757d));
-    starfish(c, 460, 740, 20, pal::yellow);
-    for (int i = 0; i < 4; ++i)
-        shell(c, rng.range(50, 980), rng.range(720, 760), rng.range(10, 15), pal::sand);
-    bubbles(c, rng, 50);
+    sand(c, rng, hex(0xbfe6a8), hex(0x5f9c78));
+    for (int i = 0; i < 9; ++i) {
+        const Pt p = edge_spot(rng);
+        rock(c, rng, p.x, p.y, rng.range(45, 85), hex(0x6d7d86), pal::green);
+    }
+    for (int i = 0; i < 16; ++i) {
+        const Pt p = edge_spot(rng);
+        grass_patch(c, rng, p.x, p.y, rng.range(40, 70), i % 2 ? pal::green : hex(0x5cbf3a));
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Pt p = edge_spot(rng);
+        anemone(c, p.x, p.y, rng.range(20, 30), pal::teal, pal::lime);
+    }
+    for (int i = 0; i < 6; ++i)
+        starfish(c, rng.range(40, kW - 40), rng.range(40, kH - 40), rng.range(12, 18), pal::yellow,
+                 rng.range(0, 72));
+    for (int i = 0; i < 12; ++i) {
+        cairo_new_path(c);
+        const double x = rng.range(20, kW - 20), y = rng.range(20, kH - 20);
+        blob(c, lobes(rng, rng.range(5, 10), 6), x, y);
+        fill_solid(c, hex(0x7f8a8f));
+        stroke_solid(c, pal::ink, 1.5);
+    }
+    water_over(c, hex(0x10a8a0, 0.14), 1.7);
     return c.image();
 }
 
@@ -194,55 +315,70 @@ Image map_treasure() {
     Canvas c(kW, kH);
     cairo_t* cr = c;
     Rng rng(3003);
-    water(cr, hex(0x2f6fd0), hex(0x0a1f5e));
-    rays(cr, rng);
-    sand_floor(cr, rng, 650, hex(0xe6c77a), hex(0xa88440));
-    // A sunken ship's hull, half buried.
+    sand(cr, rng, hex(0xa8c0f0), hex(0x4a5ab0));
+    for (int i = 0; i < 6; ++i) {
+        const Pt p = edge_spot(rng);
+        rock(c, rng, p.x, p.y, rng.range(40, 70), hex(0x5b6b8a), pal::violet);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const Pt p = edge_spot(rng);
+        anemone(c, p.x, p.y, rng.range(22, 32), pal::cyan, pal::white);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Pt p = edge_spot(rng);
+        branch_coral(c, rng, p.x, p.y, rng.range(30, 46), i % 2 ? pal::violet : pal::coral);
+    }
+    // A sunken ship seen from above, lying across the lower right.
+    cairo_save(cr);
+    cairo_translate(cr, 800, 600);
+    cairo_rotate(cr, -0.5);
     const PathFn hull = [](cairo_t* c2) {
-        cairo_move_to(c2, 560, 700);
-        cairo_curve_to(c2, 600, 600, 700, 560, 860, 560);
-        cairo_line_to(c2, 990, 600);
-        cairo_line_to(c2, 960, 720);
+        cairo_move_to(c2, -190, 0);
+        cairo_curve_to(c2, -150, -70, 120, -80, 190, 0);
+        cairo_curve_to(c2, 120, 80, -150, 70, -190, 0);
         cairo_close_path(c2);
     };
-    cartoon_shape(cr, hull, 560, 560, 430, 160,
+    cartoon_shape(cr, hull, -190, -80, 380, 160,
                   {.top = pal::wood, .bottom = pal::wood_dark, .line_width = 4});
     cairo_new_path(cr);
-    for (int k = 0; k < 5; ++k) {
-        cairo_move_to(cr, 610 + k * 70, 640 - k * 14);
-        cairo_line_to(cr, 640 + k * 70, 710);
+    for (int k = -3; k <= 3; ++k) {
+        cairo_move_to(cr, -150, k * 14);
+        cairo_line_to(cr, 150, k * 14);
     }
-    set_colour(cr, pal::wood_dark);
-    cairo_set_line_width(cr, 3);
+    set_colour(cr, pal::wood_dark.alpha(0.7));
+    cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    // Mast.
     cairo_new_path(cr);
-    cairo_move_to(cr, 760, 570);
-    cairo_line_to(cr, 700, 300);
+    cairo_arc(cr, 20, 0, 14, 0, 2 * M_PI);
+    fill_solid(cr, pal::wood_dark);
+    stroke_solid(cr, pal::ink, 3);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 20, 0);
+    cairo_line_to(cr, -60, -150);
     set_colour(cr, pal::ink);
-    cairo_set_line_width(cr, 18);
+    cairo_set_line_width(cr, 16);
     cairo_stroke_preserve(cr);
     set_colour(cr, pal::wood);
-    cairo_set_line_width(cr, 12);
+    cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
-    // Treasure chest with coins spilling.
-    cartoon_box(cr, 180, 640, 150, 90, 10,
+    cairo_restore(cr);
+    // An open chest and spilled gold at the top left.
+    cartoon_box(cr, 90, 80, 120, 80, 10,
                 {.top = pal::wood, .bottom = pal::wood_dark, .line_width = 3.5});
-    cartoon_box(cr, 172, 610, 166, 44, 14,
-                {.top = pal::wood.lighter(0.2), .bottom = pal::wood, .line_width = 3.5});
     cartoon_box(
-        cr, 240, 640, 30, 34, 5,
+        cr, 100, 90, 100, 56, 8,
         {.top = pal::gold_light, .bottom = pal::gold_dark, .line_width = 2.5, .shadow = false});
-    for (int i = 0; i < 18; ++i) {
-        const double x = rng.range(120, 420), y = rng.range(720, 760);
+    for (int i = 0; i < 30; ++i) {
+        const double x = rng.range(60, 330), y = rng.range(150, 260);
         cairo_new_path(cr);
-        ellipse(cr, x, y, 10, 5);
-        fill_shape(cr, pal::gold_light, pal::gold_dark, y - 5, y + 5, 1.5);
+        cairo_arc(cr, x, y, rng.range(6, 9), 0, 2 * M_PI);
+        fill_radial(cr, x, y, 9, {{0, pal::gold_light}, {1, pal::gold_dark}}, -2, -2);
+        stroke_solid(cr, pal::ink, 1.5);
     }
-    coral_branch(cr, 60, 720, 60, 0.1, 3, pal::coral);
-    coral_branch(cr, 470, 720, 50, -0.1, 3, pal::violet);
-    rock(cr, 420, 770, 160, 80, hex(0x5b6b8a));
-    bubbles(cr, rng, 45);
+    for (int i = 0; i < 8; ++i)
+        shell(c, rng.range(30, kW - 30), rng.range(30, kH - 30), rng.range(8, 13), pal::sand,
+              rng.range(0, 6));
+    water_over(cr, hex(0x2f4fd0, 0.14), 2.9);
     return c.image();
 }
 
