@@ -4,6 +4,7 @@
 // the screens place things by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -374,6 +375,53 @@ TEST_F(UiArtPackage, FramesHaveTheSizesTheLayoutPlacesThingsBy) {
             if (name.rfind(stem, 0) == 0) sizes.insert({r.w, r.h});
         EXPECT_EQ(sizes.size(), 1u) << stem;
     }
+}
+
+// The hall mirrors its ambient fish and gulls for the other side, so their art has one facing:
+// fish to the right, gulls to the left. The front (nose, beak) is the narrow end of the
+// silhouette; the back carries the tail fin or the tail and wing tips.
+TEST_F(UiArtPackage, HallFishFaceRightAndGullsFaceLeft) {
+    const LoadedSheet sheet = load(kHall);
+    ASSERT_GT(sheet.texture.width, 0);
+    // Opaque height of the silhouette in the outer tenth of its width on each side.
+    auto ends = [&](const FrameRect& r) {
+        int left = r.x + r.w, right = r.x - 1;
+        auto alpha = [&](int x, int y) {
+            return sheet.texture.rgba[(static_cast<size_t>(y) * sheet.texture.width + x) * 4 + 3];
+        };
+        for (int x = r.x; x < r.x + r.w; ++x)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                if (alpha(x, y) > 64) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const int band = std::max(1, (right - left) / 10);
+        auto height = [&](int x0, int x1) {
+            int top = r.y + r.h, bottom = r.y - 1;
+            for (int x = x0; x < x1; ++x)
+                for (int y = r.y; y < r.y + r.h; ++y)
+                    if (alpha(x, y) > 64) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            return bottom - top;
+        };
+        return std::pair{height(left, left + band), height(right - band + 1, right + 1)};
+    };
+    int fish = 0, gulls = 0;
+    for (const auto& [name, r] : sheet.frames) {
+        if (name.rfind("hall_fish_", 0) == 0) {
+            const auto [left, right] = ends(r);
+            EXPECT_GT(left, right) << name << " does not face right";
+            ++fish;
+        } else if (name.rfind("haiou (", 0) == 0) {
+            const auto [left, right] = ends(r);
+            EXPECT_LT(left, right) << name << " does not face left";
+            ++gulls;
+        }
+    }
+    EXPECT_EQ(fish, 21);
+    EXPECT_EQ(gulls, 7);
 }
 
 }  // namespace
