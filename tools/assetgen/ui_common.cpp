@@ -306,13 +306,15 @@ Image avatar(int which) {
     cairo_clip(cr);
     const Rgba skin = hex(0xffd2a8), skin_dark = hex(0xe39a66);
     if (which == 2) {
+        // Long red hair falling to the shoulders behind the face.
         auto hair = [&](cairo_t* k) {
-            cairo_move_to(k, cx - 30, cy + 40);
-            cairo_curve_to(k, cx - 40, cy - 20, cx - 20, cy - 34, cx, cy - 34);
-            cairo_curve_to(k, cx + 20, cy - 34, cx + 40, cy - 20, cx + 30, cy + 40);
+            cairo_move_to(k, cx - 24, cy + 34);
+            cairo_curve_to(k, cx - 34, cy + 10, cx - 32, cy - 28, cx, cy - 28);
+            cairo_curve_to(k, cx + 32, cy - 28, cx + 34, cy + 10, cx + 24, cy + 34);
+            cairo_curve_to(k, cx + 12, cy + 26, cx - 12, cy + 26, cx - 24, cy + 34);
             cairo_close_path(k);
         };
-        cartoon_shape(cr, hair, cx - 40, cy - 34, 80, 74,
+        cartoon_shape(cr, hair, cx - 34, cy - 28, 68, 62,
                       {hex(0xff8a3d), hex(0xc2410c), pal::ink, 2.5, false, true});
     }
     auto face = [&](cairo_t* k) { ellipse(k, cx, cy + 4, 22, 24); };
@@ -346,7 +348,7 @@ Image avatar(int which) {
         };
         cartoon_shape(cr, fringe, cx - 22, cy - 28, 44, 28,
                       {hex(0xff8a3d), hex(0xc2410c), pal::ink, 2.5, false, true});
-        icon_star(cr, cx + 16, cy - 18, 7, pal::yellow);
+        icon_shell(cr, cx + 17, cy - 17, 7);
     }
     for (int s = -1; s <= 1; s += 2) {
         ellipse(cr, cx + s * 8, cy + 5, 3.5, 4.5);
