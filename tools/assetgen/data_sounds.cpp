@@ -562,7 +562,7 @@ Song compose(const Style& st) {
                 if (static_cast<int>(n.beat / 4) != phrase_bar % 2) continue;
                 Note m = n;
                 m.beat = b0 + (n.beat - 4 * (phrase_bar % 2));
-                m.pitch = scale_note(st, static_cast<int>(n.pitch)) + 12;
+                m.pitch = scale_note(st, static_cast<int>(n.pitch));
                 lead.notes.push_back(m);
             }
         }

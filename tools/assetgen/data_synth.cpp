@@ -209,8 +209,8 @@ Samples instrument_note(int rate, Instrument ins, double pitch, double seconds, 
         case Instrument::Bass:
             add(out, tone(rate, {f, -1, seconds + 0.08, 0.006, 0.35, 0.55, 0.07, Tone::Triangle}),
                 vel);
-            add(out, tone(rate, {f * 0.5, -1, seconds + 0.08, 0.006, 0.4, 0.5, 0.07, Tone::Sine}),
-                vel * 0.5);
+            add(out, tone(rate, {f, -1, seconds + 0.08, 0.006, 0.4, 0.5, 0.07, Tone::Sine}),
+                vel * 0.6);
             break;
         case Instrument::Lead: {
             Samples s =
