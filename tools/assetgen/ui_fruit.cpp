@@ -21,16 +21,6 @@ void add(const std::string& name, const Image& img) {
     review("fruit machine", name, img);
 }
 
-TextStyle caption(double size, Rgba fill = pal::white) {
-    TextStyle ts;
-    ts.size = size;
-    ts.fill = fill;
-    ts.fill_bottom = fill.darker(0.1);
-    ts.outline = pal::ink;
-    ts.outline_width = std::max(1.5, size / 9);
-    return ts;
-}
-
 // ---- fruit symbols, centred on (cx, cy) within radius r ----
 
 void leaf(cairo_t* cr, double x, double y, double r, double angle) {

@@ -25,15 +25,6 @@ void add_pair(const std::string& stem, const Image& normal) {
     add(stem + "_d.png", pressed(normal));
 }
 
-TextStyle caption(double size, Rgba fill = pal::white) {
-    TextStyle ts;
-    ts.size = size;
-    ts.fill = fill;
-    ts.fill_bottom = fill.darker(0.1);
-    ts.outline = pal::ink;
-    ts.outline_width = std::max(1.5, size / 9);
-    return ts;
-}
 // Text whose ink box ends at `right` (y measured from the top).
 void text_right(cairo_t* cr, std::string_view t, double right, double cy, const TextStyle& ts) {
     const TextBox b = measure_text(t, ts);

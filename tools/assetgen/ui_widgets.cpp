@@ -78,22 +78,6 @@ Image greyed(const Image& normal) {
     });
 }
 
-Image tinted(const Image& img, const Rgba& mul) {
-    return map_pixels(img, [&](int&, int& r, int& g, int& b) {
-        r = static_cast<int>(r * mul.r);
-        g = static_cast<int>(g * mul.g);
-        b = static_cast<int>(b * mul.b);
-    });
-}
-
-Image flipped_x(const Image& img) {
-    Canvas c(img.width(), img.height());
-    cairo_translate(c, img.width(), 0);
-    cairo_scale(c, -1, 1);
-    paint_image(c, img, 0, 0);
-    return c.image();
-}
-
 Image button(const ButtonSpec& s) {
     Canvas c(s.w, s.h);
     cairo_t* cr = c;
@@ -221,6 +205,16 @@ Image stamp(std::string_view text, int w, int h, const Rgba& ink, double angle_d
         cairo_fill(cr);
     }
     return c.image();
+}
+
+TextStyle caption(double size, const Rgba& fill) {
+    TextStyle ts;
+    ts.size = size;
+    ts.fill = fill;
+    ts.fill_bottom = fill.darker(0.1);
+    ts.outline = pal::ink;
+    ts.outline_width = std::max(1.5, size / 9);
+    return ts;
 }
 
 Image word(std::string_view text, int w, int h, const TextStyle& st) {
@@ -541,28 +535,6 @@ void icon_chest(cairo_t* cr, double cx, double cy, double r, const Rgba& wood, c
     };
     inked(cr, clasp, trim.lighter(0.3), trim.darker(0.3), cx - r * 0.18, y - r * 0.12, r * 0.36,
           r * 0.42, std::max(1.0, r * 0.06), false, false);
-}
-
-void icon_gift(cairo_t* cr, double cx, double cy, double r) {
-    auto box = [&](cairo_t* k) {
-        rounded_rect(k, cx - r * 0.8, cy - r * 0.3, r * 1.6, r * 1.1, r * 0.1);
-    };
-    inked(cr, box, pal::pink, pal::magenta, cx - r, cy - r, 2 * r, 2 * r, std::max(1.5, r * 0.08));
-    auto lid = [&](cairo_t* k) {
-        rounded_rect(k, cx - r * 0.92, cy - r * 0.55, r * 1.84, r * 0.35, r * 0.08);
-    };
-    inked(cr, lid, pal::pink.lighter(0.2), pal::magenta, cx - r, cy - r, 2 * r, r,
-          std::max(1.5, r * 0.08), false);
-    cairo_rectangle(cr, cx - r * 0.14, cy - r * 0.55, r * 0.28, r * 1.35);
-    fill_solid(cr, pal::gold);
-    stroke_solid(cr, pal::ink, std::max(1.0, r * 0.05));
-    cairo_new_path(cr);
-    for (int s = -1; s <= 1; s += 2) {
-        ellipse(cr, cx + s * r * 0.32, cy - r * 0.72, r * 0.32, r * 0.2);
-        fill_solid(cr, pal::gold);
-        stroke_solid(cr, pal::ink, std::max(1.0, r * 0.06));
-        cairo_new_path(cr);
-    }
 }
 
 void icon_star(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
@@ -946,20 +918,6 @@ void wood_frame(cairo_t* cr, double x, double y, double w, double h, double r, d
     for (double sx : {x + t / 2, x + w - t / 2})
         for (double sy : {y + t / 2, y + h - t / 2})
             glossy_ball(cr, sx, sy, t * 0.32, pal::gold, 2);
-}
-
-void glass_box(cairo_t* cr, double x, double y, double w, double h, double r, double alpha) {
-    cairo_new_path(cr);
-    rounded_rect(cr, x, y, w, h, r);
-    fill_linear(cr, 0, y, 0, y + h,
-                {{0, pal::sea_light.alpha(alpha)},
-                 {0.5, pal::sea_mid.alpha(alpha)},
-                 {1, pal::sea_deep.alpha(alpha)}});
-    stroke_solid(cr, pal::foam.alpha(0.85), 3);
-    cairo_new_path(cr);
-    rounded_rect(cr, x + 5, y + 5, w - 10, h - 10, std::max(2.0, r - 5));
-    stroke_solid(cr, pal::white.alpha(0.25), 1.5);
-    cairo_new_path(cr);
 }
 
 }  // namespace assetgen::ui

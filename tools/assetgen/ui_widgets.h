@@ -9,23 +9,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "draw.h"
 
 namespace assetgen::ui {
 
-using Frame = std::pair<std::string, Image>;  // sprite-frame name and its picture
-using Frames = std::vector<Frame>;
-
 // Pressed look: darker, nudged down and a touch smaller, so a tap visibly sinks the button.
 Image pressed(const Image& normal);
 // Disabled look: desaturated and faded.
 Image greyed(const Image& normal);
-// Multiplies the colour channels (keeps alpha); used for night-time / dim variants.
-Image tinted(const Image& img, const Rgba& mul);
-Image flipped_x(const Image& img);
 
 // A pill or rounded button with a word on it.
 struct ButtonSpec {
@@ -50,6 +42,9 @@ Image ribbon_title(std::string_view text, int w = 340, int h = 78, const Rgba& b
 // An inked rubber stamp: a rotated rounded box with a word.
 Image stamp(std::string_view text, int w, int h, const Rgba& ink, double angle_deg = -12);
 
+// Outlined white-on-ink lettering of a size, for captions on the art.
+TextStyle caption(double size, const Rgba& fill = pal::white);
+
 // A word as a picture (outlined cartoon lettering), sized to the box.
 Image word(std::string_view text, int w, int h, const TextStyle& st);
 
@@ -69,7 +64,6 @@ void icon_cross(cairo_t* cr, double cx, double cy, double r);
 void icon_check(cairo_t* cr, double cx, double cy, double r, const Rgba& c = pal::white);
 void icon_chest(cairo_t* cr, double cx, double cy, double r, const Rgba& wood, const Rgba& trim,
                 bool open);
-void icon_gift(cairo_t* cr, double cx, double cy, double r);
 void icon_star(cairo_t* cr, double cx, double cy, double r, const Rgba& c = pal::gold);
 void icon_crown(cairo_t* cr, double cx, double cy, double r);
 void icon_cannon(cairo_t* cr, double cx, double cy, double r, const Rgba& body);
@@ -89,8 +83,7 @@ struct FishLook {
 };
 void side_fish(cairo_t* cr, double cx, double cy, double size, const FishLook& look, double phase);
 
-// The wooden panel frame and the sea-glass body used by every panel.
+// The wooden frame of the panels and the notice board: an open ring of planks.
 void wood_frame(cairo_t* cr, double x, double y, double w, double h, double r, double thick);
-void glass_box(cairo_t* cr, double x, double y, double w, double h, double r, double alpha);
 
 }  // namespace assetgen::ui
