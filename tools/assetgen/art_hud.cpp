@@ -140,14 +140,24 @@ void icon_rocket(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_path(cr);
 }
 void icon_meteor(cairo_t* cr, double cx, double cy, double r) {
+    // A fireball with its flaming tail streaming up to the right.
+    for (auto [w, c] :
+         {std::pair{0.55, pal::red}, std::pair{0.38, pal::orange}, std::pair{0.2, pal::yellow}}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - r * 0.3 - r * w * 0.7, cy + r * 0.3 - r * w * 0.7);
+        cairo_line_to(cr, cx + r * 1.0, cy - r * 1.0);
+        cairo_line_to(cr, cx - r * 0.3 + r * w * 0.7, cy + r * 0.3 + r * w * 0.7);
+        cairo_close_path(cr);
+        fill_solid(cr, c);
+    }
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - r * 0.25, cy + r * 0.1);
-    cairo_line_to(cr, cx + r * 0.9, cy - r * 0.9);
-    cairo_line_to(cr, cx + r * 0.1, cy + r * 0.35);
-    cairo_close_path(cr);
-    fill_linear(cr, cx, cy, cx + r, cy - r, {{0, pal::yellow}, {1, pal::red.alpha(0.2)}});
-    cairo_new_path(cr);
-    glossy_ball(cr, cx - r * 0.15, cy + r * 0.25, r * 0.45, pal::orange, 2);
+    cairo_move_to(cr, cx - r * 0.7, cy - r * 0.1);
+    cairo_line_to(cr, cx + r * 1.0, cy - r * 1.0);
+    cairo_line_to(cr, cx + r * 0.1, cy + r * 0.7);
+    set_colour(cr, pal::ink);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    glossy_ball(cr, cx - r * 0.3, cy + r * 0.3, r * 0.5, pal::yellow, 2);
 }
 void icon_bomb_small(cairo_t* cr, double cx, double cy, double r) {
     glossy_ball(cr, cx, cy + r * 0.15, r * 0.7, hex(0x2b2f45), 2);
@@ -166,7 +176,7 @@ void icon_bomb_small(cairo_t* cr, double cx, double cy, double r) {
 
 Image skill_button(int skill, int look) {
     static const Icon icons[4] = {icon_frost, icon_rocket, icon_meteor, icon_bomb_small};
-    static const Rgba tops[4] = {hex(0x7fe3ff), hex(0xff9f5a), hex(0xffd23f), hex(0xc08bff)};
+    static const Rgba tops[4] = {hex(0x7fe3ff), hex(0x5fdc7a), hex(0xff6a3d), hex(0xc08bff)};
     const int d = 64;
     Canvas c(d, d);
     cairo_t* cr = c;
@@ -187,7 +197,7 @@ Image skill_button(int skill, int look) {
     set_colour(cr, pal::white.alpha(0.5));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    icons[skill - 1](cr, d / 2.0, d / 2.0 + off, r * 0.55);
+    icons[skill - 1](cr, d / 2.0, d / 2.0 + off, r * 0.72);
     if (look == 2) {
         cairo_new_path(cr);
         cairo_arc(cr, d / 2.0, d / 2.0, r, 0, 2 * M_PI);
@@ -245,15 +255,59 @@ Image skill_corner() {
     return c.image();
 }
 
-Image panel(int w, int h, const Rgba& top, const Rgba& bottom) {
+// A mission panel: a framed glassy board with a rope-gold rim and shell studs; `rows` lists
+// the centres (from the bottom) of the strips the pictures and counts sit on.
+Image panel(int w, int h, const Rgba& top, const Rgba& bottom, std::initializer_list<double> rows) {
     Canvas c(w, h);
-    cartoon_box(c, 3, 3, w - 6, h - 8, 16,
-                {.top = top, .bottom = bottom, .line = pal::gold_dark, .line_width = 3});
-    cairo_new_path(c);
-    rounded_rect(c, 8, 8, w - 16, h - 18, 12);
-    set_colour(c, pal::white.alpha(0.35));
-    cairo_set_line_width(c, 1.5);
-    cairo_stroke(c);
+    cairo_t* cr = c;
+    const PathFn body = [&](cairo_t* c2) { rounded_rect(c2, 4, 4, w - 8, h - 10, 14); };
+    soft_shadow(cr, body, 0, 3, 3, 0.3);
+    cairo_new_path(cr);
+    body(cr);
+    fill_linear(cr, 0, 4, 0, h - 6, {{0, top}, {1, bottom}});
+    stroke_solid(cr, pal::ink, 5);
+    stroke_solid(cr, pal::gold, 2.5);
+    cairo_new_path(cr);
+    rounded_rect(cr, 10, 9, w - 20, std::min(14.0, h * 0.25), 7);
+    fill_solid(cr, pal::white.alpha(0.22));
+    cairo_new_path(cr);
+    for (double y : rows) {
+        rounded_rect(cr, 12, h - y - 18, w - 24, 36, 12);
+        fill_solid(cr, hex(0x06183f).alpha(0.45));
+        stroke_solid(cr, pal::white.alpha(0.25), 1.5);
+        cairo_new_path(cr);
+    }
+    for (auto [x, y] : {std::pair{10.0, 10.0}, std::pair{w - 10.0, 10.0}, std::pair{10.0, h - 12.0},
+                        std::pair{w - 10.0, h - 12.0}})
+        glossy_ball(cr, x, y, 5, pal::gold_light, 1.5);
+    return c.image();
+}
+
+// The boss mission strip: a dark red board with a spiky medallion where the boss turns.
+Image boss_panel() {
+    const int w = 200, h = 56;
+    Canvas c(w, h);
+    cairo_t* cr = c;
+    const PathFn body = [&](cairo_t* c2) { rounded_rect(c2, 4, 6, w - 8, h - 12, 14); };
+    soft_shadow(cr, body, 0, 2, 2, 0.3);
+    cairo_new_path(cr);
+    body(cr);
+    fill_linear(cr, 0, 6, 0, h - 6, {{0, hex(0xe04a5a)}, {1, hex(0x5a0d2a)}});
+    stroke_solid(cr, pal::ink, 5);
+    stroke_solid(cr, pal::gold, 2.5);
+    cairo_new_path(cr);
+    rounded_rect(cr, 110, 14, 80, 28, 10);
+    fill_solid(cr, hex(0x2a0610).alpha(0.55));
+    cairo_new_path(cr);
+    star(cr, 85, h - 23.0, 30, 22, 12);
+    fill_radial(cr, 85, h - 23.0, 30, {{0, pal::gold_light}, {1, pal::gold_dark}});
+    stroke_solid(cr, pal::ink, 2.5);
+    cairo_new_path(cr);
+    cairo_arc(cr, 85, h - 23.0, 21, 0, 2 * M_PI);
+    fill_radial(cr, 85, h - 23.0, 21, {{0, hex(0x3a1030)}, {1, hex(0x12030c)}});
+    stroke_solid(cr, pal::gold_dark, 2);
+    cairo_new_path(cr);
+    for (double x : {16.0, 40.0}) glossy_ball(cr, x, h / 2.0, 6, pal::red, 1.5);
     return c.image();
 }
 
@@ -366,10 +420,10 @@ ASSETGEN_STEP(fishing_hud) {
     add_frame(s1, "jineng_kuang.png", skill_corner(), true);
 
     // Mission panel: three fish rows on the left half, counts on the right, the prize below.
-    Image mission = panel(200, 190, hex(0x2a7fd4).alpha(0.92), hex(0x0d2e6b).alpha(0.95));
-    add_frame(s1, "renwu_kuang.png", mission, true);
-    add_frame(s1, "renwu_boss_bg.png",
-              panel(200, 56, hex(0xd43a5a).alpha(0.92), hex(0x5a0d2a).alpha(0.95)), true);
+    add_frame(s1, "renwu_kuang.png",
+              panel(200, 190, hex(0x2a7fd4).alpha(0.92), hex(0x0d2e6b).alpha(0.95), {162, 117, 74}),
+              true);
+    add_frame(s1, "renwu_boss_bg.png", boss_panel(), true);
 
     add_frame(s1, "yuchao.png", banner("FISH TIDE!", 520, 130, pal::blue, pal::white, pal::cyan),
               true);
