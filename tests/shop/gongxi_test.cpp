@@ -69,6 +69,10 @@ struct LayoutCase {
     std::vector<float> tops;  // fractions of the background's height
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << "kind " << c.kind << " \"" << c.text << '"';
+}
+
 class GongxiLayoutTest : public GongxiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(GongxiLayoutTest, LinesStepDownATenthFromTheirBase) {
@@ -158,6 +162,10 @@ struct TapCase {
     Vec2 from, to;
     bool closes;
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << "kind " << c.kind << " dx " << (c.to.x - c.from.x) << " dy " << (c.to.y - c.from.y);
+}
 
 class GongxiTapTest : public GongxiTest, public ::testing::WithParamInterface<TapCase> {};
 

@@ -1,0 +1,13 @@
+#pragma once
+// What the program around the game needs from it: every screen registered, the game server's
+// requests installed, and the first scene.
+
+#include "core/scene_flow.h"
+
+namespace reef {
+
+// Registers the splash, the title and the two loading screens with the scene flow, installs the
+// server requests into StaticFunc, and returns the factory of the first scene (the splash).
+SceneFlow::Factory installGame();
+
+}  // namespace reef

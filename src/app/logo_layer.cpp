@@ -1,0 +1,127 @@
+#include "app/logo_layer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/archive_copy.h"
+#include "app/preload_animations.h"
+#include "app/preload_sounds.h"
+#include "core/first_run.h"
+#include "core/scene_flow.h"
+#include "core/static_func.h"
+#include "engine/core/director.h"
+#include "engine/io/audio.h"
+#include "engine/res/settings.h"
+#include "engine/res/sprite_frame_cache.h"
+#include "engine/ui/layer_color.h"
+#include "engine/ui/sprite.h"
+
+namespace reef {
+
+namespace {
+
+// Boss sheets beyond the first come with the rooms unlocked from the fourth on.
+void loadBossSheets() {
+    auto& frames = engine::SpriteFrameCache::get();
+    frames.addSheet("boss/boss1.plist", "boss/boss1.zeq");
+    const int rooms = engine::Settings::get().getInt("unlockRoomNum");
+    if (rooms <= 3) return;
+    for (int g = 4; g <= std::min(rooms, 12); ++g) {
+        const std::string base = "boss/boss" + std::to_string(g);
+        frames.addSheet(base + ".plist", base + ".zeq");
+    }
+}
+
+}  // namespace
+
+engine::Ptr<engine::Scene> LogoLayer::scene() {
+    auto s = engine::Scene::create();
+    s->addChild(create());
+    return s;
+}
+
+engine::Ptr<LogoLayer> LogoLayer::create() {
+    auto layer = engine::make<LogoLayer>();
+    layer->init();
+    return layer;
+}
+
+void LogoLayer::init() {
+    const engine::Size v = engine::Director::get().visibleSize();
+    const engine::Vec2 o = engine::Director::get().visibleOrigin();
+    setContentSize(v);
+
+    runStartupLadder();
+    StaticFunc::load_gailv1();
+    StaticFunc::buy_item(34);
+    counter_ = 0;
+
+    // The white clear colour of the splash.
+    addChild(engine::LayerColor::create({255, 255, 255, 255}), -1);
+    auto logo = engine::Sprite::create("img/logo_title.zeq");
+    logo->setPosition(o.x + v.width / 2, o.y + v.height / 2);
+    addChild(logo);
+
+    schedule([this](float dt) { updataDisplay(dt); }, kTickInterval, engine::kRepeatForever, 0,
+             "updataDisplay");
+}
+
+void LogoLayer::updataDisplay(float) {
+    if (counter_ > kLastStep) {
+        finish();
+        return;
+    }
+    runStep(counter_);
+    ++counter_;
+}
+
+void LogoLayer::runStep(int step) {
+    auto& frames = engine::SpriteFrameCache::get();
+    switch (step) {
+        case 0:
+            frames.addSheet("shuiguoji/shuiguoji.plist", "shuiguoji/shuiguoji.zeq");
+            break;
+        case 1:
+            loadBossSheets();
+            break;
+        case 3:
+            frames.addSheet("common/common_t1.plist", "common/common_t1.pvr.ccz");
+            break;
+        case 4:
+            frames.addSheet("common/common_t2.plist", "common/common_t2.pvr.ccz");
+            break;
+        case 5:
+            frames.addSheet("hall/gamehall1.plist", "hall/gamehall1.pvr.ccz");
+            break;
+        case 12:
+            load_sound_re();
+            break;
+        case 13:
+            copyTrackArchive();
+            break;
+        case 14:
+            load_Animate_re();
+            break;
+        default:
+            break;
+    }
+}
+
+void LogoLayer::finish() {
+    unscheduleAllCallbacks();
+    if (SceneFlow::go(Screen::GameBegin)) removeAllChildren();
+}
+
+void LogoLayer::load_sound_re() {
+    engine::Audio::get().preloadMusic("music/hall_music1.mp3");
+    for (const auto& name : splashSounds()) preloadStoredSound(name);
+}
+
+void LogoLayer::load_Animate_re() {
+    loadHallFishAnimations();
+    loadGullAnimation();
+    loadCoinAnimations();
+    loadBossAnimations(engine::Settings::get().getInt("unlockRoomNum"));
+}
+
+}  // namespace reef

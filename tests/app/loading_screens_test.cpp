@@ -1,0 +1,196 @@
+// The two loading screens: the schedule of their 101 steps, the bar and glint, what each step
+// loads, and the hand-over.
+
+#include <cmath>
+
+#include "app/load_res.h"
+#include "app/load_res1.h"
+#include "app_fixture.h"
+
+namespace reef::test {
+namespace {
+
+using engine::AnimationCache;
+using engine::Director;
+using engine::SpriteFrameCache;
+
+class LoadingScreensTest : public AppTest {
+  protected:
+    // Copies the package's archive into the writable folder, as the splash does.
+    void copyArchive() { std::filesystem::copy_file(packageDir() / "mimi.zip", dir_ / "mimi.zip"); }
+    template <class Screen>
+    Screen* show(engine::Ptr<engine::Scene> s) {
+        shown = s;
+        Director::get().runWithScene(s);
+        ticks(1, 0);  // on screen, no time passed
+        return dynamic_cast<Screen*>(s->children()[0].get());
+    }
+    // Ticks until the screen has done step c; returns the game time since the screen showed.
+    double untilStep(const LoadingScreen* screen, int c, double start) {
+        auto& d = Director::get();
+        while (screen->stepCounter() < c && d.gameTime() - start < 10) d.tick(kFrame);
+        return d.gameTime() - start;
+    }
+    engine::Ptr<engine::Scene> shown;
+};
+
+struct ScheduleCase {
+    const char* name;
+    bool fishing;
+};
+
+void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadingScheduleTest : public LoadingScreensTest,
+                            public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(LoadingScheduleTest, StepsComeEveryThirtiethOfASecondAfterATenth) {
+    copyArchive();
+    registerStub(Screen::HelloWorld);
+    registerStub(Screen::GameHallLayer);
+    const bool fishing = GetParam().fishing;
+    LoadingScreen* screen = fishing ? static_cast<LoadingScreen*>(show<LoadRes>(LoadRes::scene()))
+                                    : show<LoadRes1>(LoadRes1::scene());
+    ASSERT_NE(screen, nullptr);
+    const double start = Director::get().gameTime();
+
+    const double first = untilStep(screen, 1, start);
+    EXPECT_NEAR(first, 0.1 + 0.03, 0.13 * 0.05);
+    const double last = untilStep(screen, LoadingScreen::kLastStep, start);
+    EXPECT_NEAR(last - first, 100 * 0.03, 3.0 * 0.05);
+    runUntilSceneChanges(shown.get(), 10);
+    const double total = Director::get().gameTime() - start;
+    EXPECT_NEAR(total, 0.1 + 102 * 0.03, 3.16 * 0.05);
+    EXPECT_EQ(built, std::vector<Screen>{fishing ? Screen::HelloWorld : Screen::GameHallLayer});
+    EXPECT_EQ(screen->childCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingScheduleTest,
+                         ::testing::Values(ScheduleCase{"LoadRes", true},
+                                           ScheduleCase{"LoadRes1", false}),
+                         [](const ::testing::TestParamInfo<ScheduleCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST_F(LoadingScreensTest, BarFillsWithTheStepsAndTheGlintRidesItsEdge) {
+    copyArchive();
+    auto* screen = show<LoadRes1>(LoadRes1::scene());
+    const engine::Size v = Director::get().visibleSize();
+    auto* bg = screen->getChildByTag(LoadingScreen::kBackgroundTag);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->position(), engine::Vec2(v.width / 2, v.height / 2));
+    auto* bar = screen->bar();
+    ASSERT_EQ(bar->parent(), bg);
+    EXPECT_EQ(bar->position(), engine::Vec2(512, 464));
+    EXPECT_EQ(bar->type(), engine::ProgressTimer::Type::Bar);
+    EXPECT_EQ(bar->midpoint(), engine::Vec2(0.5f, 0));
+    EXPECT_EQ(bar->barChangeRate(), engine::Vec2(0, 1));
+    EXPECT_EQ(bar->percentage(), 0);
+    EXPECT_EQ(screen->glint()->position(), engine::Vec2(285, 0));
+
+    const double start = Director::get().gameTime();
+    for (int c : {1, 50, 100, 101}) {
+        untilStep(screen, c, start);
+        ASSERT_EQ(screen->stepCounter(), c);
+        EXPECT_FLOAT_EQ(bar->percentage(), std::min(100, c));
+        EXPECT_EQ(screen->glint()->position(), engine::Vec2(285, 2.0f * c));
+        EXPECT_FLOAT_EQ(screen->glint()->scale(), 1 - c / 200.0f);
+        EXPECT_EQ(screen->glint()->opacity(), 255 - 2 * c);
+    }
+}
+
+TEST_F(LoadingScreensTest, FishingScreenReleasesTheHallThenLoadsTheSceneInItsSteps) {
+    copyArchive();
+    // What the hall left cached.
+    SpriteFrameCache::get().addSheet("hall/gamehall1.plist", "hall/gamehall1.pvr.ccz");
+    AnimationCache::get().add("xiaoniao", engine::make<engine::Animation>(
+                                              std::vector<engine::Ptr<engine::SpriteFrame>>{}, 1));
+
+    auto* screen = show<LoadRes>(LoadRes::scene());
+    const double start = Director::get().gameTime();
+    ticks(5);
+    EXPECT_TRUE(AnimationCache::get().has("xiaoniao"));
+    ticks(2);  // past 0.1 s: delRes
+    EXPECT_FALSE(AnimationCache::get().has("xiaoniao"));
+    EXPECT_FALSE(SpriteFrameCache::get().has("hall_fish_1 (1).png"));
+    EXPECT_EQ(screen->stepCounter(), 0);
+
+    untilStep(screen, 68, start);
+    EXPECT_FALSE(SpriteFrameCache::get().has("fish_0_0.png"));
+    untilStep(screen, 69, start);
+    EXPECT_TRUE(SpriteFrameCache::get().has("fish_0_0.png"));
+
+    untilStep(screen, 75, start);
+    EXPECT_FALSE(AnimationCache::get().has("fish_animation_0"));
+    untilStep(screen, 76, start);
+    for (int t = 0; t <= 24; ++t) {
+        const auto anim = AnimationCache::get().get("fish_animation_" + std::to_string(t));
+        const auto fast = AnimationCache::get().get("dfish_animation_" + std::to_string(t));
+        ASSERT_TRUE(anim && fast) << t;
+        EXPECT_EQ(static_cast<int>(anim->frames().size()),
+                  StaticData::sharedStaticData().intFromKey("fish_" + std::to_string(t) + "_num"));
+        EXPECT_FLOAT_EQ(anim->delayPerFrame(), 0.1f);
+        EXPECT_FLOAT_EQ(fast->delayPerFrame(), 0.01f);
+    }
+
+    EXPECT_TRUE(FishTrack::m_mapVcSmallTrackPoint.empty());
+    untilStep(screen, 77, start);
+    EXPECT_FALSE(FishTrack::m_mapVcSmallTrackPoint.empty());
+    EXPECT_FALSE(FishScript::m_mapVcScriptFrame.empty());
+    EXPECT_FALSE(FishLineup::m_mapVCFishInLineup.empty());
+}
+
+TEST_F(LoadingScreensTest, FishAnimationsAlreadyCachedAreKept) {
+    copyArchive();
+    const auto mine =
+        engine::make<engine::Animation>(std::vector<engine::Ptr<engine::SpriteFrame>>{}, 1);
+    AnimationCache::get().add("fish_animation_0", mine);
+    auto* screen = show<LoadRes>(LoadRes::scene());
+    untilStep(screen, 76, Director::get().gameTime());
+    EXPECT_EQ(AnimationCache::get().get("fish_animation_0"), mine);
+    EXPECT_FALSE(AnimationCache::get().has("fish_animation_1"));
+}
+
+TEST_F(LoadingScreensTest, HallScreenRebuildsTheHallAndStartsItsMusic) {
+    registerStub(Screen::GameHallLayer);
+    auto* screen = show<LoadRes1>(LoadRes1::scene());
+    const double start = Director::get().gameTime();
+    untilStep(screen, 69, start);
+    EXPECT_FALSE(SpriteFrameCache::get().has("haiou (1).png"));
+    untilStep(screen, 70, start);
+    EXPECT_TRUE(SpriteFrameCache::get().has("haiou (1).png"));
+    untilStep(screen, 72, start);
+    EXPECT_TRUE(AnimationCache::get().has("hall_fish_1"));
+    EXPECT_FALSE(AnimationCache::get().has("xiaoniao"));
+    untilStep(screen, 73, start);
+    EXPECT_TRUE(AnimationCache::get().has("xiaoniao"));
+    runUntilSceneChanges(shown.get(), 10);
+    EXPECT_EQ(built, std::vector<Screen>{Screen::GameHallLayer});
+    EXPECT_EQ(StaticFunc::musicNum, 0);
+}
+
+TEST_F(LoadingScreensTest, WithoutTheFishingSceneTheScreenStaysFullAndQuiet) {
+    copyArchive();
+    auto* screen = show<LoadRes>(LoadRes::scene());
+    ticks(60 * 4);
+    EXPECT_EQ(Director::get().runningScene(), shown.get());
+    EXPECT_EQ(screen->stepCounter(), LoadingScreen::kLastStep);
+    EXPECT_GT(screen->childCount(), 0u);
+    EXPECT_FLOAT_EQ(screen->bar()->percentage(), 100);
+}
+
+using LoadingScreensDeathTest = LoadingScreensTest;
+
+TEST_F(LoadingScreensDeathTest, WithoutScriptsTheFishingLoadEndsTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // No archive in the writable folder: no scripts at step 77.
+    EXPECT_EXIT(
+        {
+            auto* screen = show<LoadRes>(LoadRes::scene());
+            untilStep(screen, 77, Director::get().gameTime());
+        },
+        ::testing::ExitedWithCode(1), "cannot start a fish tide");
+}
+
+}  // namespace
+}  // namespace reef::test
