@@ -54,10 +54,11 @@ void square(Renderer& r, const Texture* t, Vec2 centre, float side, float degree
     r.drawQuad(t, blend, q);
 }
 
-class SoftwareTargetTest : public ::testing::Test {
+// Every pixel test runs on our rasteriser and on SDL's software renderer: they must agree.
+class SoftwareTargetTest : public ::testing::TestWithParam<SoftwareTarget::Rasterizer> {
   protected:
     void SetUp() override {
-        target = SoftwareTarget::create(1024, 768);
+        target = SoftwareTarget::create(1024, 768, GetParam());
         ASSERT_TRUE(target);
         target->renderer().setDesignSize({1024, 768});
     }
@@ -68,7 +69,7 @@ class SoftwareTargetTest : public ::testing::Test {
     std::unique_ptr<SoftwareTarget> target;
 };
 
-TEST_F(SoftwareTargetTest, QuadrantsLandWhereOrientationPutsThem) {
+TEST_P(SoftwareTargetTest, QuadrantsLandWhereOrientationPutsThem) {
     auto tex = quadrants();
     struct Case {
         float degrees;
@@ -100,7 +101,7 @@ TEST_F(SoftwareTargetTest, QuadrantsLandWhereOrientationPutsThem) {
     }
 }
 
-TEST_F(SoftwareTargetTest, TintOpacityAndBlendModes) {
+TEST_P(SoftwareTargetTest, TintOpacityAndBlendModes) {
     auto white = solid(4, 4, kWhite);
     auto& r = target->renderer();
     r.beginFrame({40, 40, 40, 255});
@@ -117,7 +118,7 @@ TEST_F(SoftwareTargetTest, TintOpacityAndBlendModes) {
     EXPECT_THAT(at(500, 100), NearRgba(Color4B{255, 0, 0, 0}, 0));  // replaces, alpha included
 }
 
-TEST_F(SoftwareTargetTest, ShadowIsADarkHalfTransparentSilhouette) {
+TEST_P(SoftwareTargetTest, ShadowIsADarkHalfTransparentSilhouette) {
     // Opaque left column, transparent right column: only the covered part darkens.
     Image img{2, 1, {255, 255, 0, 255, 255, 255, 0, 0}};
     auto tex = make<Texture>("half", std::move(img));
@@ -133,7 +134,7 @@ TEST_F(SoftwareTargetTest, ShadowIsADarkHalfTransparentSilhouette) {
     EXPECT_THAT(at(290, 100), Rgba(Color4B{255, 255, 0, 255}));
 }
 
-TEST_F(SoftwareTargetTest, ScissorsNestByIntersection) {
+TEST_P(SoftwareTargetTest, ScissorsNestByIntersection) {
     auto& r = target->renderer();
     r.beginFrame(kBlack);
     r.pushScissor(Rect(100, 100, 100, 100));
@@ -168,7 +169,7 @@ class ClipTest : public SoftwareTargetTest {
     static constexpr Color4B kBackdrop{0, 0, 80, 255};
 };
 
-TEST_F(ClipTest, ContentShowsOnlyWhereStencilAlphaExceedsThreshold) {
+TEST_P(ClipTest, ContentShowsOnlyWhereStencilAlphaExceedsThreshold) {
     struct Case {
         float threshold;
         bool inverted;
@@ -192,7 +193,7 @@ TEST_F(ClipTest, ContentShowsOnlyWhereStencilAlphaExceedsThreshold) {
     }
 }
 
-TEST_F(ClipTest, AdditiveContentBlendsWithTheRealBackdrop) {
+TEST_P(ClipTest, AdditiveContentBlendsWithTheRealBackdrop) {
     auto& r = target->renderer();
     r.beginFrame({0, 0, 80, 255});
     r.beginClip(0, false);
@@ -205,7 +206,7 @@ TEST_F(ClipTest, AdditiveContentBlendsWithTheRealBackdrop) {
     EXPECT_THAT(at(340, 300), Rgba(kBackdrop));
 }
 
-TEST_F(ClipTest, NestedClipsIntersect) {
+TEST_P(ClipTest, NestedClipsIntersect) {
     auto& r = target->renderer();
     r.beginFrame(kBlack);
     r.beginClip(0, false);
@@ -223,7 +224,7 @@ TEST_F(ClipTest, NestedClipsIntersect) {
     EXPECT_THAT(at(330, 300), Rgba(kBlack));
 }
 
-TEST_F(ClipTest, EmptyStencilHidesAllContent) {
+TEST_P(ClipTest, EmptyStencilHidesAllContent) {
     auto& r = target->renderer();
     r.beginFrame(kBlack);
     r.beginClip(0, false);
@@ -233,6 +234,13 @@ TEST_F(ClipTest, EmptyStencilHidesAllContent) {
     r.endFrame();
     EXPECT_THAT(at(300, 300), Rgba(kBlack));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rasterizers, SoftwareTargetTest,
+                         testing::Values(SoftwareTarget::Rasterizer::Own,
+                                         SoftwareTarget::Rasterizer::Sdl));
+INSTANTIATE_TEST_SUITE_P(Rasterizers, ClipTest,
+                         testing::Values(SoftwareTarget::Rasterizer::Own,
+                                         SoftwareTarget::Rasterizer::Sdl));
 
 TEST(DesignMapping, WholeDesignAreaFillsTheTarget) {
     auto target = SoftwareTarget::create(512, 300);

@@ -5,16 +5,24 @@
 
 #include <cassert>
 
+#include "engine/backend/sdl_renderer.h"
+#include "engine/backend/soft_renderer.h"
 #include "engine/io/log.h"
 
 namespace engine {
 
-std::unique_ptr<SoftwareTarget> SoftwareTarget::create(int width, int height) {
+std::unique_ptr<SoftwareTarget> SoftwareTarget::create(int width, int height,
+                                                       Rasterizer rasterizer) {
     assert(width > 0 && height > 0);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log("software target: %s", SDL_GetError());
         return nullptr;
+    }
+    if (rasterizer == Rasterizer::Own) {
+        auto r = std::make_unique<SoftRenderer>(static_cast<std::uint8_t*>(s->pixels), width,
+                                                height, s->pitch);
+        return std::unique_ptr<SoftwareTarget>(new SoftwareTarget(s, std::move(r), nullptr));
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
@@ -22,12 +30,14 @@ std::unique_ptr<SoftwareTarget> SoftwareTarget::create(int width, int height) {
         SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::unique_ptr<SoftwareTarget>(
-        new SoftwareTarget(s, std::make_unique<SdlRenderer>(r, false)));
+    auto sdl = std::make_unique<SdlRenderer>(r, false);
+    SdlRenderer* raw = sdl.get();
+    return std::unique_ptr<SoftwareTarget>(new SoftwareTarget(s, std::move(sdl), raw));
 }
 
-SoftwareTarget::SoftwareTarget(SDL_Surface* surface, std::unique_ptr<SdlRenderer> renderer)
-    : surface_(surface), renderer_(std::move(renderer)) {}
+SoftwareTarget::SoftwareTarget(SDL_Surface* surface, std::unique_ptr<Renderer> renderer,
+                               SdlRenderer* sdl)
+    : surface_(surface), renderer_(std::move(renderer)), sdl_(sdl) {}
 
 SoftwareTarget::~SoftwareTarget() {
     renderer_.reset();
