@@ -207,8 +207,8 @@ TEST_F(FishingArt, FishingNamesSitInTheSheetsTheyAreLoadedFrom) {
     for (const char* n : {"bullet_fever_2_2.png", "bullet_fever_3_1.png", "fever_net_2.png",
                           "fever_net_3.png", "js_zhunxin.png"})
         want["scene/scene0.plist"].push_back(n);
-    add("scene/scene1.plist", "jineng_icon_%d.png", 1, 4);
-    add("scene/scene1.plist", "jineng_icon_%d_d.png", 1, 4);
+    add("common/common_t2.plist", "jineng_icon_%d.png", 1, 4);
+    add("common/common_t2.plist", "jineng_icon_%d_d.png", 1, 4);
     add("scene/scene1.plist", "jineng_icon_%d_h.png", 1, 4);
     for (const char* n :
          {"jineng_icon_cd.png", "jineng_kuang.png", "renwu_kuang.png", "renwu_boss_bg.png",

@@ -410,10 +410,13 @@ ASSETGEN_STEP(fishing_hud) {
     using namespace assetgen;
     using namespace assetgen::art;
     Sheet& s1 = shared_sheet("scene/scene1.plist", "scene/scene1.zeq");
+    // The hall's skill and VIP panels show the buttons before any fishing visit, so they live in
+    // a common sheet; the cool-down look is fishing-only.
+    Sheet& t2 = shared_sheet("common/common_t2.plist", "common/common_t2.pvr.ccz");
     for (int k = 1; k <= 4; ++k) {
         const std::string n = "jineng_icon_" + std::to_string(k);
-        add_frame(s1, n + ".png", skill_button(k, 0), true);
-        add_frame(s1, n + "_d.png", skill_button(k, 1));
+        add_frame(t2, n + ".png", skill_button(k, 0), true);
+        add_frame(t2, n + "_d.png", skill_button(k, 1));
         add_frame(s1, n + "_h.png", skill_button(k, 2), k == 1);
     }
     add_frame(s1, "jineng_icon_cd.png", cooldown_ring());
@@ -469,7 +472,7 @@ ASSETGEN_STEP(fishing_fonts) {
         {"img/atlas_gold.png",
          36,
          44,
-         ">",
+         ":>",
          {.size = 44,
           .fill = pal::gold_light,
           .fill_bottom = pal::orange,
@@ -513,7 +516,15 @@ ASSETGEN_STEP(fishing_fonts) {
           .outline_width = 1}},
     };
     for (const auto& f : fonts) {
-        Image strip = write_digit_font(pkg, f.path, f.w, f.h, f.extra, text_glyphs(f.style));
+        // ':' is the thousands separator of amounts: a comma on the baseline.
+        const GlyphFn text = text_glyphs(f.style);
+        const GlyphFn glyph = [&](cairo_t* cr, char ch, double w, double h) {
+            if (ch != ':') return text(cr, ch, w, h);
+            TextStyle st = f.style;
+            st.size = h * 0.8;
+            draw_text(cr, ",", w / 2, h * 0.84, st);
+        };
+        Image strip = write_digit_font(pkg, f.path, f.w, f.h, f.extra, glyph);
         review("fonts", f.path, strip);
     }
 }
