@@ -3,6 +3,7 @@
 // that the screens leave to remove themselves actually end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "data_package.h"
@@ -85,6 +86,12 @@ TEST_F(GeneratedEffects, EveryEffectLoadsWithItsSettingsAndATextureThatDecodes) 
         if (c.ends) {
             EXPECT_GT(duration, 0.0f) << "a self-removing effect must end";
             EXPECT_LE(duration, 3.0f);
+            // Released over its duration at the rate the capacity allows.
+            ASSERT_NE(fx->find("emissionRate"), nullptr);
+            const float rate = std::min(
+                fx->find("emissionRate")->asFloat(),
+                fx->find("maxParticles")->asFloat() / fx->find("particleLifespan")->asFloat());
+            EXPECT_GE(rate * duration, 12.0f) << "a burst of a handful of particles";
         } else {
             EXPECT_EQ(duration, -1.0f) << "a standing effect runs until removed";
         }

@@ -125,9 +125,16 @@ std::string texture_png(Texture t, int size) {
 
 PlistDict emitter_plist(const Effect& e) {
     const Emitter& m = e.emitter;
+    // Players emit maxParticles / particleLifespan per second unless told the rate; a burst
+    // therefore gets the capacity that releases its particles within its duration.
+    const bool burst = m.duration > 0;
+    const double rate = burst ? m.particles / m.duration : m.particles / m.life;
+    const int capacity =
+        burst ? static_cast<int>(std::ceil(rate * m.life)) : static_cast<int>(m.particles);
     PlistDict d{
         {"configName", e.name},
-        {"maxParticles", static_cast<int>(m.max_particles)},
+        {"maxParticles", capacity},
+        {"emissionRate", rate},
         {"duration", m.duration},
         {"angle", m.angle},
         {"angleVariance", m.angle_var},
@@ -194,48 +201,48 @@ const std::vector<Effect>& effects() {
         {"qipao.plist", T::Bubble, {30, -1, 90, 12, 70, 25, 0, 12, 0, 4.5, 1.2, {0.9, 0.97, 1, 0.85}, {0, 0, 0, 0.1},
                                     {0.8, 0.95, 1, 0}, 20, 10, 30, 8, 40, 4, 0, 0, false}},
         // One puff of bubbles every now and then in the hall.
-        {"qipao1.plist", T::Bubble, {40, 1.2, 90, 20, 110, 40, 0, 20, 0, 3.5, 0.8, {0.9, 0.97, 1, 0.9}, {0, 0, 0, 0.1},
+        {"qipao1.plist", T::Bubble, {30, 1.2, 90, 20, 110, 40, 0, 20, 0, 3.5, 0.8, {0.9, 0.97, 1, 0.9}, {0, 0, 0, 0.1},
                                      {0.8, 0.95, 1, 0}, 18, 10, 34, 8, 30, 6, 0, 0, false}},
         // Light motes drifting up beside the bubbles.
         {"qorlandating.plist", T::Dot, {24, -1, 90, 15, 35, 15, 0, 6, 0, 5, 1.5, {0.7, 1, 0.95, 0.7}, {0.2, 0, 0.1, 0.2},
                                         {0.4, 0.9, 1, 0}, 14, 6, 6, 2, 45, 10, 0, 0, true}},
         // A red dot that keeps pulsing on a button: rings that grow and fade on the spot.
-        {"hongdian.plist", T::Dot, {2, -1, 90, 0, 0, 0, 0, 0, 0, 0.9, 0, {1, 0.12, 0.1, 1}, none,
-                                    {1, 0.2, 0.1, 0}, 18, 0, 38, 0, 0, 0, 0, 0, true}},
+        {"hongdian.plist", T::Dot, {3, -1, 90, 0, 0, 0, 0, 0, 0, 0.9, 0, {1, 0.1, 0.08, 1}, none,
+                                    {1, 0.25, 0.15, 0}, 16, 0, 36, 0, 0, 0, 0, 0, false}},
         // Coins bursting up and falling, spinning.
-        {"jinbi.plist", T::Coin, {60, 0.35, 90, 55, 420, 120, 0, -780, 0, 1.6, 0.4, white, none,
+        {"jinbi.plist", T::Coin, {40, 0.35, 90, 55, 420, 120, 0, -780, 0, 1.6, 0.4, white, none,
                                   {1, 1, 1, 0.2}, 40, 10, 34, 8, 30, 10, 720, 360, false}},
         // Diamonds bursting up and falling.
-        {"zuanshi.plist", T::Diamond, {45, 0.35, 90, 50, 400, 110, 0, -760, 0, 1.6, 0.4, white, none,
+        {"zuanshi.plist", T::Diamond, {30, 0.35, 90, 50, 400, 110, 0, -760, 0, 1.6, 0.4, white, none,
                                        {1, 1, 1, 0.2}, 42, 10, 34, 8, 30, 10, 360, 240, false}},
         // A big golden firework: a boss down, a reward paid.
-        {"bossdie.plist", T::Sparkle, {160, 0.45, 90, 180, 320, 160, 0, -140, 0, 1.5, 0.5, gold, {0, 0.15, 0.2, 0},
+        {"bossdie.plist", T::Sparkle, {120, 0.45, 90, 180, 320, 160, 0, -140, 0, 1.5, 0.5, gold, {0, 0.15, 0.2, 0},
                                        clear_gold, 44, 16, 8, 4, 20, 20, 180, 180, true}},
         // The same in a smaller cream-and-orange burst, for twin payouts.
-        {"bossdie0.plist", T::Sparkle, {100, 0.35, 90, 180, 260, 120, 0, -120, 0, 1.2, 0.4, {1, 0.95, 0.6, 1},
+        {"bossdie0.plist", T::Sparkle, {70, 0.35, 90, 180, 260, 120, 0, -120, 0, 1.2, 0.4, {1, 0.95, 0.6, 1},
                                         {0, 0.05, 0.2, 0}, {1, 0.45, 0.1, 0}, 36, 12, 6, 3, 16, 16, 180, 180, true}},
         // Four-way payouts: a pink-violet burst.
-        {"bossdie2.plist", T::Sparkle, {100, 0.35, 90, 180, 260, 120, 0, -120, 0, 1.2, 0.4, {1, 0.55, 0.95, 1},
+        {"bossdie2.plist", T::Sparkle, {70, 0.35, 90, 180, 260, 120, 0, -120, 0, 1.2, 0.4, {1, 0.55, 0.95, 1},
                                         {0.1, 0.2, 0.05, 0}, {0.6, 0.3, 1, 0}, 36, 12, 6, 3, 16, 16, 180, 180, true}},
         // Explosion of a big fish: a fiery ball of soft puffs.
-        {"baozha.plist", T::Dot, {130, 0.25, 90, 180, 240, 130, 0, 40, 0, 0.8, 0.3, {1, 0.8, 0.3, 1}, {0, 0.15, 0.15, 0},
+        {"baozha.plist", T::Dot, {90, 0.25, 90, 180, 240, 130, 0, 40, 0, 0.8, 0.3, {1, 0.8, 0.3, 1}, {0, 0.15, 0.15, 0},
                                   {0.9, 0.15, 0.05, 0}, 64, 24, 14, 6, 12, 12, 0, 0, true}},
         // A plate caught: sparkles thrown out in an even ring.
-        {"panziyuan.plist", T::Sparkle, {70, 0.12, 90, 180, 240, 0, 0, 0, -60, 0.9, 0.1, {0.6, 1, 1, 1},
+        {"panziyuan.plist", T::Sparkle, {50, 0.12, 90, 180, 240, 0, 0, 0, -60, 0.9, 0.1, {0.6, 1, 1, 1},
                                          {0.3, 0, 0, 0}, {1, 0.9, 0.3, 0}, 30, 8, 8, 2, 0, 0, 90, 90, true}},
         // Bullet hits, one colour per cannon family; freeze shots use the first.
-        {"zidan1.plist", T::Sparkle, {32, 0.1, 90, 180, 170, 60, 0, 0, 0, 0.45, 0.15, {0.55, 0.95, 1, 1},
+        {"zidan1.plist", T::Sparkle, {18, 0.1, 90, 180, 170, 60, 0, 0, 0, 0.45, 0.15, {0.55, 0.95, 1, 1},
                                       {0.1, 0.05, 0, 0}, {0.2, 0.5, 1, 0}, 26, 8, 4, 2, 6, 6, 0, 0, true}},
-        {"zidan2.plist", T::Sparkle, {34, 0.1, 90, 180, 180, 60, 0, 0, 0, 0.45, 0.15, {0.6, 1, 0.45, 1},
+        {"zidan2.plist", T::Sparkle, {20, 0.1, 90, 180, 180, 60, 0, 0, 0, 0.45, 0.15, {0.6, 1, 0.45, 1},
                                       {0.1, 0, 0.1, 0}, {0.1, 0.7, 0.3, 0}, 28, 8, 4, 2, 6, 6, 0, 0, true}},
-        {"zidan3.plist", T::Sparkle, {36, 0.1, 90, 180, 190, 60, 0, 0, 0, 0.5, 0.15, {0.85, 0.6, 1, 1},
+        {"zidan3.plist", T::Sparkle, {22, 0.1, 90, 180, 190, 60, 0, 0, 0, 0.5, 0.15, {0.85, 0.6, 1, 1},
                                       {0.1, 0.1, 0, 0}, {0.5, 0.2, 0.9, 0}, 30, 8, 4, 2, 8, 8, 0, 0, true}},
-        {"zidan4.plist", T::Sparkle, {38, 0.1, 90, 180, 200, 70, 0, 0, 0, 0.5, 0.15, {1, 0.75, 0.3, 1},
+        {"zidan4.plist", T::Sparkle, {24, 0.1, 90, 180, 200, 70, 0, 0, 0, 0.5, 0.15, {1, 0.75, 0.3, 1},
                                       {0, 0.1, 0.1, 0}, {1, 0.35, 0.05, 0}, 32, 8, 4, 2, 8, 8, 0, 0, true}},
-        {"zidan5.plist", T::Sparkle, {42, 0.12, 90, 180, 220, 80, 0, 0, 0, 0.55, 0.15, {1, 0.9, 0.4, 1},
+        {"zidan5.plist", T::Sparkle, {28, 0.12, 90, 180, 220, 80, 0, 0, 0, 0.55, 0.15, {1, 0.9, 0.4, 1},
                                       {0, 0.1, 0.2, 0}, {1, 0.2, 0.2, 0}, 36, 10, 4, 2, 10, 10, 0, 0, true}},
         // Homing shots of rapid fire.
-        {"zidan7.plist", T::Sparkle, {36, 0.1, 90, 180, 190, 60, 0, 0, 0, 0.5, 0.15, {1, 0.6, 0.9, 1},
+        {"zidan7.plist", T::Sparkle, {20, 0.1, 90, 180, 190, 60, 0, 0, 0, 0.5, 0.15, {1, 0.6, 0.9, 1},
                                       {0, 0.2, 0.1, 0}, {1, 1, 1, 0}, 30, 8, 4, 2, 6, 6, 0, 0, true}},
         // Gold twinkles around a shop card.
         {"zm_huang.plist", T::Sparkle, {14, -1, 90, 180, 8, 4, 0, 0, 0, 1.3, 0.5, gold, {0, 0.1, 0.2, 0.2},
@@ -244,7 +251,7 @@ const std::vector<Effect>& effects() {
         {"zm_huang1.plist", T::Sparkle, {14, -1, 90, 180, 8, 4, 0, 0, 0, 1.3, 0.5, {0.6, 0.95, 1, 1},
                                          {0.1, 0.05, 0, 0.2}, {0.3, 0.6, 1, 0}, 20, 8, 4, 2, 70, 55, 90, 60, true}},
         // A shower of gold sparkles across a panel's title as it opens.
-        {"zm_huang2.plist", T::Sparkle, {45, 1.2, 90, 180, 20, 10, 0, -10, 0, 1.1, 0.4, gold, {0, 0.1, 0.2, 0},
+        {"zm_huang2.plist", T::Sparkle, {40, 1.2, 90, 180, 20, 10, 0, -10, 0, 1.1, 0.4, gold, {0, 0.1, 0.2, 0},
                                          clear_gold, 24, 10, 6, 3, 160, 24, 120, 60, true}},
         // Stars twinkling over the free-gold page.
         {"mf_xing.plist", T::Sparkle, {22, -1, 90, 180, 6, 4, 0, 0, 0, 2.0, 0.7, {1, 1, 0.85, 0.95}, {0, 0, 0.15, 0.1},

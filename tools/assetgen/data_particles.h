@@ -13,7 +13,9 @@ enum class Texture { Dot, Sparkle, Bubble, Coin, Diamond };
 // A gravity emitter (type 0). Angles in degrees (90 is up), speeds in units per second, times in
 // seconds, sizes in pixels; a duration of -1 runs until the effect is removed.
 struct Emitter {
-    double max_particles, duration;
+    // A standing effect (duration -1) keeps `particles` alive; a burst releases `particles` over
+    // its duration.
+    double particles, duration;
     double angle, angle_var, speed, speed_var;
     double gravity_x, gravity_y, radial_accel;
     double life, life_var;
