@@ -81,6 +81,14 @@ TEST_F(MenuTest, PicturesFollowTheItemState) {
     a->setEnabled(false);
     EXPECT_EQ(shown(), "D");
     EXPECT_EQ(a->contentSize(), Size(100, 50));
+    EXPECT_EQ(a->getChildByTag(MenuItem::kNormalTag), a->normalImage());
+    EXPECT_EQ(a->getChildByTag(MenuItem::kDisabledTag), a->disabledImage());
+    // A new normal picture resizes the item; handing over the current one changes nothing.
+    a->setNormalImage(picture(80, 40));
+    EXPECT_EQ(a->contentSize(), Size(80, 40));
+    a->setPressedImage(share(a->normalImage()));
+    EXPECT_EQ(a->pressedImage()->contentSize(), Size(100, 50));
+    EXPECT_EQ(a->childCount(), 3u);
 }
 
 TEST_F(MenuTest, DisabledItemsHiddenMenusAndMissesLeaveTheTouchToOthers) {

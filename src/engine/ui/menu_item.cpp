@@ -41,30 +41,31 @@ Ptr<MenuItem> MenuItem::createWithFrames(std::string_view normal, std::string_vi
                   std::move(onActivate));
 }
 
-void MenuItem::setImage(Ptr<Node>& slot, Ptr<Node> image, int z) {
+bool MenuItem::setImage(Ptr<Node>& slot, Ptr<Node> image, int tag) {
+    // Handing over the picture already used as the normal one changes nothing.
+    if (image && image == normal_) return false;
     if (slot) removeChild(slot.get());
     slot = std::move(image);
-    if (!slot) return;
+    if (!slot) return true;
     // Pictures fill the item from its bottom-left corner.
     slot->setAnchorPoint({0, 0});
     slot->setPosition({0, 0});
-    addChild(slot, z);
+    addChild(slot, 0, tag);
+    return true;
 }
 
 void MenuItem::setNormalImage(Ptr<Node> image) {
-    setImage(normal_, std::move(image), 0);
+    if (!setImage(normal_, std::move(image), kNormalTag)) return;
     if (normal_) setContentSize(normal_->contentSize());
     refresh();
 }
 
 void MenuItem::setPressedImage(Ptr<Node> image) {
-    setImage(pressed_, std::move(image), 0);
-    refresh();
+    if (setImage(pressed_, std::move(image), kPressedTag)) refresh();
 }
 
 void MenuItem::setDisabledImage(Ptr<Node> image) {
-    setImage(disabled_, std::move(image), 0);
-    refresh();
+    if (setImage(disabled_, std::move(image), kDisabledTag)) refresh();
 }
 
 void MenuItem::refresh() {

@@ -29,6 +29,11 @@ class MenuItem : public Node {
 
     MenuItem();
 
+    // Tags of the pictures among the item's children.
+    static constexpr int kNormalTag = 1, kPressedTag = 2, kDisabledTag = 3;
+
+    // A picture replaces the one in its slot (removed with clean-up); handing over the current
+    // normal picture is ignored. The normal picture sets the item's size.
     void setNormalImage(Ptr<Node> image);
     void setPressedImage(Ptr<Node> image);
     void setDisabledImage(Ptr<Node> image);
@@ -56,7 +61,7 @@ class MenuItem : public Node {
     bool hitTest(Vec2 world) const;
 
   private:
-    void setImage(Ptr<Node>& slot, Ptr<Node> image, int z);
+    bool setImage(Ptr<Node>& slot, Ptr<Node> image, int tag);
     void refresh();
 
     Ptr<Node> normal_, pressed_, disabled_;  // children, or null
