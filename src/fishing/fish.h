@@ -18,8 +18,8 @@
 
 namespace reef {
 
-// A collision circle in scene coordinates (centre after the fish's transform, radius scaled by
-// the body's largest scale factor).
+// A collision circle in scene coordinates: centre and radius as they show after the transforms of
+// the fish and its picture (radius measured along the picture's x axis).
 struct FishCircle {
     engine::Vec2 centre;
     float radius = 0;

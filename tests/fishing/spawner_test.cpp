@@ -227,6 +227,38 @@ TEST_F(SpawnerTest, TideClearsEveryFishAndHandsOverToTheLineup) {
     EXPECT_GT(layer->fishCount(), 0u);
 }
 
+// Six minutes in an ordinary room with a little boss, a room boss and a tide: the list stays
+// bounded by the sweep, every listed fish hangs in the layer, and the tide ends.
+TEST_F(SpawnerTest, LongVisitStaysBoundedThroughBossesAndATide) {
+    StaticFunc::setFileData("first_time.txt", 1);
+    StaticFunc::setFileData("s_boss_times.txt", 100);
+    StaticFunc::setFileData("yuzhen_time.txt", 250);
+    auto& tide = record("YUZHENLAI");
+    auto& boss = record("BOSSMUSIC");
+    // The scene shell's part: the boss leaving clears the flag.
+    engine::Director::get().events().addListener(
+        "COMMONMUSIC", [](const std::string&) { StaticFunc::isBossing = false; });
+    Ptr<FishLayer> layer = enter();
+    std::size_t most = 0;
+    bool tideEnded = false;
+    for (int s = 0; s < 360; ++s) {
+        seconds(1);
+        most = std::max(most, layer->fishCount());
+        if (!tide.empty() && !StaticFunc::isYuZhen && !StaticFunc::isJiaSu) tideEnded = true;
+        for (const auto& f : layer->fishes()) {
+            ASSERT_EQ(f->parent(), layer.get());
+            if (!f->isGone()) {
+                ASSERT_TRUE(f->isVisible());
+            }
+        }
+    }
+    EXPECT_EQ(tide.size(), 1u);
+    EXPECT_TRUE(tideEnded);
+    EXPECT_GE(boss.size(), 1u);
+    RecordProperty("most_fish", static_cast<int>(most));
+    EXPECT_LT(most, 400u);
+}
+
 TEST_F(SpawnerTest, TideCounterPastItsEndStartsATideOnEntering) {
     StaticFunc::setFileData("first_time.txt", 1);
     StaticFunc::setFileData("yuzhen_time.txt", 399);
