@@ -17,6 +17,9 @@
 #include "track/fish_script.h"
 #include "track/fish_track.h"
 #include "track/id_rows.h"
+#include "track/lineup_file.h"
+#include "track/script_file.h"
+#include "track/track_file.h"
 
 namespace reef::test {
 namespace {
@@ -92,6 +95,27 @@ TEST_F(GeneratedArchive, EngineZipReaderFindsEveryEntryAsCrLfTextEndingInTheEndM
         }
         EXPECT_EQ(text->find(",\r"), std::string::npos) << "a trailing comma adds a fish type 0";
     }
+}
+
+// Each file is read to its end marker: no stray or blank line cuts it short, no field is too long.
+TEST_F(GeneratedArchive, EveryFileReadsToItsEndMarkerUndamaged) {
+    auto entry = [](const char* name) {
+        return engine::Files::get().readZipMember("mimi.zip", name).value_or("");
+    };
+    const std::pair<const char*, std::span<const int>> tracks[] = {
+        {"track/small/small.dat", smallTrackIds()},
+        {"track/big/big.dat", bigTrackIds()},
+        {"track/task/task.dat", taskTrackIds()}};
+    for (const auto& [name, ids] : tracks) {
+        const TrackFile f = parseTrackFile(entry(name), ids);
+        EXPECT_TRUE(f.endMarker) << name;
+        EXPECT_EQ(f.damage, "") << name;
+        EXPECT_EQ(f.tracks.size(), ids.size()) << name;
+    }
+    EXPECT_TRUE(parseScriptFile(entry("script/script.dat"), scriptIds()).endMarker);
+    const LineupFile l = parseLineupFile(entry("LineUp/LineUp.dat"));
+    EXPECT_TRUE(l.endMarker);
+    EXPECT_EQ(l.damage, "");
 }
 
 TEST_F(GeneratedArchive, TrackStoresHoldEveryIdOfTheirRows) {
