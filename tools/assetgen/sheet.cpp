@@ -125,6 +125,8 @@ void Sheet::write(Package& pkg) const {
                                           {"size", size_text(w, h)}}}};
     pkg.write(plist_, write_plist(root));
     pkg.note(plist_, "sheet", plist_);
+    // The game also names the texture itself (loads and releases it by path).
+    pkg.note(texture_, "picture", texture_);
 }
 
 namespace {

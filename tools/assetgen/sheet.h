@@ -23,7 +23,8 @@ class Sheet {
     void add(const std::string& frame, Image img);
     bool has(const std::string& frame) const;
     // Packs, writes texture and plist, and notes every frame (kind "frame", where = the plist)
-    // and the sheet (kind "sheet"). Throws when the texture would exceed 4096 on a side.
+    // the sheet (kind "sheet") and its texture (kind "picture"). Throws when the texture would
+    // exceed 4096 on a side.
     void write(Package& pkg) const;
 
     const std::string& plist() const { return plist_; }
