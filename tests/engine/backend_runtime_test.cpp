@@ -91,6 +91,9 @@ TEST_F(RuntimeTest, ScriptedRunDrivesTheSceneAndWritesShotAndState) {
         Director::get().keys().addListener(key, 1);
         Settings::get().setInt("runs", 3);
         Files::get().writeAtomic(Files::get().writableDir() / "gameMoney.txt", "250");
+        Files::get().writeAtomic(Files::get().writableDir() / "note.txt", "say \"hi\"\n\tend");
+        Files::get().writeAtomic(Files::get().writableDir() / "blob.bin",
+                                 std::string("\xff\x00\x01", 3));
         return scene;
     };
     hooks.background = [&] { seen.push_back("background"); };
@@ -118,6 +121,8 @@ TEST_F(RuntimeTest, ScriptedRunDrivesTheSceneAndWritesShotAndState) {
     const std::string state = slurp(dir / "state.json");
     EXPECT_NE(state.find("\"runs\": \"3\""), std::string::npos) << state;
     EXPECT_NE(state.find("\"gameMoney.txt\": \"250\""), std::string::npos) << state;
+    EXPECT_NE(state.find("\"note.txt\": \"say \\\"hi\\\"\\n\\tend\""), std::string::npos) << state;
+    EXPECT_EQ(state.find("blob.bin"), std::string::npos) << "binary files stay out of the dump";
     EXPECT_TRUE(fs::exists(dir / "data" / "settings.txt"));
 }
 
