@@ -39,14 +39,6 @@ engine::Ptr<engine::DigitLabel> goldLabel(const std::string& text) {
     return engine::DigitLabel::create(text, kGoldFont, kGoldWidth, kGoldHeight, '0');
 }
 
-float coinScale(int v) {
-    if (v >= 1 && v <= 29) return 0.4f;
-    if (v >= 30 && v <= 99) return 0.45f;
-    if (v >= 100 && v <= 499) return 0.5f;
-    if (v >= 500 && v <= 4999) return 0.55f;
-    return 0.6f;
-}
-
 engine::Ptr<engine::Action> spinForever(const char* animation) {
     return engine::repeatForever(engine::animate(animation));
 }
@@ -56,6 +48,21 @@ void credit(int amount) {
 }
 
 }  // namespace
+
+float Payout::coinScale(int v) {
+    if (v >= 1 && v <= 29) return 0.4f;
+    if (v >= 30 && v <= 99) return 0.45f;
+    if (v >= 100 && v <= 499) return 0.5f;
+    if (v >= 500 && v <= 4999) return 0.55f;
+    return 0.6f;
+}
+
+Vec2 Payout::coinSpot(Vec2 p, int i, int m, float e, float W) {
+    if (e * static_cast<float>(m) < W)
+        return {p.x + e * (static_cast<float>(i - m / 2) + 0.5f), p.y};
+    const int perRow = std::max(1, static_cast<int>(std::floor(W / e)));
+    return {e * (static_cast<float>(i % perRow) + 0.5f), p.y - e * static_cast<float>(i / perRow)};
+}
 
 engine::Ptr<Payout> Payout::create(engine::Node* host) {
     return engine::Ptr<Payout>(new Payout(host));
@@ -120,17 +127,10 @@ void Payout::smallPayout(Vec2 p, int m, int v) {
     const float g = m < 10 ? kStaggerFew : kStaggerMany;
     const float e = 80 * s;
     const Vec2 target = counter();
-    const bool oneRow = e * static_cast<float>(m) < W;
-    const int perRow = oneRow ? m : std::max(1, static_cast<int>(std::floor(W / e)));
     engine::Ptr<Payout> self(this);
 
     for (int i = 0; i < m; ++i) {
-        Vec2 at;
-        if (oneRow)
-            at = {p.x + e * (static_cast<float>(i - m / 2) + 0.5f), p.y};
-        else
-            at = {e * (static_cast<float>(i % perRow) + 0.5f),
-                  p.y - e * static_cast<float>(i / perRow)};
+        const Vec2 at = coinSpot(p, i, m, e, W);
         const float flight = at.distance(target) / kCoinSpeed;
         const int entry = open(v);
 

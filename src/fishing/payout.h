@@ -28,6 +28,12 @@ class Payout : public engine::Ref {
     static constexpr float kStaggerFew = 0.08f;
     static constexpr float kStaggerMany = 0.04f;
 
+    // Where coin i of m coins `spacing` apart starts for a fish at p: one row centred on p when
+    // the row fits the width, else rows from the left edge downward.
+    static engine::Vec2 coinSpot(engine::Vec2 p, int i, int m, float spacing, float width);
+    // The scale of the coins of a payout at value v.
+    static float coinScale(int v);
+
     // Pictures go on `host` (the scene layer); it must outlive the calls made on it.
     static engine::Ptr<Payout> create(engine::Node* host);
 

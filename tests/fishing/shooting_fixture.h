@@ -30,7 +30,12 @@ class ShootingTest : public FishingTest {
             frames.addSheet("common/common_t2.plist");
             if (engine::Files::get().exists("scene/waves.plist"))
                 frames.addSheet("scene/waves.plist");
-            cacheAnimation("jinbi_zhuan", "jinbi_%d.png", 0, 1, 5, 0.1f);
+            std::vector<engine::Ptr<engine::SpriteFrame>> coin;
+            for (int i = 1; i <= 5; ++i)
+                if (auto f = frames.frame("jinbi_" + std::to_string(i) + ".png")) coin.push_back(f);
+            if (!coin.empty())
+                engine::AnimationCache::get().add("jinbi_zhuan",
+                                                  engine::make<engine::Animation>(coin, 0.1f));
         }
         StaticFunc::sceneLowPao = 1;
         StaticFunc::sceneHighPao = 15;
