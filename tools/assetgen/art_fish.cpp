@@ -161,6 +161,43 @@ Hook manta_parts() {
     };
 }
 
+// Shark parts seen from above: the dorsal fin as a blade along the back, gill slits.
+Hook shark_parts(const Rgba& fin, int gills) {
+    return [fin, gills](cairo_t* cr, const Geo& g) {
+        const double line = line_for(g.rx());
+        const int n = 16;
+        const double t0 = 0.34, t1 = 0.56, wd = g.rx() * 0.16;
+        cairo_new_path(cr);
+        for (int i = 0; i <= n; ++i) {
+            const double t = t0 + (t1 - t0) * i / n, u = double(i) / n;
+            const double x = g.spine(t) + wd * std::sin(M_PI * std::pow(u, 0.6));
+            if (i == 0)
+                cairo_move_to(cr, x, g.y(t));
+            else
+                cairo_line_to(cr, x, g.y(t));
+        }
+        for (int i = n; i >= 0; --i) {
+            const double t = t0 + (t1 - t0) * i / n, u = double(i) / n;
+            cairo_line_to(cr, g.spine(t) - wd * 0.5 * std::sin(M_PI * std::pow(u, 0.6)), g.y(t));
+        }
+        cairo_close_path(cr);
+        fill_linear(cr, -wd, 0, wd, 0, {{0, fin.darker(0.3)}, {0.6, fin}, {1, fin.lighter(0.3)}});
+        stroke_solid(cr, pal::ink, line * 0.8);
+        for (int side = -1; side <= 1; side += 2)
+            for (int k = 0; k < gills; ++k) {
+                const double t = 0.2 + k * 0.035;
+                const Pt a = g.at(t, side * 0.55), b = g.at(t + 0.03, side * 0.9);
+                cairo_new_path(cr);
+                cairo_move_to(cr, a.x, a.y);
+                cairo_line_to(cr, b.x, b.y);
+                set_colour(cr, pal::ink.alpha(0.6));
+                cairo_set_line_width(cr, line * 0.7);
+                cairo_stroke(cr);
+            }
+        cairo_new_path(cr);
+    };
+}
+
 struct Species {
     Look look;
     Hook under, over;
@@ -398,7 +435,7 @@ Species species(int type) {
             l.pect_w = 0.4;
             l.pect_t = 0.32;
             l.eye_size = 0;
-            s.over = hammer();
+            s.over = both(shark_parts(hex(0x6d8598), 3), hammer());
             break;
         case 22:  // great white shark
             l = base_look(hex(0x7b8fa3), hex(0x5d7183));
@@ -412,12 +449,12 @@ Species species(int type) {
             l.eye_t = 0.1;
             l.eye_size = 0.14;
             l.iris = pal::black;
+            s.over = shark_parts(hex(0x5d7183), 5);
             break;
         case 23:  // killer whale
             l = base_look(hex(0x22263a), hex(0x22263a));
             l.centre = hex(0x3a4060);
             l.edge = hex(0x10121e);
-            l.bands = {{0.62, 0.7, hex(0xdfe7ee).alpha(0.9), false}};
             l.tail = Tail::Flukes;
             l.tail_w = 1.5;
             l.tail_len = 0.8;
@@ -425,11 +462,15 @@ Species species(int type) {
             l.pect_w = 0.55;
             l.eye_size = 0;
             l.bend = 0.2;
-            l.spots = 2;
-            l.spot = pal::white;
-            l.spot_size = 0.001;
             s.over = [](cairo_t* cr, const Geo& g) {
-                // The white eye patches.
+                // The grey saddle behind the fin, the fin itself, and the white eye patches.
+                const Pt saddle = g.at(0.6, 0);
+                cairo_new_path(cr);
+                ellipse(cr, saddle.x, saddle.y, g.rx() * 0.45, g.rx() * 0.6);
+                fill_radial(cr, saddle.x, saddle.y, g.rx() * 0.6,
+                            {{0, hex(0x9aa6b8)}, {1, hex(0x9aa6b8).alpha(0)}});
+                cairo_new_path(cr);
+                shark_parts(hex(0x1a1d2e), 0)(cr, g);
                 for (int side = -1; side <= 1; side += 2) {
                     const Pt p = g.at(0.16, side * 0.55);
                     cairo_new_path(cr);
@@ -482,15 +523,26 @@ Image room_fish(int room) {
     const Rgba c = colours[room - 1];
     Look l = base_look(c, c.lighter(0.2));
     l.centre = c.lighter(0.55);
-    l.scales = true;
-    l.tail = room % 3 == 0 ? Tail::Lunate : (room % 3 == 1 ? Tail::Fan : Tail::Fork);
+    // Three patterns and three fin shapes, so neighbouring rooms never look alike.
+    switch (room % 3) {
+        case 1:
+            l.scales = true;
+            break;
+        case 2:
+            l.spots = 10;
+            l.spot = pal::gold_light.alpha(0.9);
+            l.spot_size = 0.12;
+            break;
+        default:
+            l.bands = {{0.3, 0.37, pal::white.alpha(0.85)}, {0.62, 0.69, pal::white.alpha(0.85)}};
+    }
+    l.tail = (room / 3) % 3 == 0 ? Tail::Lunate : ((room / 3) % 3 == 1 ? Tail::Fan : Tail::Fork);
     l.tail_w = 1.4;
-    l.pect_len = 1.4;
-    l.pect_w = 0.55;
+    l.pect_len = room % 2 ? 1.4 : 1.8;
+    l.pect_w = room % 2 ? 0.55 : 0.4;
     l.pelvic_t = 0.65;
     l.pelvic_len = 0.8;
     l.fin_tip = pal::gold_light;
-    l.bands = {{0.45, 0.52, pal::gold.alpha(0.9)}};
     l.bend = 0.18;
     const Hook halo = [c](cairo_t* cr, const Geo& g) {
         const double r = g.length() * 0.62;
