@@ -93,22 +93,22 @@ void Fish::setUp(int requestedType) {
     shadowDistance_ = kShadowDistance;
     scale_ = 1;
     type_ = requestedType;
-    const double r = random01();
     if (requestedType >= 0 && requestedType <= kLittleBoss) {
-        scale_ = static_cast<float>(1.0 - r * 2.5 / 10);
+        scale_ = static_cast<float>(1.0 - random01() * 2.5 / 10);
         frameName_ = format("fish_%d_0.png", requestedType);
     } else if (requestedType == kRoomFish) {
-        scale_ = static_cast<float>(1.0 - r * 2.5 / 10);
+        scale_ = static_cast<float>(1.0 - random01() * 2.5 / 10);
         frameName_ = format("fish_24_%d_0.png", StaticFunc::roomType + 1);
         type_ = kRoomFish + StaticFunc::roomType;
     } else if (requestedType == kPairPlate) {
-        scale_ = static_cast<float>(1.0 - 0.3 * r);
+        scale_ = static_cast<float>(1.0 - 0.3 * random01());
         frameName_ = "fish_sp_1bg.png";
     } else if (requestedType == kTriplePlate) {
+        const double r = random01();
         scale_ = static_cast<float>(0.95 - (r + r) / 10);
         frameName_ = "fish_sp_2bg.png";
     } else if (requestedType == kChainPlate) {
-        scale_ = static_cast<float>(1.0 - 0.2 * r);
+        scale_ = static_cast<float>(1.0 - 0.2 * random01());
         frameName_ = "fish_sp_3bg.png";
     } else if (isBoss(requestedType)) {
         frameName_ = format("boss%d (1).png", bossNumber(requestedType));
