@@ -136,11 +136,13 @@ std::vector<Expect> catalogue() {
                 add(kFruit, {std::string("sgj_") + size + stem + look + ".png"});
 
     for (const char* f :
-         {"img/moreGame.png", "img/moreGame_d.png", "hall/hall_bg1.zeq", "hall/hall_bg2.zeq",
-          "begin/begin_lz.zeq", "begin/begin_logo.zeq", "begin/begin_button.png",
-          "begin/begin_button_d.png", "img/logo_title.zeq", "begin/LOADING.zeq",
-          "img/atlas_yellow.png", "img/atlas_he.png", "img/boss_num.png", "img/shop_num_2.png",
-          "img/style_num_3.png", "shuiguoji/sgj_num.png"})
+         {"img/moreGame.png",       "img/moreGame_d.png",       "hall/hall_bg1.zeq",
+          "hall/hall_bg2.zeq",      "begin/begin_lz.zeq",       "begin/begin_logo.zeq",
+          "begin/begin_button.png", "begin/begin_button_d.png", "img/logo_title.zeq",
+          "begin/LOADING.zeq",      "img/atlas_yellow.png",     "img/atlas_he.png",
+          "img/boss_num.png",       "img/shop_num_2.png",       "img/style_num_3.png",
+          "shuiguoji/sgj_num.png",  "common/common_t1.pvr.ccz", "common/common_t2.pvr.ccz",
+          "hall/gamehall1.pvr.ccz", "shuiguoji/shuiguoji.zeq"})
         add(f, {f});
     return c;
 }
