@@ -1,6 +1,7 @@
 #include "engine/backend/soft_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -283,19 +284,22 @@ void SoftRenderer::doSubmit(const Batch& batch) {
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
     }
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const int bands = area < kParallelPixels ? 1 : static_cast<int>(std::min(hw, 8u));
-    if (bands == 1) {
+    const int threads = area < kParallelPixels ? 1 : static_cast<int>(std::min(hw, 8u));
+    if (threads == 1) {
         rasterise(batch, 0, height_);
         return;
     }
+    // Rows go out in small chunks to whichever thread is free, so one slow thread holds up little.
+    constexpr int kChunkRows = 32;
+    std::atomic<int> next{0};
+    const auto work = [this, &batch, &next] {
+        for (int start; (start = next.fetch_add(kChunkRows)) < height_;) {
+            rasterise(batch, start, std::min(height_, start + kChunkRows));
+        }
+    };
     std::vector<std::thread> workers;
-    const int rows = (height_ + bands - 1) / bands;
-    for (int k = 1; k < bands; ++k) {
-        workers.emplace_back([this, &batch, k, rows] {
-            rasterise(batch, k * rows, std::min(height_, (k + 1) * rows));
-        });
-    }
-    rasterise(batch, 0, std::min(height_, rows));
+    for (int k = 1; k < threads; ++k) workers.emplace_back(work);
+    work();
     for (auto& w : workers) w.join();
 }
 
