@@ -213,9 +213,13 @@ void shell(cairo_t* cr, double x, double y, double s, const Rgba& c, double turn
 
 // Water over the floor: a tint, the bright net of caustic light, darker towards the corners.
 void water_over(cairo_t* cr, const Rgba& tint, double seed) {
+    // Multiplying keeps the floor's contrast while the water takes its colour away, so the
+    // bright fish stand out against it.
+    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
     cairo_rectangle(cr, 0, 0, kW, kH);
     fill_solid(cr, tint);
     cairo_new_path(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     Canvas light(kW / 2, kH / 2);
     cairo_surface_t* s = light.image().get();
     cairo_surface_flush(s);
@@ -277,7 +281,7 @@ Image map_reef() {
     for (int i = 0; i < 10; ++i)
         shell(c, rng.range(30, kW - 30), rng.range(30, kH - 30), rng.range(8, 13), pal::pink,
               rng.range(0, 6));
-    water_over(c, hex(0x0a9be8, 0.12), 0.3);
+    water_over(c, hex(0x5fb0e8), 0.3);
     return c.image();
 }
 
@@ -307,7 +311,7 @@ Image map_kelp() {
         fill_solid(c, hex(0x7f8a8f));
         stroke_solid(c, pal::ink, 1.5);
     }
-    water_over(c, hex(0x10a8a0, 0.14), 1.7);
+    water_over(c, hex(0x68c0b8), 1.7);
     return c.image();
 }
 
@@ -378,7 +382,7 @@ Image map_treasure() {
     for (int i = 0; i < 8; ++i)
         shell(c, rng.range(30, kW - 30), rng.range(30, kH - 30), rng.range(8, 13), pal::sand,
               rng.range(0, 6));
-    water_over(cr, hex(0x2f4fd0, 0.14), 2.9);
+    water_over(cr, hex(0x7890e0), 2.9);
     return c.image();
 }
 
