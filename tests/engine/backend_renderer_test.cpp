@@ -269,6 +269,37 @@ TEST(Batching, SameTextureAndBlendShareOneSubmission) {
     EXPECT_EQ(r.submittedTextures(), expected);
 }
 
+TEST(OwnRasterizer, ThreadedBigBatchesMatchSmallOnes) {
+    // 300 turned, tinted, half-transparent squares: once as one big batch (split across threads),
+    // once as one batch per square (alternating two identical textures), same pixels.
+    auto a = quadrants(), b = quadrants();
+    const auto draw = [&](bool alternate) {
+        auto target = SoftwareTarget::create(1024, 768);
+        auto& r = target->renderer();
+        r.setDesignSize({1024, 768});
+        r.beginFrame(kBlack);
+        for (int i = 0; i < 300; ++i) {
+            const Texture* t = (alternate && i % 2) ? b.get() : a.get();
+            square(r, t, {static_cast<float>(i * 37 % 1000), static_cast<float>(i * 53 % 760)}, 60,
+                   static_cast<float>(i * 13), {255, static_cast<std::uint8_t>(i), 200, 180});
+        }
+        r.endFrame();
+        std::vector<Color4B> pixels;
+        for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1024; ++x) pixels.push_back(target->pixel(x, y));
+        }
+        return std::make_pair(pixels, r.batchCount());
+    };
+    const auto [big, oneBatch] = draw(false);
+    const auto [small, manyBatches] = draw(true);
+    EXPECT_EQ(oneBatch, 1);
+    EXPECT_GT(manyBatches, 250);
+    ASSERT_EQ(big.size(), small.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < big.size(); ++i) differing += !(big[i] == small[i]);
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST(SoftwareTargetPng, SavesAReadablePicture) {
     auto target = SoftwareTarget::create(64, 32);
     ASSERT_TRUE(target);
