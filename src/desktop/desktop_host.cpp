@@ -54,6 +54,7 @@ std::string_view trimmed(std::string_view s) {
 // A button picture: a coloured plate with its word in the middle.
 engine::Ptr<engine::Node> plate(std::string_view word, engine::Color4B color) {
     auto p = engine::LayerColor::create(color, 180, 60);
+    p->setCascadeColor(false);  // the word keeps its own colour
     auto label = engine::Label::create(word, "Arail", 28);
     label->setColor({255, 255, 255});
     label->setPosition(90, 30);

@@ -98,6 +98,12 @@ TEST_F(DesktopHostTest, ThePlayerApprovesOrDeclinesInTheStoreDialog) {
     StaticFunc::buy_item(2);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->question(), "Sandbox store: buy 300000 coins for 20 yuan?");
+    // The button words show white on their coloured plates.
+    for (engine::MenuItem* button : {dialog()->yesButton(), dialog()->noButton()}) {
+        ASSERT_EQ(button->normalImage()->childCount(), 1u);
+        EXPECT_EQ(button->normalImage()->children()[0]->displayedColor(),
+                  engine::Color3B(255, 255, 255));
+    }
     tap({20, 20});  // off the buttons: nothing, and nothing below hears it
     EXPECT_NE(dialog(), nullptr);
     EXPECT_EQ(below, 0);
