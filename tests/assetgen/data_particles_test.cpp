@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data_package.h"
 #include "engine/res/image.h"
 #include "engine/res/plist.h"
+#include "engine/ui/particle_system.h"
 
 namespace reef::test {
 namespace {
@@ -100,6 +102,82 @@ TEST_F(GeneratedEffects, EveryEffectLoadsWithItsSettingsAndATextureThatDecodes) 
         EXPECT_GT(fx->find("startParticleSize")->asFloat(), 2.0f);
         const auto texture = engine::loadImage(fx->find("textureFileName")->asString());
         ASSERT_TRUE(texture.has_value()) << fx->find("textureFileName")->asString();
+    }
+}
+
+// Runs an effect in the engine's emitter for `seconds` at 60 steps a second.
+void run(engine::ParticleSystem& p, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) p.update(1.0f / 60);
+}
+
+TEST_F(GeneratedEffects, EffectsRunInTheEngineAndStopWhenTheyShould) {
+    for (const auto& c : kEffects) {
+        SCOPED_TRACE(c.name);
+        auto p = engine::ParticleSystem::create(c.name);
+        ASSERT_TRUE(p);
+        EXPECT_NE(p->texture(), nullptr);
+        size_t peak = 0;
+        for (int i = 0; i < 60; ++i) {
+            run(*p, 1.0 / 60);
+            peak = std::max(peak, p->particleCount());
+        }
+        EXPECT_GE(peak, c.ends ? 10u : 1u) << "hardly anything to see";
+        const auto& cfg = p->config();
+        if (c.ends) {
+            run(*p, cfg.duration + cfg.life + cfg.lifeVariance);
+            EXPECT_FALSE(p->isActive());
+            EXPECT_EQ(p->particleCount(), 0u) << "would never be removed";
+        } else {
+            run(*p, 12);
+            EXPECT_TRUE(p->isActive());
+            EXPECT_GE(p->particleCount(), 1u);
+        }
+    }
+}
+
+double meanY(const engine::ParticleSystem& p) {
+    double y = 0;
+    for (const auto& q : p.particles()) y += q.position.y;
+    return p.particles().empty() ? 0 : y / static_cast<double>(p.particles().size());
+}
+
+// They look like what they are named for: bubbles and motes rise, coins and diamonds fly up and
+// fall back, the plate's sparkles open as a ring, the red dot pulses on the spot.
+TEST_F(GeneratedEffects, EffectsMoveAsTheirNamesSay) {
+    for (const char* rising : {"qipao.plist", "qipao1.plist", "qorlandating.plist"}) {
+        auto p = engine::ParticleSystem::create(rising);
+        run(*p, 3);
+        EXPECT_GT(meanY(*p), 25.0) << rising;
+    }
+    for (const char* shower : {"jinbi.plist", "zuanshi.plist"}) {
+        auto p = engine::ParticleSystem::create(shower);
+        run(*p, 0.2);
+        EXPECT_GT(meanY(*p), 20.0) << shower << " bursts upward";
+        run(*p, 1.0);
+        double vy = 0;
+        for (const auto& q : p->particles()) vy += q.velocity.y;
+        EXPECT_LT(vy, 0.0) << shower << " falls back";
+    }
+    {
+        auto p = engine::ParticleSystem::create("panziyuan.plist");
+        run(*p, 0.5);
+        ASSERT_GE(p->particleCount(), 10u);
+        double sum = 0, sq = 0;
+        for (const auto& q : p->particles()) {
+            const double r = q.position.length();
+            sum += r;
+            sq += r * r;
+        }
+        const double n = static_cast<double>(p->particleCount()), mean = sum / n;
+        EXPECT_GT(mean, 40.0);
+        EXPECT_LT(std::sqrt(sq / n - mean * mean), 0.25 * mean) << "not a ring";
+    }
+    {
+        auto p = engine::ParticleSystem::create("hongdian.plist");
+        run(*p, 3);
+        ASSERT_GE(p->particleCount(), 1u);
+        for (const auto& q : p->particles()) EXPECT_LT(q.position.length(), 1.0f);
+        EXPECT_GT(p->config().finishSize, p->config().startSize) << "a pulse grows as it fades";
     }
 }
 
