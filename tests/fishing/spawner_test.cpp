@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/io/log.h"
 #include "engine/res/settings.h"
 #include "fishing/fish_layer.h"
 #include "fishing_harness.h"
@@ -238,6 +240,14 @@ TEST_F(SpawnerTest, LongVisitStaysBoundedThroughBossesAndATide) {
     // The scene shell's part: the boss leaving clears the flag.
     engine::Director::get().events().addListener(
         "COMMONMUSIC", [](const std::string&) { StaticFunc::isBossing = false; });
+    std::vector<std::string> missing;
+    engine::resetMissingResources();
+    engine::setLogHook([&missing](const std::string& line) {
+        if (line.starts_with("missing resource")) missing.push_back(line);
+    });
+    struct HookOff {
+        ~HookOff() { engine::setLogHook({}); }
+    } hookOff;
     Ptr<FishLayer> layer = enter();
     std::size_t most = 0;
     bool tideEnded = false;
@@ -257,6 +267,7 @@ TEST_F(SpawnerTest, LongVisitStaysBoundedThroughBossesAndATide) {
     EXPECT_GE(boss.size(), 1u);
     RecordProperty("most_fish", static_cast<int>(most));
     EXPECT_LT(most, 400u);
+    EXPECT_EQ(engine::missingResourceCount(), 0) << testing::PrintToString(missing);
 }
 
 TEST_F(SpawnerTest, TideCounterPastItsEndStartsATideOnEntering) {
