@@ -1,7 +1,11 @@
 #include "draw.h"
 
+#include <cairo-ft.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <string>
 
 #include "package.h"
@@ -240,6 +244,19 @@ void select_font(cairo_t* cr, const TextStyle& st) {
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
     cairo_set_font_options(cr, o);
     cairo_font_options_destroy(o);
+    // The font comes through fontconfig; make sure it really is DejaVu Sans and not a
+    // substitute, or the package would depend on the machine it was built on.
+    static std::once_flag checked[2];
+    std::call_once(checked[st.bold ? 1 : 0], [cr] {
+        cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
+        FT_Face face = cairo_ft_scaled_font_lock_face(sf);
+        const bool ok =
+            face && face->family_name && std::strcmp(face->family_name, "DejaVu Sans") == 0;
+        const std::string found = face && face->family_name ? face->family_name : "nothing";
+        if (face) cairo_ft_scaled_font_unlock_face(sf);
+        if (!ok)
+            throw GenerationError("font DejaVu Sans not found (fontconfig gave " + found + ")");
+    });
 }
 
 // A scratch context for measuring.
