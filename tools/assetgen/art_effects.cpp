@@ -216,31 +216,47 @@ Image bomb() {
     return c.image();
 }
 
-// Sky-fire: a meteor falls into the frame centre (frames 1..8), then the blast (9..18).
+// Sky-fire: a meteor falls into the frame (frames 1..8), then the blast (9..18).
 Image sky_fire(int frame) {
-    const int w = 170, h = 210;
+    const int w = 260, h = 300;
     Canvas c(w, h);
     cairo_t* cr = c;
-    const double gx = w / 2.0, gy = h * 0.62;
+    const double gx = w / 2.0, gy = h * 0.6;
     if (frame <= 8) {
         const double t = frame / 8.0;
-        const double x = gx + (1 - t) * 60, y = gy - (1 - t) * 130;
+        const double x = gx + (1 - t) * 80, y = gy - (1 - t) * 150;
+        // Scorch mark growing where it will land.
         cairo_new_path(cr);
-        cairo_move_to(cr, x - 12, y - 6);
-        cairo_line_to(cr, x + 60 * (1 - t) + 30, y - 90);
-        cairo_line_to(cr, x + 12, y + 6);
-        cairo_close_path(cr);
-        fill_linear(cr, x, y, x + 40, y - 90,
-                    {{0, pal::yellow}, {0.4, pal::orange.alpha(0.7)}, {1, pal::red.alpha(0)}});
-        glossy_ball(cr, x, y, 15, pal::orange, 2);
+        ellipse(cr, gx, gy + 10, 30 + 50 * t, 10 + 14 * t);
+        fill_radial(cr, gx, gy + 10, 80, {{0, pal::red.alpha(0.5 * t)}, {1, pal::red.alpha(0)}});
+        // Flaming tail, three tongues, hot core outward to red.
+        for (auto [wd, col] : {std::pair{24.0, pal::red.alpha(0.8)}, std::pair{16.0, pal::orange},
+                               std::pair{8.0, pal::yellow}}) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, x - wd, y - wd * 0.3);
+            cairo_curve_to(cr, x + 10, y - 60, x + 40, y - 100, x + 70, y - 140);
+            cairo_curve_to(cr, x + 30, y - 80, x + 20, y - 40, x + wd, y + wd * 0.3);
+            cairo_close_path(cr);
+            fill_solid(cr, col);
+        }
+        glossy_ball(cr, x, y, 24, pal::orange, 3);
         cairo_new_path(cr);
-        ellipse(cr, gx, gy + 30, 30 * t + 10, 8 * t + 3);
-        fill_solid(cr, pal::red.alpha(0.35 * t));
+        cairo_arc(cr, x, y, 30, 0, 2 * M_PI);
+        fill_radial(cr, x, y, 30,
+                    {{0.6, pal::yellow.alpha(0)},
+                     {0.8, pal::yellow.alpha(0.5)},
+                     {1, pal::yellow.alpha(0)}});
     } else {
-        const double t = (frame - 8) / 10.0;
+        const double t = 0.25 + 0.75 * (frame - 8) / 10.0;
+        // A fire ring on the sea floor, then the fireball over it.
+        cairo_new_path(cr);
+        ellipse(cr, gx, gy, 120 * t, 50 * t);
+        set_colour(cr, pal::orange.alpha(1.1 - t));
+        cairo_set_line_width(cr, 10 * (1.2 - t));
+        cairo_stroke(cr);
         paint_image(cr,
-                    burst(170, t, pal::yellow, pal::red, 77 + static_cast<std::uint64_t>(frame)), 0,
-                    gy - 85);
+                    burst(240, t, pal::yellow, pal::red, 77 + static_cast<std::uint64_t>(frame)),
+                    gx - 120, gy - 150);
     }
     cairo_new_path(cr);
     return c.image();
