@@ -4,6 +4,7 @@
 // the cannon's muzzles sit where the flames go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -85,6 +86,18 @@ std::optional<LoadedSheet> loadSheet(const std::string& plist, std::vector<std::
             errors.push_back(plist + ": frame " + name + " lies outside the texture");
         sheet.frames[name] = r;
     }
+    // No two frames may share pixels: sort by x and compare only neighbours that can touch.
+    std::vector<std::pair<std::string, Rect>> byX(sheet.frames.begin(), sheet.frames.end());
+    std::sort(byX.begin(), byX.end(),
+              [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
+    for (size_t i = 0; i < byX.size(); ++i)
+        for (size_t j = i + 1;
+             j < byX.size() && byX[j].second.x < byX[i].second.x + byX[i].second.w; ++j) {
+            const Rect &a = byX[i].second, &b = byX[j].second;
+            if (a.y < b.y + b.h && b.y < a.y + a.h)
+                errors.push_back(plist + ": frames " + byX[i].first + " and " + byX[j].first +
+                                 " overlap");
+        }
     return sheet;
 }
 
