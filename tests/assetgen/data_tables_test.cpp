@@ -12,6 +12,7 @@
 #include "core/static_data.h"
 #include "data_package.h"
 #include "engine/res/plist.h"
+#include "engine/ui/label.h"
 
 namespace reef::test {
 namespace {
@@ -70,6 +71,29 @@ TEST_F(GeneratedTables, EverySentenceIsThereWithThePlaceholdersItsScreenFills) {
         EXPECT_EQ(t.find("##"), std::string::npos);
         EXPECT_NE(t.front(), '#');
         EXPECT_NE(t.back(), '#');
+    }
+}
+
+// Measured with the game's own label in the system font, numbers filled in as wide as they get.
+TEST_F(GeneratedTables, EverySentenceFitsItsBoxAsTheGameDrawsIt) {
+    using assetgen::data::TextPlace;
+    for (const auto& e : assetgen::data::text_entries()) {
+        std::string text = e.text;
+        for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, "250000");
+        size_t lines = 0;
+        for (size_t from = 0; from <= text.size(); ++lines) {
+            const size_t to = e.box == TextPlace::Popup
+                                  ? std::min(text.find('#', from), text.size())
+                                  : text.size();
+            const auto label = engine::Label::create(text.substr(from, to - from), "Arail",
+                                                     static_cast<float>(e.font_size));
+            ASSERT_TRUE(label);
+            EXPECT_GT(label->contentSize().width, 0.0f) << e.key << ": nothing drawn";
+            EXPECT_LE(label->contentSize().width, static_cast<float>(e.max_width))
+                << e.key << ": \"" << text.substr(from, to - from) << "\" overflows";
+            from = to + 1;
+        }
+        EXPECT_LE(lines, 2u) << e.key << ": the popup's button sits under the second line";
     }
 }
 

@@ -1,13 +1,14 @@
 // The two static tables: "scene/fishinfo.plist" (fish and plate geometry) and "gameinfo.plist"
 // (sentences, boss geometry, the room ladder and the skill timings). Every value is text, as the
 // game converts on lookup. Geometry comes from the art's own numbers so hits match the pictures.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "creatures.h"
 #include "data_text_keys.h"
-#include "draw.h"
 #include "package.h"
 #include "plist.h"
 
@@ -53,6 +54,24 @@ PlistDict fishinfo() {
     return d;
 }
 
+// Width of a line as a label lays it out: the advance of the system font, unhinted.
+double line_width(const std::string& line, int size) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, line.c_str(), &ext);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return ext.x_advance;
+}
+
 // A sentence that overflows its box fails the build, naming the key.
 void check_fits(const TextEntry& e) {
     std::string text = e.text;
@@ -60,16 +79,13 @@ void check_fits(const TextEntry& e) {
     const bool splits = e.box == TextPlace::Popup;
     if (!splits && text.find('#') != std::string::npos)
         throw GenerationError(std::string("text ") + e.key + ": '#' in a one-line box");
-    TextStyle st;
-    st.size = e.font_size;
-    st.bold = false;
     if (splits && std::count(text.begin(), text.end(), '#') > 1)
         throw GenerationError(std::string("text ") + e.key + ": more than two popup lines");
     size_t from = 0;
     while (from <= text.size()) {
         const size_t to = splits ? std::min(text.find('#', from), text.size()) : text.size();
         const std::string line = text.substr(from, to - from);
-        if (measure_text(line, st).width > e.max_width)
+        if (line_width(line, e.font_size) > e.max_width)
             throw GenerationError(std::string("text ") + e.key + ": \"" + line +
                                   "\" is wider than its box");
         from = to + 1;

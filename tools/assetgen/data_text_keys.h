@@ -79,7 +79,7 @@ inline const std::vector<TextEntry>& text_entries() {
         {"shop_success", "Purchase complete!#You got %d coins.", TextPlace::Popup, 30, 470, 1, "shop and redeem panel: coins bought"},
         {"shop_success1", "Purchase complete!#You got %d diamonds.", TextPlace::Popup, 30, 470, 1, "shop and redeem panel: diamonds bought"},
         {"tishi_qidai", "No news yet. Stay tuned!", TextPlace::Label, 24, 400, 0, "announcement panel: no announcement fetched"},
-        {"unlock_tishi", "Cannon locked!", TextPlace::Toast, 24, 186, 0, "shooting: cannon above the unlocked level (at the cannon)"},
+        {"unlock_tishi", "Level locked!", TextPlace::Toast, 24, 186, 0, "shooting: cannon above the unlocked level (at the cannon)"},
         {"unlock_tishi1", "Unlock it here!", TextPlace::Toast, 24, 186, 0, "shooting: cannon above the unlocked level (by the unlock button)"},
         {"unlock_tishi2", "Your cannon is too weak#for this room.", TextPlace::Popup, 30, 470, 0, "room carousel: best cannon below the room's range"},
         {"wangluo_1", "No connection.#Please try again later.", TextPlace::Popup, 30, 470, 0, "network failure notice"},
