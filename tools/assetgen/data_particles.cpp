@@ -100,7 +100,7 @@ void paint_diamond(cairo_t* cr, int s) {
     cairo_new_path(cr);
 }
 
-// Tinted texture variants keep each effect's own look (a soft dot in the explosion's orange).
+// The texture of one effect; white shapes take the emitter's colours, coins and gems keep theirs.
 std::string texture_png(Texture t, int size) {
     Canvas cv(size, size);
     switch (t) {
