@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "app/load_res.h"
 #include "app/load_res1.h"
@@ -65,8 +66,8 @@ void emptyCaches() {
     reef::FishLineup::m_mapVCFishInLineup.clear();
 }
 
-// Times every call of `step` (count of them) and reports the slowest, and how many steps of the
-// last run went over `slotMs`.
+// Times every call of `step` (count of them) and reports the slowest, and how many and which
+// steps of the last run went over `slotMs`.
 void timeSteps(benchmark::State& state, const std::function<std::function<void()>()>& start,
                int count, double slotMs) {
     if (!prepare()) {
@@ -76,8 +77,10 @@ void timeSteps(benchmark::State& state, const std::function<std::function<void()
     double slowest = 0;
     int slowestStep = 0;
     int over = 0;
+    std::string overSteps;
     for (auto _ : state) {
         over = 0;
+        overSteps.clear();
         state.PauseTiming();
         emptyCaches();
         const auto step = start();
@@ -88,7 +91,12 @@ void timeSteps(benchmark::State& state, const std::function<std::function<void()
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count();
-            if (ms > slotMs) ++over;
+            if (ms > slotMs) {
+                ++over;
+                overSteps += (overSteps.empty() ? "over the slot (step:ms):" : "") +
+                             std::string(" ") + std::to_string(i) + ":" +
+                             std::to_string(static_cast<int>(ms));
+            }
             if (ms > slowest) {
                 slowest = ms;
                 slowestStep = i;
@@ -98,6 +106,7 @@ void timeSteps(benchmark::State& state, const std::function<std::function<void()
     state.counters["slowest_step_ms"] = slowest;
     state.counters["slowest_step"] = slowestStep;
     state.counters["steps_over_slot"] = over;
+    state.SetLabel(overSteps);
 }
 
 void BM_SplashSteps(benchmark::State& state) {
