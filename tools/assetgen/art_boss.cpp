@@ -309,35 +309,79 @@ BossLook boss_species(int room) {
         }
         case 9: {  // sea serpent
             const Rgba skin = hex(0x1fae6a);
-            l = boss_look(skin, hex(0xffd23f));
+            l = boss_look(skin, hex(0xff7a3a));
             l.centre = hex(0x9bf0a0);
+            l.edge = hex(0x0b6b40);
             l.scales = true;
+            for (int k = 0; k < 7; ++k)
+                l.bands.push_back(
+                    {0.22 + k * 0.1, 0.25 + k * 0.1, hex(0xffd23f).alpha(0.9), false});
             l.tail = Tail::Fan;
-            l.tail_w = 1.4;
-            l.pect_len = 1.2;
-            l.pect_w = 0.5;
-            l.pect_t = 0.15;
-            l.pelvic_t = 0.6;
-            l.pelvic_len = 0.9;
+            l.tail_w = 1.6;
+            l.pect_len = 1.3;
+            l.pect_w = 0.55;
+            l.pect_t = 0.2;
+            l.pelvic_t = 0.62;
+            l.pelvic_len = 1.0;
             l.bend = 0.35;
-            l.eye_t = 0.06;
-            l.eye_size = 0.3;
+            l.eye_size = 0;
             b.under = aura(pal::green, 0.35);
-            b.over = all({[](cairo_t* cr, const Geo& g) {
-                              const Pt h = g.at(0.02, 0);
-                              for (int side = -1; side <= 1; side += 2) {
-                                  cairo_new_path(cr);
-                                  cairo_move_to(cr, h.x + side * 10, h.y + 14);
-                                  cairo_curve_to(cr, h.x + side * 30, h.y + 10, h.x + side * 38,
-                                                 h.y - 8, h.x + side * 34, h.y - 26);
-                                  cairo_curve_to(cr, h.x + side * 26, h.y - 8, h.x + side * 16, h.y,
-                                                 h.x + side * 4, h.y + 4);
-                                  cairo_close_path(cr);
-                                  fill_shape(cr, pal::gold_light, pal::gold_dark, h.y - 26,
-                                             h.y + 14, 2.5);
-                              }
-                          },
-                          brows(0.06, 0.72, 0.3)});
+            b.over = [](cairo_t* cr, const Geo& g) {
+                // A crest of spines down the back.
+                for (int k = 0; k < 12; ++k) {
+                    const double t = 0.16 + k * 0.065;
+                    const Pt p = g.at(t, 0), q = g.at(t + 0.05, 0);
+                    const double wd = g.half(t) * 0.22;
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, p.x - wd, p.y + 6);
+                    cairo_line_to(cr, p.x, p.y - 10);
+                    cairo_line_to(cr, p.x + wd, p.y + 6);
+                    cairo_line_to(cr, q.x, q.y);
+                    cairo_close_path(cr);
+                    fill_shape(cr, hex(0xff9a4a), hex(0xd0401a), p.y - 10, q.y, 2);
+                }
+                // The dragon head: wider than the neck, a snout, horns and fierce eyes.
+                const Pt h = g.at(0.05, 0);
+                const double hw = g.rx() * 1.25, hl = g.rx() * 1.3;
+                cairo_new_path(cr);
+                cairo_move_to(cr, h.x, h.y - hl * 0.75);
+                cairo_curve_to(cr, h.x + hw * 0.6, h.y - hl * 0.75, h.x + hw, h.y - hl * 0.1,
+                               h.x + hw * 0.8, h.y + hl * 0.45);
+                cairo_curve_to(cr, h.x + hw * 0.5, h.y + hl * 0.8, h.x - hw * 0.5, h.y + hl * 0.8,
+                               h.x - hw * 0.8, h.y + hl * 0.45);
+                cairo_curve_to(cr, h.x - hw, h.y - hl * 0.1, h.x - hw * 0.6, h.y - hl * 0.75, h.x,
+                               h.y - hl * 0.75);
+                cairo_close_path(cr);
+                fill_radial(cr, h.x, h.y, hw,
+                            {{0, hex(0x9bf0a0)}, {0.7, hex(0x1fae6a)}, {1, hex(0x0b6b40)}}, 0,
+                            -hl * 0.3);
+                stroke_solid(cr, pal::ink, 3.5);
+                cairo_new_path(cr);
+                for (int side = -1; side <= 1; side += 2) {
+                    cairo_new_path(cr);
+                    cairo_arc(cr, h.x + side * hw * 0.18, h.y - hl * 0.6, 3, 0, 2 * M_PI);
+                    fill_solid(cr, pal::ink);
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, h.x + side * hw * 0.5, h.y + hl * 0.25);
+                    cairo_curve_to(cr, h.x + side * hw * 1.0, h.y + hl * 0.3, h.x + side * hw * 1.3,
+                                   h.y + hl * 0.6, h.x + side * hw * 1.45, h.y + hl * 1.1);
+                    cairo_curve_to(cr, h.x + side * hw * 1.1, h.y + hl * 0.75,
+                                   h.x + side * hw * 0.9, h.y + hl * 0.55, h.x + side * hw * 0.55,
+                                   h.y + hl * 0.45);
+                    cairo_close_path(cr);
+                    fill_shape(cr, pal::gold_light, pal::gold_dark, h.y + hl * 0.3, h.y + hl * 1.3,
+                               2.5);
+                    const Pt e{h.x + side * hw * 0.5, h.y};
+                    const double er = g.rx() * 0.28;
+                    eye(cr, e, er, pal::red, 3);
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, e.x + side * er * 1.2, e.y - er * 1.5);
+                    cairo_line_to(cr, e.x - side * er * 1.1, e.y - er * 0.9);
+                    set_colour(cr, pal::ink);
+                    cairo_set_line_width(cr, er * 0.45);
+                    cairo_stroke(cr);
+                }
+            };
             break;
         }
         case 10: {  // puffer king
