@@ -40,11 +40,14 @@ void onSignal(int sig) { gSignal = sig; }
 
 fs::path defaultPackageDir() {
     if (const char* env = std::getenv("REEFSHOT_PACKAGE"); env && *env) return env;
-    // The binary is build/<preset>/src/reefshot; the package is build/<preset>/package.
+    // In the build tree the binary is build/<preset>/src/reefshot beside build/<preset>/package;
+    // installed it is <prefix>/bin/reefshot with <prefix>/share/reefshot/package.
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return "package";
-    return exe.parent_path().parent_path() / "package";
+    const fs::path prefix = exe.parent_path().parent_path();
+    if (fs::is_directory(prefix / "package", ec)) return prefix / "package";
+    return prefix / "share/reefshot/package";
 }
 
 fs::path defaultDataDir() {
