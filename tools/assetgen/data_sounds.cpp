@@ -507,7 +507,8 @@ Song compose(const Style& st) {
     Noise rnd(st.seed);
     Part bass{Instrument::Bass, {}, 0.75}, pad{Instrument::Pad, {}, 0.35}, comp{st.comp, {}, 0.45},
         lead{st.lead, {}, 0.5}, kick{Instrument::Kick, {}, 0.8}, snare{Instrument::Snare, {}, 0.5},
-        hat{Instrument::Hat, {}, 0.35}, shaker{Instrument::Shaker, {}, 0.4};
+        hat{Instrument::Hat, {}, 0.35}, shaker{Instrument::Shaker, {}, 0.4},
+        answer{Instrument::Bell, {}, 0.35};
     // Two-bar phrases: A, A', B, A.
     std::vector<std::vector<Note>> phrases;
     const double rhythms[][8] = {{0, 1, 1.5, 2, 3, -1, -1, -1},
@@ -548,14 +549,24 @@ Song compose(const Style& st) {
             kick.notes.push_back({b0 + 2, 0.2, 0, 0.8});
             if (bar % 2) kick.notes.push_back({b0 + 2.5, 0.2, 0, 0.6});
             snare.notes.push_back({b0 + 1, 0.2, 0, 0.7});
-            snare.notes.push_back({b0 + 3, 0.2, 0, 0.7});
+            if (bar % 4 == 3) {
+                // A fill into the next phrase.
+                for (int i = 0; i < 4; ++i)
+                    snare.notes.push_back({b0 + 3 + i * 0.25, 0.1, 0, 0.45 + 0.12 * i});
+            } else {
+                snare.notes.push_back({b0 + 3, 0.2, 0, 0.7});
+            }
             for (int i = 0; i < 8; ++i)
                 hat.notes.push_back({b0 + i * 0.5, 0.1, 0, i % 2 ? 0.5 : 0.8});
         }
         if (st.shaker)
             for (int i = 0; i < 8; ++i) shaker.notes.push_back({b0 + i * 0.5 + 0.25, 0.1, 0, 0.6});
-        // The melody rests in the first two bars of every eight, so the loop breathes.
-        if (bar % 8 >= 2) {
+        // The melody rests in the first two bars of every eight, so the loop breathes; a bell
+        // answers the chord there instead.
+        if (bar % 8 < 2) {
+            answer.notes.push_back({b0 + 1.5, 1.0, static_cast<double>(fifth + 12), 0.6});
+            answer.notes.push_back({b0 + 3, 1.0, static_cast<double>(third + 12), 0.5});
+        } else {
             const int phrase_bar = (bar % 8) - 2;  // 0..5
             const auto& ph = phrases[static_cast<size_t>(order[(phrase_bar / 2 + bar / 8) % 4])];
             for (const auto& n : ph) {
@@ -567,7 +578,7 @@ Song compose(const Style& st) {
             }
         }
     }
-    song.parts = {bass, pad, comp, lead};
+    song.parts = {bass, pad, comp, lead, answer};
     if (st.drums) {
         song.parts.push_back(kick);
         song.parts.push_back(snare);
