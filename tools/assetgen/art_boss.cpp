@@ -34,8 +34,9 @@ Hook brows(double t, double u, double size) {
             const Pt p = g.at(t, side * u);
             const double r = g.rx() * size;
             cairo_new_path(cr);
-            cairo_move_to(cr, p.x - side * r * 1.2, p.y - r * 1.5);
-            cairo_line_to(cr, p.x + side * r * 1.1, p.y - r * 0.9);
+            // Inner ends low, outer ends high: a scowl.
+            cairo_move_to(cr, p.x - side * r * 1.1, p.y - r * 0.9);
+            cairo_line_to(cr, p.x + side * r * 1.2, p.y - r * 1.6);
             set_colour(cr, pal::ink);
             cairo_set_line_width(cr, r * 0.45);
             cairo_stroke(cr);
