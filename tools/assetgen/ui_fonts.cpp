@@ -4,7 +4,6 @@
 // (a colon on the clock and machine fonts), '=' a slash for "3/30" progress, '>' a plus for
 // "+500" figures, '@' the decimal point and '<' a minus.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "contact_sheet.h"

@@ -277,7 +277,6 @@ Image table() {
     ts.fill_bottom = pal::orange;
     ts.outline_width = 3;
     draw_text(cr, "FRUIT PARADISE", cx, Y(70), ts);
-    Rng rng(9);
     for (int i = 0; i < 22; ++i)
         glossy_ball(cr, 50 + i * (kTableW - 100) / 21.0, 16, 5, i % 2 ? pal::yellow : pal::white,
                     1.2);
