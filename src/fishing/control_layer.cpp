@@ -286,6 +286,7 @@ void ControlLayer::checkBulletAndFishes() {
     hitBulletIndex_ = -1;
     const auto& fishes = fishLayer_->fishes();
     const int count = static_cast<int>(fishes.size());
+    bounds_.assign(fishes.size(), FishBound{});
     for (std::size_t i = 0; i < bullets_.size(); ++i) {
         const Bullet& bullet = *bullets_[i];
         const int quarter = bullet.quarter();
@@ -295,12 +296,43 @@ void ControlLayer::checkBulletAndFishes() {
             const Fish& fish = *fishes[j];
             if (fish.isGone() || !fish.isVisible()) continue;
             if (smallFish(fish.type()) && (fish.quarter() != quarter || quarter == 0)) continue;
+            const FishBound& bound = boundOf(static_cast<std::size_t>(j), fish);
+            if (bound.usable) {
+                const Vec2 d = at - bound.centre;
+                const float outside = bound.radius + bound.perReach * reach;
+                if (d.dot(d) > outside * outside) continue;
+            }
             if (!fish.CheckRadius(at, reach)) continue;
             hitBulletIndex_ = static_cast<int>(i);
             hitFishIndex_ = j;
             return;
         }
     }
+}
+
+const ControlLayer::FishBound& ControlLayer::boundOf(std::size_t index, const Fish& fish) {
+    FishBound& b = bounds_[index];
+    if (b.known) return b;
+    b.known = true;
+    const std::vector<FishCircle> circles = fish.circlesInWorld();
+    const std::vector<int>& radii = fish.radii();
+    if (circles.empty()) return b;
+    // Scene units per unit of the fish's own space, from each circle's drawn and stored radius.
+    b.centre = circles[0].centre;
+    b.usable = true;
+    for (std::size_t k = 0; k < circles.size(); ++k) {
+        const float stored = radii.empty() ? fish.singleRadius() : static_cast<float>(radii[k]);
+        if (stored <= 0 || circles.size() != (radii.empty() ? 1 : radii.size())) {
+            b.usable = false;
+            return b;
+        }
+        const float scale = circles[k].radius / stored;
+        b.radius = std::max(b.radius, circles[k].centre.distance(b.centre) + circles[k].radius);
+        b.perReach = std::max(b.perReach, scale);
+    }
+    // A margin for rounding: the exact test works in the fish's space.
+    b.radius += 1;
+    return b;
 }
 
 void ControlLayer::addBullet(engine::Ptr<Bullet> bullet) {

@@ -93,6 +93,17 @@ class ControlLayer : public engine::Node {
     ControlLayer() = default;
 
   private:
+    // A circle in the scene that holds every circle of a fish grown by a bullet's reach: radius
+    // + perReach * reach. Pairs outside it cannot touch, so the exact test is skipped for them.
+    struct FishBound {
+        engine::Vec2 centre;
+        float radius = 0;
+        float perReach = 0;
+        bool known = false;   // computed for this bullet test
+        bool usable = false;  // false: always run the exact test
+    };
+    const FishBound& boundOf(std::size_t index, const Fish& fish);
+
     bool init();
     // Price of a shot now: the cannon's level, or the unlocked maximum when the cannon is above.
     int shotPrice() const;
@@ -132,6 +143,7 @@ class ControlLayer : public engine::Node {
     engine::ListenerId cancelListener_ = 0;     // "CONTROL_CANCEL"
     std::int64_t firedValue_ = 0;               // coins charged for bullets
     std::int64_t shotsFired_ = 0;               // bullets fired
+    std::vector<FishBound> bounds_;             // per fish, rebuilt by each bullet test
 };
 
 }  // namespace reef
