@@ -44,6 +44,7 @@ struct Rect {
     Size size;
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    constexpr Rect(Vec2 o, Size s) : origin(o), size(s) {}
     constexpr float minX() const { return origin.x; }
     constexpr float minY() const { return origin.y; }
     constexpr float maxX() const { return origin.x + size.width; }
