@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -14,18 +15,22 @@
 
 int main(int argc, char** argv) {
     std::string out, contact;
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             out = argv[++i];
         else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc)
             contact = argv[++i];
+        else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+            threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         else {
             std::fprintf(stderr, "assetgen: unknown option %s\n", argv[i]);
             return 2;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet FILE.png]\n");
+        std::fprintf(stderr,
+                     "usage: assetgen --out DIR [--contact-sheet FILE.png] [--threads N]\n");
         return 2;
     }
     std::filesystem::create_directories(out);
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
             }
         }
     };
-    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned n = threads;
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
