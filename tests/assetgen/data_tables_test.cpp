@@ -206,7 +206,7 @@ TEST_F(GeneratedTables, GameTablesAnswerTheScreensLookups) {
         EXPECT_EQ(game.stringFromKey(e.key), e.text);
     EXPECT_EQ(game.intFromKey("boss_low_1"), 1);
     EXPECT_EQ(game.intFromKey("boss_high_12"), 15);
-    for (int v = 1; v <= assetgen::data::kVipLevels; ++v) {
+    for (int v = 0; v <= assetgen::data::kVipLevels; ++v) {
         EXPECT_GT(game.floatFromKey(key_of("jineng_cx_%d", v)), 1.0f);
         EXPECT_GT(game.floatFromKey(key_of("jineng_cd_%d", v)),
                   game.floatFromKey(key_of("jineng_cx_%d", v)))

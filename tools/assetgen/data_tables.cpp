@@ -114,9 +114,10 @@ PlistDict gameinfo() {
         d.emplace_back(key_of("boss_low_%d", room), num(room_low(room)));
         d.emplace_back(key_of("boss_high_%d", room), num(room_high(room)));
     }
-    for (int v = 1; v <= kVipLevels; ++v) {
-        d.emplace_back(key_of("jineng_cx_%d", v), tenths(skill_run(v)));
-        d.emplace_back(key_of("jineng_cd_%d", v), tenths(skill_cooldown(v)));
+    // Level 0 (a record without a VIP figure) plays like level 1 rather than a skill of no time.
+    for (int v = 0; v <= kVipLevels; ++v) {
+        d.emplace_back(key_of("jineng_cx_%d", v), tenths(skill_run(std::max(v, 1))));
+        d.emplace_back(key_of("jineng_cd_%d", v), tenths(skill_cooldown(std::max(v, 1))));
     }
     return d;
 }
