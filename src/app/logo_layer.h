@@ -10,7 +10,7 @@ namespace reef {
 
 class LogoLayer : public engine::Node {
   public:
-    static constexpr int kLastStep = 15;  // the tick that sees a later count goes on
+    static constexpr int kLastStep = 15;  // steps 0 to 15; the tick after the last shows the title
     static constexpr float kTickInterval = 0.01f;
 
     // A new scene holding one splash.

@@ -68,6 +68,19 @@ TEST_F(GameBeginTest, LogoLandsAndBouncesWhileTheFlashExpandsAndFades) {
     EXPECT_EQ(flash->opacity(), 0);
 }
 
+TEST_F(GameBeginTest, HallMusicLoopsAndTheLogoSoundsOnceAsItLands) {
+    auto& audio = engine::Audio::get();
+    audio.clearPlayedEffects();
+    title = GameBegin::scene();
+    Director::get().runWithScene(title);
+    ticks(60);
+    EXPECT_EQ(audio.currentMusic(), "music/hall_music1.mp3");
+    EXPECT_TRUE(audio.isMusicLooping());
+    EXPECT_EQ(StaticFunc::musicNum, 0);
+    EXPECT_EQ(audio.playedEffects(), std::vector<std::string>{"music/begin_logo.mp3"});
+    EXPECT_EQ(engine::missingResourceCount(), 0);
+}
+
 TEST_F(GameBeginTest, LayoutFollowsTheVisibleHeight) {
     Director::get().setFrameSize(1024, 576);
     title = GameBegin::scene();

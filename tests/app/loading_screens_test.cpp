@@ -2,9 +2,11 @@
 // loads, and the hand-over.
 
 #include <cmath>
+#include <functional>
 
 #include "app/load_res.h"
 #include "app/load_res1.h"
+#include "app/preload_sounds.h"
 #include "app_fixture.h"
 
 namespace reef::test {
@@ -16,6 +18,12 @@ using engine::SpriteFrameCache;
 
 class LoadingScreensTest : public AppTest {
   protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        // The splash has loaded the common sheets (the glint's frame) long before.
+        ASSERT_TRUE(
+            SpriteFrameCache::get().addSheet("common/common_t2.plist", "common/common_t2.pvr.ccz"));
+    }
     // Copies the package's archive into the writable folder, as the splash does.
     void copyArchive() { std::filesystem::copy_file(packageDir() / "mimi.zip", dir_ / "mimi.zip"); }
     template <class Screen>
@@ -99,30 +107,88 @@ TEST_F(LoadingScreensTest, BarFillsWithTheStepsAndTheGlintRidesItsEdge) {
     }
 }
 
+// Something a step makes available, and the step that must make it so.
+struct Watch {
+    int step;
+    std::function<bool()> present;
+    std::string what;
+};
+
+bool frame(const char* name) { return SpriteFrameCache::get().has(name); }
+bool animation(const std::string& name) { return AnimationCache::get().has(name); }
+bool texture(const char* name) { return engine::TextureCache::get().find(name) != nullptr; }
+bool sound(const std::string& path) { return engine::Audio::get().isPreloaded(path); }
+
+// Runs the screen's steps one by one and checks that each watched thing is absent before its
+// step and present from then on.
+void checkSteps(LoadingScreen* screen, const std::vector<Watch>& watches) {
+    screen->delRes(0.1f);
+    for (int c = 1; c <= LoadingScreen::kLastStep; ++c) {
+        screen->loadRes(LoadingScreen::kStepInterval);
+        ASSERT_EQ(screen->stepCounter(), c);
+        for (const Watch& w : watches) {
+            ASSERT_EQ(w.present(), c >= w.step) << w.what << " after step " << c;
+        }
+    }
+}
+
 TEST_F(LoadingScreensTest, FishingScreenReleasesTheHallThenLoadsTheSceneInItsSteps) {
     copyArchive();
     // What the hall left cached.
     SpriteFrameCache::get().addSheet("hall/gamehall1.plist", "hall/gamehall1.pvr.ccz");
     AnimationCache::get().add("xiaoniao", engine::make<engine::Animation>(
                                               std::vector<engine::Ptr<engine::SpriteFrame>>{}, 1));
-
     auto* screen = show<LoadRes>(LoadRes::scene());
-    const double start = Director::get().gameTime();
-    ticks(5);
+    ticks(5);  // 0.083 s: nothing released yet
     EXPECT_TRUE(AnimationCache::get().has("xiaoniao"));
-    ticks(2);  // past 0.1 s: delRes
+    ticks(2);  // past 0.1 s
     EXPECT_FALSE(AnimationCache::get().has("xiaoniao"));
     EXPECT_FALSE(SpriteFrameCache::get().has("hall_fish_1 (1).png"));
     EXPECT_EQ(screen->stepCounter(), 0);
 
-    untilStep(screen, 68, start);
-    EXPECT_FALSE(SpriteFrameCache::get().has("fish_0_0.png"));
-    untilStep(screen, 69, start);
-    EXPECT_TRUE(SpriteFrameCache::get().has("fish_0_0.png"));
+    // The steps one by one, on a screen of their own.
+    std::vector<Watch> watches;
+    const auto& sounds = fishingSounds();
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        if (sounds[i].empty()) continue;
+        const std::string path = StaticFunc::soundPath(sounds[i]);
+        watches.push_back({static_cast<int>(i) + 1, [path] { return sound(path); }, path});
+    }
+    for (int n = 1; n <= 5; ++n) {
+        const std::string path = "music/scene_music" + std::to_string(n) + ".mp3";
+        watches.push_back({64, [path] { return sound(path); }, path});
+    }
+    const std::vector<Watch> rest = {
+        {65, [] { return frame("wave_frame_1.png"); }, "waves sheet"},
+        {68, [] { return frame("jineng_jisu (1).png"); }, "scene2 sheet"},
+        {69, [] { return frame("fish_0_0.png"); }, "fish sheet"},
+        {70, [] { return frame("boss_baoji.png"); }, "scene1 sheet"},
+        {71, [] { return frame("net_bao1.png"); }, "scene0 sheet"},
+        {72,
+         [] { return animation("shuibo") && animation("jineng_daodan") && animation("hailang"); },
+         "wave animations"},
+        {73, [] { return animation("jineng_zhadan"); }, "bomb animation"},
+        {74, [] { return animation("longpao_zidan"); }, "burst animation"},
+        {75, [] { return animation("jineng_tianhuo"); }, "sky-fire animation"},
+        {76, [] { return animation("fish_animation_24") && animation("dfish_animation_0"); },
+         "fish animations"},
+        {77,
+         [] {
+             return !FishTrack::m_mapVcSmallTrackPoint.empty() &&
+                    !FishScript::m_mapVcScriptFrame.empty() &&
+                    !FishLineup::m_mapVCFishInLineup.empty();
+         },
+         "movement data"},
+        {79, [] { return texture("scene/jinneg_huo_bg.zeq"); }, "sky-fire background"},
+        {80, [] { return texture("scene/map1.zeq"); }, "map 1"},
+        {81, [] { return texture("scene/map2.zeq"); }, "map 2"},
+        {82, [] { return texture("scene/map3.zeq"); }, "map 3"},
+    };
+    watches.insert(watches.end(), rest.begin(), rest.end());
+    watches.push_back({2, [] { return engine::Audio::get().currentMusic().empty(); }, "silence"});
+    engine::Audio::get().playMusic("music/boss_come_music.mp3", true);
+    checkSteps(LoadRes::create().get(), watches);
 
-    untilStep(screen, 75, start);
-    EXPECT_FALSE(AnimationCache::get().has("fish_animation_0"));
-    untilStep(screen, 76, start);
     for (int t = 0; t <= 24; ++t) {
         const auto anim = AnimationCache::get().get("fish_animation_" + std::to_string(t));
         const auto fast = AnimationCache::get().get("dfish_animation_" + std::to_string(t));
@@ -132,12 +198,10 @@ TEST_F(LoadingScreensTest, FishingScreenReleasesTheHallThenLoadsTheSceneInItsSte
         EXPECT_FLOAT_EQ(anim->delayPerFrame(), 0.1f);
         EXPECT_FLOAT_EQ(fast->delayPerFrame(), 0.01f);
     }
-
-    EXPECT_TRUE(FishTrack::m_mapVcSmallTrackPoint.empty());
-    untilStep(screen, 77, start);
-    EXPECT_FALSE(FishTrack::m_mapVcSmallTrackPoint.empty());
-    EXPECT_FALSE(FishScript::m_mapVcScriptFrame.empty());
-    EXPECT_FALSE(FishLineup::m_mapVCFishInLineup.empty());
+    EXPECT_EQ(AnimationCache::get().get("shuibo")->frames().size(), 32u);
+    EXPECT_EQ(AnimationCache::get().get("jineng_tianhuo")->frames().size(), 18u);
+    // Every name the steps ask for is in the package.
+    EXPECT_EQ(engine::missingResourceCount(), 0);
 }
 
 TEST_F(LoadingScreensTest, FishAnimationsAlreadyCachedAreKept) {
@@ -152,21 +216,21 @@ TEST_F(LoadingScreensTest, FishAnimationsAlreadyCachedAreKept) {
 }
 
 TEST_F(LoadingScreensTest, HallScreenRebuildsTheHallAndStartsItsMusic) {
+    checkSteps(
+        LoadRes1::create().get(),
+        {{68, [] { return sound("music/hall_music1.mp3"); }, "hall music"},
+         {70, [] { return frame("haiou (1).png"); }, "hall sheet"},
+         {72, [] { return animation("hall_fish_1") && animation("hall_fish_3"); }, "hall fish"},
+         {73, [] { return animation("xiaoniao"); }, "gull"}});
+    EXPECT_EQ(AnimationCache::get().get("hall_fish_3")->frames().size(), 6u);
+    EXPECT_EQ(engine::missingResourceCount(), 0);
+
     registerStub(Screen::GameHallLayer);
-    auto* screen = show<LoadRes1>(LoadRes1::scene());
-    const double start = Director::get().gameTime();
-    untilStep(screen, 69, start);
-    EXPECT_FALSE(SpriteFrameCache::get().has("haiou (1).png"));
-    untilStep(screen, 70, start);
-    EXPECT_TRUE(SpriteFrameCache::get().has("haiou (1).png"));
-    untilStep(screen, 72, start);
-    EXPECT_TRUE(AnimationCache::get().has("hall_fish_1"));
-    EXPECT_FALSE(AnimationCache::get().has("xiaoniao"));
-    untilStep(screen, 73, start);
-    EXPECT_TRUE(AnimationCache::get().has("xiaoniao"));
+    show<LoadRes1>(LoadRes1::scene());
     runUntilSceneChanges(shown.get(), 10);
     EXPECT_EQ(built, std::vector<Screen>{Screen::GameHallLayer});
-    EXPECT_EQ(StaticFunc::musicNum, 0);
+    EXPECT_EQ(engine::Audio::get().currentMusic(), "music/hall_music1.mp3");
+    EXPECT_TRUE(engine::Audio::get().isMusicLooping());
 }
 
 TEST_F(LoadingScreensTest, WithoutTheFishingSceneTheScreenStaysFullAndQuiet) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/archive_copy.h"
+#include "app/preload_sounds.h"
 #include "app_fixture.h"
 #include "track/track_archive.h"
 
@@ -58,6 +59,13 @@ TEST_F(LogoLayerTest, FreshStartWritesTheRecordAsksServerAndHostThenShowsTheTitl
         EXPECT_TRUE(AnimationCache::get().has(name)) << name;
     }
     EXPECT_TRUE(std::filesystem::exists(dir_ / "mimi.zip"));
+    auto& audio = engine::Audio::get();
+    EXPECT_TRUE(audio.isPreloaded("music/hall_music1.mp3"));
+    for (const auto& name : splashSounds()) {
+        EXPECT_TRUE(audio.isPreloaded(StaticFunc::soundPath(name))) << name;
+    }
+    // Every name the splash asks for is in the package.
+    EXPECT_EQ(engine::missingResourceCount(), 0);
 }
 
 TEST_F(LogoLayerTest, EachStepLoadsItsPartAndNothingBeforeItsTurn) {
@@ -79,6 +87,8 @@ TEST_F(LogoLayerTest, EachStepLoadsItsPartAndNothingBeforeItsTurn) {
         {3, [&] { return frameAt("common_tishi_bg.png"); }, "common sheet 1"},
         {4, [&] { return frameAt("loading_q.png"); }, "common sheet 2"},
         {5, [&] { return frameAt("hall_fish_1 (1).png"); }, "hall sheet"},
+        {12, [] { return engine::Audio::get().isPreloaded("shuiguoji/music/train.mp3"); },
+         "sounds"},
         {13, archiveAt, "archive copy"},
         {14, [&] { return animationAt("hall_fish_1"); }, "hall animations"},
         {14, [&] { return animationAt("boss_animation_1"); }, "boss animations"},
