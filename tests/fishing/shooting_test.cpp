@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/io/random.h"
 #include "fishing/control_layer.h"
 #include "fishing/fish_net.h"
 #include "shooting_fixture.h"
@@ -161,6 +162,49 @@ TEST_F(ShootingLayerTest, SmallFishAreOnlyHitByBulletsOfTheirQuarter) {
         EXPECT_EQ(layer.hitFishIndex(), 0);
         root_->removeFromParent();
     }
+}
+
+// The layer skips pairs that cannot touch; that must never drop a contact the fish's own test
+// finds, whatever the fish's turn, scale and turning plate discs.
+TEST_F(ShootingLayerTest, TheBulletTestAgreesWithTheFishOwnTestEverywhere) {
+    for (int type : {2, 12, 19, 23, 24, 30, 31, 32, 63, 69}) {
+        SCOPED_TRACE(type);
+        ControlLayer& layer = makeLayer();
+        Fish& fish = pin(type, {520, 380}, true);
+        fish.setRotation(static_cast<float>(engine::random01() * 360));
+        frames(20);  // plate discs turn
+        Bullet& bullet = bulletAt(1 + static_cast<int>(engine::random01() * 14), {0, 0});
+        int hits = 0;
+        for (int n = 0; n < 1500; ++n) {
+            const float span = std::max(fish.fishWidth(), fish.fishHeight()) + 60;
+            const Vec2 p = Vec2{520, 380} + Vec2{static_cast<float>(engine::random01() - 0.5),
+                                                 static_cast<float>(engine::random01() - 0.5)} *
+                                                span * 1.4f;
+            bullet.setPos(p);
+            const bool sameQuarter = fish.quarter() == bullet.quarter();
+            const bool small = type < 19 || type == 30 || type == 32;
+            const bool expected = (!small || sameQuarter) && fish.CheckRadius(p, bullet.reach());
+            layer.checkBulletAndFishes();
+            ASSERT_EQ(layer.hitFishIndex() == 0, expected) << p.x << ", " << p.y;
+            hits += expected;
+        }
+        EXPECT_GT(hits, 10);
+        root_->removeFromParent();
+    }
+}
+
+TEST_F(ShootingLayerTest, TheBombTriesEveryFishWithTheSkillValueOfTheVipLevel) {
+    for (auto& row : StaticFunc::cFishGailv1) row.fill(100);
+    StaticFunc::setFileData("vipLevel.txt", 3);
+    ControlLayer& layer = makeLayer();
+    Fish& a = pin(1, {200, 200});
+    Fish& b = pin(8, {700, 500});
+    StaticFunc::isfish_all = true;
+    frames(1);
+    EXPECT_FALSE(StaticFunc::isfish_all);
+    EXPECT_TRUE(a.isGone());
+    EXPECT_TRUE(b.isGone());
+    EXPECT_EQ(layer.payout().awarded(), (2 + 5) * 8);
 }
 
 TEST_F(ShootingLayerTest, TheFishAddedLastIsHitAndOnlyOneContactAFrame) {
