@@ -224,6 +224,10 @@ TEST_F(GeneratedArchive, ScriptsLoadWithBothClassesAndWalkSmallTracksInFormation
             const engine::Vec2 off(static_cast<float>(f.offsetX), static_cast<float>(f.offsetY));
             EXPECT_FALSE(onScreen(it->second.points[1].position + off));
             EXPECT_FALSE(onScreen(it->second.points.back().position + off));
+            const auto& pts = it->second.points;
+            EXPECT_TRUE(std::any_of(pts.begin(), pts.end(), [&](const TrackPoint& p) {
+                return onScreen(p.position + off);
+            })) << "a member that never shows";
             EXPECT_TRUE((f.fishType >= 0 && f.fishType <= 24) || f.fishType == 25) << f.fishType;
             offsets.insert({f.offsetX, f.offsetY});
         }
