@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/io/random.h"
+#include "engine/ui/nine_slice.h"
 #include "fishing/control_layer.h"
 #include "fishing/fish_net.h"
 #include "shooting_fixture.h"
@@ -103,6 +104,20 @@ TEST_F(ShootingLayerTest, ALockedLevelDropsToTheUnlockedMaximumOnTheFirstShot) {
     ASSERT_EQ(layer.bullets().size(), 1u);
     EXPECT_EQ(layer.bullets()[0]->value(), Gun::costOf(3));
     EXPECT_EQ(credits_, std::vector<int>{-Gun::costOf(3)});
+    // One notice at the cannon, two on the scene layer; they go after 3 s.
+    const auto notices = [](engine::Node& n) {
+        int count = 0;
+        for (const auto& c : n.children())
+            count += dynamic_cast<engine::NineSlice*>(c.get()) != nullptr;
+        return count;
+    };
+    EXPECT_EQ(notices(layer), 1);
+    EXPECT_EQ(notices(*root_), 2);
+    seconds(3.1);
+    EXPECT_EQ(notices(layer) + notices(*root_), 0);
+    // The next shot is at the unlocked level without notices.
+    frames(8);
+    EXPECT_EQ(notices(layer), 0);
 }
 
 TEST_F(ShootingLayerTest, BulletsLeaveTheMuzzleTowardTheTouch) {
