@@ -73,6 +73,8 @@ class Gun : public engine::Node {
     engine::Sprite* lockedTitle() const { return lockedTitle_.get(); }
     engine::Sprite* flame(int i) const { return flames_[i].get(); }
     engine::ProgressTimer* energyBar() const { return energyBar_.get(); }
+    // The minus and plus buttons, in that order.
+    engine::Menu* levelButtons() const { return menu_.get(); }
     bool recoiling() const { return recoilState_ == 2; }
     // The barrel's place on the base when at rest.
     engine::Vec2 barrelRest() const;

@@ -51,6 +51,27 @@ TEST_F(ShootingLayerTest, HeldFireShootsEveryEighthFrameAndStopsOnRelease) {
     EXPECT_FALSE(layer.firing());
 }
 
+TEST_F(ShootingLayerTest, TheLevelButtonsTakeTheirTouchesWithoutFiring) {
+    ControlLayer& layer = makeLayer();
+    frames(1);
+    const auto items = layer.gun()->levelButtons()->children();
+    ASSERT_EQ(items.size(), 2u);
+    const Vec2 plus = items[1]->convertToWorldSpaceAR({0, 0});
+    const Vec2 minus = items[0]->convertToWorldSpaceAR({0, 0});
+    ASSERT_GT(plus.x, minus.x);
+    touchDown(plus);
+    frames(10);
+    touchUp(plus);
+    frames(1);
+    EXPECT_EQ(layer.gun()->level(), 2);
+    EXPECT_EQ(layer.shotsFired(), 0);
+    touchDown(minus);
+    touchUp(minus);
+    frames(1);
+    EXPECT_EQ(layer.gun()->level(), 1);
+    EXPECT_EQ(layer.shotsFired(), 0);
+}
+
 TEST_F(ShootingLayerTest, CancelStopsHeldFire) {
     ControlLayer& layer = makeLayer();
     touchDown({300, 500});
