@@ -21,7 +21,7 @@ Image bullet(const Rgba& body, const Rgba& glow_c, int w, int h) {
     const double cx = w / 2.0, r = w * 0.3;
     cairo_new_path(cr);
     ellipse(cr, cx, h * 0.55, w * 0.5, h * 0.45);
-    fill_radial(cr, cx, h * 0.45, h * 0.5, {{0, glow_c.alpha(0.6)}, {1, glow_c.alpha(0)}});
+    fill_radial(cr, cx, h * 0.45, h * 0.5, {{0, glow_c.alpha(0.85)}, {0.5, glow_c.alpha(0.4)}, {1, glow_c.alpha(0)}});
     cairo_new_path(cr);
     cairo_move_to(cr, cx - r, h * 0.75);
     cairo_line_to(cr, cx - r, h * 0.35);
@@ -392,11 +392,11 @@ ASSETGEN_STEP(shots) {
                            hex(0xb06ee8)};
     for (int level = 1; level <= 15; ++level) {
         const int f = (level - 1) / 3;
-        const int w = 18 + f * 3 + (level - 1) % 3 * 2, h = 38 + f * 5;
+        const int w = 24 + f * 4 + (level - 1) % 3 * 2, h = 46 + f * 6;
         s0.add("zd" + std::to_string(level) + ".png", bullet(metal[f], kFamilyGlow[f], w, h));
     }
-    s0.add("bullet_fever_2_2.png", bullet(hex(0xbff3ff), pal::cyan, 26, 48));
-    s0.add("bullet_fever_3_1.png", bullet(hex(0xff7a3a), pal::red, 26, 48));
+    s0.add("bullet_fever_2_2.png", bullet(hex(0xbff3ff), pal::cyan, 34, 60));
+    s0.add("bullet_fever_3_1.png", bullet(hex(0xff7a3a), pal::red, 34, 60));
     for (int n = 1; n <= 5; ++n) {
         Image img = net(kFamilyGlow[n - 1].lighter(0.4), kFamilyGlow[n - 1], 120 + n * 14);
         s0.add("net_" + std::to_string(n) + ".png", img);
