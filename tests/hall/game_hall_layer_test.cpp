@@ -1,0 +1,214 @@
+// The hall screen: bottom buttons, red dots, pending free-gold payments, the login offer, the
+// diamond pickup, the VIP flight and the ways out.
+#include "hall/game_hall_layer.h"
+
+#include <gtest/gtest.h>
+
+#include "hall/hall_fixture.h"
+#include "hall/hall_screens.h"
+
+namespace reef::test {
+namespace {
+
+class GameHallTest : public HallTest {
+  protected:
+    GameHallLayer* openHall() {
+        hall = GameHallLayer::create();
+        scene->addChild(hall);
+        ticks(1);
+        return hall.get();
+    }
+    engine::Ptr<GameHallLayer> hall;
+};
+
+TEST_F(GameHallTest, BottomButtonsSitCentredForBuyersAndOthers) {
+    struct Case {
+        int playerVip;
+        std::vector<float> xs;  // as fractions of the width
+    };
+    for (const Case& c : {Case{1, {0.24f, 0.37f, 0.5f, 0.63f, 0.76f}},
+                          Case{0, {0.175f, 0.305f, 0.435f, 0.565f, 0.695f, 0.825f}}}) {
+        engine::Settings::get().setInt("player_vip", c.playerVip);
+        openHall();
+        ASSERT_EQ(hall->bottomMenus().size(), c.xs.size());
+        for (std::size_t k = 0; k < c.xs.size(); ++k) {
+            EXPECT_NEAR(hall->bottomMenus()[k]->positionX(), 1024 * c.xs[k], 0.01f) << k;
+            EXPECT_FLOAT_EQ(hall->bottomMenus()[k]->positionY(), 60);
+            ASSERT_NE(hall->bottomButton(static_cast<int>(k) + 1), nullptr);
+        }
+        EXPECT_EQ(hall->bottomButton(6) != nullptr, c.playerVip == 0);
+        // The VIP-offer dot only for those who have not bought.
+        if (c.playerVip == 0) {
+            EXPECT_TRUE(hall->redDots()[5]->isVisible());
+        }
+        EXPECT_TRUE(hall->redDots()[0]->isVisible());
+        EXPECT_TRUE(hall->redDots()[3]->isVisible());
+        hall->removeFromParent();
+    }
+}
+
+TEST_F(GameHallTest, BossChallengeDotFollowsCoinsAndFirstEntry) {
+    struct Case {
+        int coins, flag;
+        bool dot;
+    };
+    for (const Case& c : {Case{3000, 0, false}, Case{3001, 0, true}, Case{3001, 1, false},
+                          Case{20000, 1, false}, Case{20001, 1, true}}) {
+        StaticFunc::setFileData("gameMoney.txt", c.coins);
+        engine::Settings::get().setInt("bossroom_flag", c.flag);
+        openHall();
+        EXPECT_EQ(hall->redDots()[4]->isVisible(), c.dot) << c.coins << " flag " << c.flag;
+        engine::Node* hint = hall->bottomButton(5)->getChildByTag(GameHallLayer::kHintTag);
+        EXPECT_EQ(hint != nullptr, c.dot) << c.coins;
+        if (c.dot) {
+            seconds(3.1f);  // fades in, waits, fades out, goes
+            EXPECT_EQ(hall->bottomButton(5)->getChildByTag(GameHallLayer::kHintTag), nullptr);
+        }
+        hall->removeFromParent();
+    }
+}
+
+TEST_F(GameHallTest, PendingFreeGoldIsPaidOnce) {
+    auto& settings = engine::Settings::get();
+    settings.setInt("deng_flag", 1);
+    settings.setInt("deng_flag1", 1);
+    openHall();
+    auto& events = engine::Director::get().events();
+    events.dispatch("HALLMONEY");
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 2000 + 1776);
+    EXPECT_EQ(settings.getInt("deng_flag"), 2);
+    EXPECT_EQ(settings.getInt("deng_flag1"), 2);
+    EXPECT_EQ(GameHallLayer::left_hall_jinbi->string(), "3776");
+    auto shown = popups(*hall);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(hasLabel(*shown[0], "You received 888 coins!"));
+    // Stored at once: a reload of the settings keeps the paid state.
+    engine::Settings::get().open(dir_ / "settings.txt");
+    EXPECT_EQ(settings.getInt("deng_flag"), 2);
+
+    events.dispatch("HALLMONEY");
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 3776);
+    EXPECT_EQ(popups(*hall).size(), 2u);
+    EXPECT_EQ(std::count(online.begin(), online.end(), "baidu_update"), 2);
+}
+
+TEST_F(GameHallTest, DiamondPickupOnlyForPlayersWithoutDiamondsAndAtMostFive) {
+    struct Case {
+        int diamonds, collected;
+        bool placed;
+    };
+    auto& settings = engine::Settings::get();
+    for (const Case& c : {Case{1, 0, false}, Case{0, 5, false}, Case{0, 4, true}}) {
+        StaticFunc::setFileData("nengLiang.txt", c.diamonds);
+        settings.setInt("zuanshiNums", c.collected);
+        openHall();
+        for (int i = 0; i < 60 && !hall->pickup(); ++i) hall->random_fish();
+        EXPECT_EQ(hall->pickup() != nullptr, c.placed) << c.diamonds << " " << c.collected;
+        hall->removeFromParent();
+    }
+}
+
+TEST_F(GameHallTest, TappingThePickupCollectsOneDiamond) {
+    StaticFunc::setFileData("nengLiang.txt", 0);
+    engine::Settings::get().setInt("zuanshiNums", 4);
+    openHall();
+    for (int i = 0; i < 60 && !hall->pickup(); ++i) hall->random_fish();
+    ASSERT_NE(hall->pickup(), nullptr);
+    ticks(1);
+    const engine::Vec2 at = hall->pickup()->convertToWorldSpace({84, 85});
+    touch(engine::TouchPhase::Began, at);
+    touch(engine::TouchPhase::Ended, at);
+    EXPECT_EQ(hall->pickup(), nullptr);
+    EXPECT_EQ(StaticFunc::getFileData("nengLiang.txt"), 1);
+    EXPECT_EQ(engine::Settings::get().getInt("zuanshiNums"), 5);
+    seconds(2.2f);  // the flight lands on the diamond figure
+    EXPECT_EQ(hall->diamondLabel()->string(), "1");
+}
+
+TEST_F(GameHallTest, LoginOfferPicksTheDay) {
+    std::vector<int> offered;
+    PanelRegistry::set("LoginReward", [&](int day) {
+        offered.push_back(day);
+        return engine::Node::create();
+    });
+    struct Case {
+        int days;
+        long long prev;
+        int day;  // 0: none offered
+    };
+    for (const Case& c :
+         {Case{0, 0, 1}, Case{7, 0, 1}, Case{3, 0, 4}, Case{6, 0, 7}, Case{3, 4102444800LL, 0}}) {
+        offered.clear();
+        engine::Settings::get().setInt("LoginDays", c.days);
+        engine::Settings::get().setInt("prevTime",
+                                       static_cast<int>(std::min(c.prev, 2147483647LL)));
+        openHall();
+        if (c.day == 0) {
+            EXPECT_TRUE(offered.empty()) << c.days;
+        } else {
+            EXPECT_EQ(offered, std::vector<int>{c.day}) << c.days;
+        }
+        hall->removeFromParent();
+    }
+}
+
+TEST_F(GameHallTest, VipBoughtInTheHallRecentresTheRow) {
+    openHall();
+    ASSERT_EQ(hall->bottomMenus().size(), 6u);
+    const float x0 = hall->bottomMenus()[0]->positionX();
+    engine::Director::get().events().dispatch("HALLVIP");
+    seconds(0.6f);
+    EXPECT_FALSE(hall->bottomMenus()[5]->isVisible());
+    EXPECT_NEAR(hall->bottomMenus()[0]->positionX(), x0 + 67, 0.01f);
+    EXPECT_NEAR(hall->bottomMenus()[0]->positionX(), 1024 * 0.24f, 0.5f);
+}
+
+TEST_F(GameHallTest, SideMenuFoldsAndTheSettingsButtonWaitsForTheLastButton) {
+    openHall();
+    const float x0 = hall->sideButton(0)->positionX();
+    hall->rightSetFunc();
+    EXPECT_TRUE(hall->isFolded());
+    EXPECT_FALSE(hall->settingsButton()->isEnabled());
+    seconds(0.5f);  // button 4 is home, button 0 still travels
+    EXPECT_FALSE(hall->sideButton(4)->isVisible());
+    EXPECT_TRUE(hall->sideButton(0)->isVisible());
+    EXPECT_FALSE(hall->settingsButton()->isEnabled());
+    seconds(0.3f);
+    EXPECT_FALSE(hall->sideButton(0)->isVisible());
+    EXPECT_NEAR(hall->sideButton(0)->positionX(), x0 + 370, 0.01f);
+    EXPECT_FLOAT_EQ(hall->sideButton(0)->rotation(), 0);
+    EXPECT_TRUE(hall->settingsButton()->isEnabled());
+    hall->rightSetFunc();
+    seconds(0.8f);
+    EXPECT_TRUE(hall->sideButton(0)->isVisible());
+    EXPECT_NEAR(hall->sideButton(0)->positionX(), x0, 0.01f);
+}
+
+TEST_F(GameHallTest, BackKeyLeavesForTheTitleAndEndsTheHallListeners) {
+    registerHallScreens();
+    ASSERT_TRUE(SceneFlow::go(Screen::GameHallLayer));
+    ticks(1);
+    auto& events = engine::Director::get().events();
+    EXPECT_EQ(events.listenerCount("HALLMONEY"), 1u);
+    engine::Director::get().queueKey(engine::kKeyBack, true);
+    engine::Director::get().queueKey(engine::kKeyBack, false);
+    ticks(2);
+    EXPECT_TRUE(changedTo(Screen::GameBegin));
+    for (const char* name : {"HALLMONEY", "HALLVIP", "HALLGONGGAO", "HALLZUANSHI"})
+        EXPECT_EQ(events.listenerCount(name), 0u) << name;
+    events.dispatch("HALLMONEY");  // no hall handler runs any more
+    EXPECT_EQ(GameHallLayer::left_hall_jinbi, nullptr);
+}
+
+TEST_F(GameHallTest, AmbientTimersCountHallTimeAndSendSchools) {
+    openHall();
+    StaticFunc::setFileData("onlinehalltime.txt", 0);
+    const std::size_t before = hall->background()->childCount();
+    seconds(20.1f);
+    EXPECT_EQ(StaticFunc::getFileData("onlinehalltime.txt"), 20);
+    EXPECT_GT(hall->background()->childCount(), before);  // a second school since 15 s
+    EXPECT_EQ(engine::missingResourceCount(), 0);
+}
+
+}  // namespace
+}  // namespace reef::test
