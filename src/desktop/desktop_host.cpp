@@ -133,10 +133,10 @@ DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {}
 
 std::optional<DesktopHost::Store> DesktopHost::storeFor(bool automation,
                                                         std::string_view storeOption) {
-    if (storeOption.empty() || storeOption == "approve") {
-        return automation ? Store::Approve : Store::Ask;
-    }
-    if (storeOption == "decline") return automation ? Store::Decline : Store::Ask;
+    if (storeOption.empty()) return automation ? Store::Approve : Store::Ask;
+    if (storeOption == "ask") return Store::Ask;
+    if (storeOption == "approve") return Store::Approve;
+    if (storeOption == "decline") return Store::Decline;
     return std::nullopt;
 }
 

@@ -66,9 +66,9 @@ class DesktopHost : public Host {
 
     void startLoginWithType(int code) override;
 
-    // The store's behaviour for a run: the dialog for a player; in automation (headless or
-    // scripted) the --store value, "approve" (also when none is given) or "decline". Nullopt for
-    // any other value.
+    // The store's behaviour for a run from its setting ("ask", "approve" or "decline", as the
+    // configuration or --store gives it). Without one, a player is asked and automation (headless
+    // or scripted) approves. Nullopt for any other value.
     static std::optional<Store> storeFor(bool automation, std::string_view storeOption);
     // The device number: the hex number in kDeviceFile of the writable folder, made at random
     // the first time (or when the file does not hold one) and kept there.

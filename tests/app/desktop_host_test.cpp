@@ -78,14 +78,16 @@ TEST_F(DesktopHostTest, AutomatedStoreAnswersAtTheNextFrameAsConfigured) {
     }
 }
 
-TEST_F(DesktopHostTest, StoreOptionPicksTheAnswer) {
+TEST_F(DesktopHostTest, StoreSettingPicksTheAnswer) {
     using Store = DesktopHost::Store;
     EXPECT_EQ(DesktopHost::storeFor(true, ""), Store::Approve);
-    EXPECT_EQ(DesktopHost::storeFor(true, "approve"), Store::Approve);
-    EXPECT_EQ(DesktopHost::storeFor(true, "decline"), Store::Decline);
     EXPECT_EQ(DesktopHost::storeFor(false, ""), Store::Ask);
-    EXPECT_EQ(DesktopHost::storeFor(false, "decline"), Store::Ask);
-    EXPECT_EQ(DesktopHost::storeFor(true, "yes"), std::nullopt);
+    for (bool automation : {true, false}) {
+        EXPECT_EQ(DesktopHost::storeFor(automation, "ask"), Store::Ask);
+        EXPECT_EQ(DesktopHost::storeFor(automation, "approve"), Store::Approve);
+        EXPECT_EQ(DesktopHost::storeFor(automation, "decline"), Store::Decline);
+        EXPECT_EQ(DesktopHost::storeFor(automation, "yes"), std::nullopt);
+    }
 }
 
 TEST_F(DesktopHostTest, ThePlayerApprovesOrDeclinesInTheStoreDialog) {
