@@ -364,19 +364,23 @@ Species species(int type) {
             l.iris = pal::gold;
             s.over = lure(pal::cyan);
             break;
-        case 16:  // sunfish
-            l = base_look(hex(0xaab8c8), hex(0x7f93a8));
-            l.centre = hex(0xe8eef5);
+        case 16:  // sunfish: a round silver-blue disc with long fins swept out like wings
+            l = base_look(hex(0x8fb0e0), hex(0xffb347));
+            l.centre = hex(0xe8f0ff);
+            l.edge = hex(0x4f6fa8);
             l.tail = Tail::Fan;
-            l.tail_w = 0.9;
-            l.tail_len = 0.5;
-            l.pect_len = 1.3;
-            l.pect_w = 0.5;
-            l.pect_t = 0.6;
-            l.spots = 8;
-            l.spot = hex(0xffffff).alpha(0.35);
-            l.spot_size = 0.15;
-            l.eye_size = 0.18;
+            l.tail_w = 1.0;
+            l.tail_len = 0.55;
+            l.pect_len = 1.6;
+            l.pect_w = 0.45;
+            l.pect_t = 0.62;
+            l.fin_tip = hex(0xffe08a);
+            l.bands = {{0.1, 0.16, hex(0x4f6fa8).alpha(0.6), false}};
+            l.spots = 14;
+            l.spot = pal::white.alpha(0.55);
+            l.spot_size = 0.08;
+            l.eye_size = 0.2;
+            l.iris = pal::blue;
             l.bend = 0.12;
             break;
         case 17:  // swordfish
