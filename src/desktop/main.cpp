@@ -1,9 +1,86 @@
-// The desktop game: the runtime with the game's first scene.
-#include "desktop/showcase_scene.h"
+// Reefshot on the desktop: the configuration, the desktop host, every screen of the game, and the
+// runtime that drives them.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/app_delegate.h"
+#include "app/game_app.h"
+#include "desktop/desktop_config.h"
+#include "desktop/desktop_host.h"
 #include "engine/backend/runtime.h"
+#include "fishing/fishing_screens.h"
+#include "hall/hall_screens.h"
+#include "online/host_bridge.h"
+#include "online/server_address.h"
+#include "shop/promo_code.h"
+#include "shop/purchase_keeper.h"
+
+namespace {
+
+// The value of `--config FILE` on the command line, if any: the configuration is read before the
+// runtime starts, so that a bad file stops the program before a window opens.
+std::string configOption(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "--config") return argv[i + 1];
+    return {};
+}
+
+bool asksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (a == "--help" || a == "-h" || a == "--version") return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    reef::DesktopConfig config;
+    if (!asksOnlyForText(argc, argv)) {
+        const std::string given = configOption(argc, argv);
+        std::string error;
+        auto loaded = reef::DesktopConfig::load(
+            given.empty() ? reef::DesktopConfig::defaultPath() : std::filesystem::path(given), error);
+        if (!loaded) {
+            std::fprintf(stderr, "reefshot: %s\n", error.c_str());
+            return 2;
+        }
+        config = *loaded;
+    }
+    reef::ServerAddress::set(config.server);
+    reef::PromoCode::set(config.promoCode);
+
+    std::string storeOption = config.store == "ask" ? "" : config.store;
     engine::Runtime::Hooks hooks;
-    hooks.firstScene = reef::createShowcaseScene;
+    hooks.version = "reefshot 0.1.0";
+    hooks.options = {
+        {"--config", "FILE", "configuration file (default $XDG_CONFIG_HOME/reefshot/reefshot.conf)",
+         [](const std::string&) { return true; }},
+        {"--server", "URL", "game server address, http(s)://host[:port] (overrides the configuration)",
+         [](const std::string& v) { return reef::ServerAddress::set(v); }},
+        {"--store", "MODE", "how the sandbox store answers purchases: ask, approve or decline",
+         [&storeOption](const std::string& v) {
+             storeOption = v;
+             return reef::DesktopHost::storeFor(false, v).has_value();
+         }},
+    };
+    hooks.firstScene = [&]() -> engine::Ptr<engine::Scene> {
+        const auto& opt = engine::Runtime::options();
+        reef::DesktopHost::Config host;
+        host.store = *reef::DesktopHost::storeFor(opt.headless || !opt.script.empty(), storeOption);
+        host.moreGamesUrl = config.moreGamesUrl;
+        host.followUrl = config.followUrl;
+        host.quit = [] { engine::Runtime::requestQuit(); };
+        reef::HostBridge::setHost(std::make_unique<reef::DesktopHost>(std::move(host)));
+        reef::PurchaseKeeper::install();
+        reef::registerHallScreens();
+        reef::registerFishingScreens();
+        return reef::installGame()();
+    };
+    hooks.background = reef::AppDelegate::applicationDidEnterBackground;
+    hooks.foreground = reef::AppDelegate::applicationWillEnterForeground;
     return engine::Runtime::run(argc, argv, std::move(hooks));
 }

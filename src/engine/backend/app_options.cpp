@@ -32,6 +32,7 @@ constexpr Builtin kBuiltins[] = {
     {"--run-for", "S", "stop after S seconds of game time"},
     {"--state-out", "FILE", "write the player record, files and settings as JSON at exit"},
     {"--help", nullptr, "show this help"},
+    {"--version", nullptr, "show the version"},
 };
 
 }  // namespace
@@ -57,6 +58,8 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.fixedDt = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--seed") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;

@@ -21,6 +21,7 @@ struct AppOptions {
     std::optional<double> runFor;       // stop after this much game time
     std::filesystem::path stateOut;     // state dump written at exit
     bool help = false;
+    bool version = false;
 };
 
 // An option the game adds ("--server URL"): `handle` gets the value (empty without one) and

@@ -35,6 +35,8 @@ constexpr Color4B kClearColor{0, 0, 0, 255};
 constexpr std::uintmax_t kMaxDumpedFile = 1u << 20;
 
 std::atomic<int> gSignal{0};
+std::atomic<bool> gQuit{false};
+AppOptions gOptions;
 
 void onSignal(int sig) { gSignal = sig; }
 
@@ -155,6 +157,10 @@ std::string Runtime::stateJson() {
     return out;
 }
 
+void Runtime::requestQuit() { gQuit = true; }
+
+const AppOptions& Runtime::options() { return gOptions; }
+
 int Runtime::run(int argc, char** argv, Hooks hooks) {
     const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
@@ -164,9 +170,15 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         std::fprintf(stderr, "%s: %s (try --help)\n", program.c_str(), error.c_str());
         return 2;
     }
-    const AppOptions& opt = *parsed;
+    gOptions = *parsed;
+    gQuit = false;
+    const AppOptions& opt = gOptions;
     if (opt.help) {
         std::fputs(appUsage(program, hooks.options).c_str(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("%s\n", hooks.version.empty() ? program.c_str() : hooks.version.c_str());
         return 0;
     }
 
@@ -253,7 +265,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double played = 0;
-    while (!stop && gSignal == 0) {
+    while (!stop && gSignal == 0 && !gQuit) {
         if (opt.runFor && played >= *opt.runFor - 1e-9) break;
         const auto now = Clock::now();
         float dt = kFrameTime;

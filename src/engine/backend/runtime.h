@@ -30,11 +30,19 @@ class Runtime {
         // The app goes to the background (window minimised, script "background") and back.
         std::function<void()> background;
         std::function<void()> foreground;
+        // What --version prints (a line).
+        std::string version;
         // Options the game adds to the command line.
         std::vector<ExtraOption> options;
     };
 
     static int run(int argc, char** argv, Hooks hooks);
+
+    // Ends the running loop after the current frame, as a finished run (status 0). Safe from
+    // any thread.
+    static void requestQuit();
+    // The options of the running program (defaults before run() parsed them).
+    static const AppOptions& options();
 
     // {"settings": {...}, "files": {name: content}}: every setting and every regular file of the
     // writable folder up to 1 MiB that is valid UTF-8 text, names sorted.
