@@ -136,9 +136,29 @@ Image barrel(int level) {
     const double r = ts.size() == 1   ? std::min(w * 0.24, 14.0 + family)
                      : ts.size() == 2 ? 11.5
                                       : 10.5;
+    if (family >= 3) {
+        // The two grandest families glow.
+        cairo_new_path(c);
+        ellipse(c, w / 2.0, h * 0.45, w * 0.5, h * 0.47);
+        fill_radial(c, w / 2.0, h * 0.45, h * 0.5, {{0, f.glow.alpha(0.4)}, {1, f.glow.alpha(0)}});
+        cairo_new_path(c);
+    }
     for (const auto& t : ts) tube(c, t.x, t.top + 1, h * 0.8, r, f, family);
     hub(c, w, h, f, family);
     if (family == 4) {
+        // A crown of spikes round the hub.
+        const double hr = std::min(w * 0.5 - 2, h * 0.21);
+        for (int k = 0; k < 5; ++k) {
+            const double a = -M_PI / 2 + (k - 2) * 0.42;
+            const double bx = w / 2.0 + std::cos(a) * hr, by = h * 0.8 + std::sin(a) * hr;
+            cairo_new_path(c);
+            cairo_move_to(c, bx + std::cos(a + 1.57) * 4, by + std::sin(a + 1.57) * 4);
+            cairo_line_to(c, bx + std::cos(a) * 9, by + std::sin(a) * 9);
+            cairo_line_to(c, bx - std::cos(a + 1.57) * 4, by - std::sin(a + 1.57) * 4);
+            cairo_close_path(c);
+            fill_solid(c, pal::gold);
+            stroke_solid(c, pal::ink, 1.5);
+        }
         cairo_new_path(c);
         star(c, w / 2.0, h * 0.8, h * 0.09, h * 0.04, 5);
         fill_solid(c, pal::gold_light);
