@@ -5,6 +5,7 @@
 #include "app/load_res.h"
 #include "app/load_res1.h"
 #include "app/logo_layer.h"
+#include "hall/hall_screens.h"
 #include "online/game_server.h"
 
 namespace reef {
@@ -14,6 +15,7 @@ SceneFlow::Factory installGame() {
     SceneFlow::registerScreen(Screen::GameBegin, &GameBegin::scene);
     SceneFlow::registerScreen(Screen::LoadRes, &LoadRes::scene);
     SceneFlow::registerScreen(Screen::LoadRes1, &LoadRes1::scene);
+    registerHallScreens();
     GameServer::install();
     return &AppDelegate::applicationDidFinishLaunching;
 }

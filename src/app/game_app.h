@@ -6,8 +6,9 @@
 
 namespace reef {
 
-// Registers the splash, the title and the two loading screens with the scene flow, installs the
-// server requests into StaticFunc, and returns the factory of the first scene (the splash).
+// Registers every screen with the scene flow (the splash, the title, the two loading screens and
+// the hall), installs the server requests into StaticFunc, and returns the factory of the first
+// scene (the splash).
 SceneFlow::Factory installGame();
 
 }  // namespace reef

@@ -11,12 +11,10 @@ namespace {
 
 TEST_F(AppTest, InstallGameRegistersTheFrameScreensAndStartsOnTheSplash) {
     const SceneFlow::Factory first = installGame();
-    for (Screen s : {Screen::LogoLayer, Screen::GameBegin, Screen::LoadRes, Screen::LoadRes1}) {
+    for (Screen s : {Screen::LogoLayer, Screen::GameBegin, Screen::LoadRes, Screen::LoadRes1,
+                     Screen::GameHallLayer}) {
         EXPECT_TRUE(SceneFlow::isRegistered(s)) << static_cast<int>(s);
     }
-    // The hall and the fishing scene are registered by their own folders.
-    EXPECT_FALSE(SceneFlow::isRegistered(Screen::GameHallLayer));
-    EXPECT_FALSE(SceneFlow::isRegistered(Screen::HelloWorld));
 
     ASSERT_TRUE(first);
     StaticFunc::setOnlineServices(std::make_unique<RecordingServices>(&online));
