@@ -133,6 +133,8 @@ void GameHallLayer1::hall_gengzheng() {
     if (e % 2 == 1 && leftward_) k = e / 2 + 2;
     current_ = std::clamp(k, 1, kRooms);
 
+    // The snap takes over from the scroll view's glide.
+    scroll_->setContentOffset(scroll_->contentOffset());
     strip_->stopAllActions();
     strip_->runAction(engine::moveTo(0.2f, {static_cast<float>(1 - current_) * kPitch, 0}));
     scaleCard(current_, 1.0f, 0.2f);
@@ -242,6 +244,7 @@ void GameHallLayer1::moveToLeft() {
     StaticFunc::buttonSound();
     raised_ = moving_ = true;
     leftward_ = false;
+    scroll_->setContentOffset(scroll_->contentOffset());
     strip_->stopAllActions();
     strip_->runAction(engine::sequence({
         engine::easeOut(engine::moveBy(0.2f, {-kPitch - 5, 0}), 2),
@@ -257,6 +260,7 @@ void GameHallLayer1::moveToRight() {
     StaticFunc::buttonSound();
     raised_ = moving_ = true;
     leftward_ = true;
+    scroll_->setContentOffset(scroll_->contentOffset());
     strip_->stopAllActions();
     strip_->runAction(engine::sequence({
         engine::easeOut(engine::moveBy(0.2f, {kPitch + 5, 0}), 2),
