@@ -556,10 +556,12 @@ void HelloWorld::scene_bossmission() {
     auto confirm = shellButton("common_queding.png", "common_queding_d.png",
                                [this](engine::MenuItem&) { rightExitFunc(); });
     confirm->setPosition(bs.width * 0.5f, bs.height * 0.18f);
-    engine::Ptr<Gongxi> held = popup;
+    // The popup is the button's ancestor: a raw pointer, or the two would hold each other.
+    Gongxi* held = popup.get();
     auto close = shellButton("common_exit.png", "common_exit.png", [held](engine::MenuItem&) {
         StaticFunc::buttonSound();
-        held->removeFromParent(true);
+        // Removed by its own action: the button still runs inside the popup's touch handler.
+        held->runAction(engine::removeSelf());
         StaticFunc::isPause = false;
     });
     close->setPosition(bs.width - 10, bs.height * 0.86f);
@@ -641,6 +643,9 @@ void HelloWorld::rightExitFunc() {
     control_->creditInFlight();
     StaticFunc::resume();
     engine::Ptr<HelloWorld> keep(this);
+    // The pressed button and its menu are among the children: they stay alive until the next
+    // frame, when the touch that pressed them is done with them.
+    engine::Director::get().post([kept = children()] {});
     removeAllChildren();
     unscheduleAllCallbacks();
     stopAllActions();
