@@ -1,0 +1,131 @@
+#include "shop/panel_art.h"
+
+#include <cstdio>
+
+#include "core/game_data.h"
+#include "core/static_func.h"
+#include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/touch.h"
+#include "engine/res/sprite_frame_cache.h"
+#include "engine/ui/layer_color.h"
+#include "engine/ui/particle_system.h"
+#include "shop/gongxi.h"
+
+namespace reef::shop {
+
+engine::Ptr<engine::Sprite> picture(std::string_view name) {
+    if (engine::SpriteFrameCache::get().has(name)) return engine::Sprite::createWithFrame(name);
+    return engine::Sprite::create(name);
+}
+
+engine::Ptr<engine::MenuItem> button(std::string_view normal, std::string_view pressed,
+                                     std::function<void()> onTap) {
+    return engine::MenuItem::create(picture(normal), picture(pressed), nullptr,
+                                    [onTap = std::move(onTap)](engine::MenuItem&) {
+                                        if (onTap) onTap();
+                                    });
+}
+
+engine::Ptr<engine::Menu> menuOf(std::vector<engine::Ptr<engine::MenuItem>> items) {
+    auto menu = engine::Menu::create(std::move(items));
+    menu->setPosition(0, 0);
+    return menu;
+}
+
+engine::Ptr<engine::DigitLabel> digits(std::string_view text, std::string_view font, int glyphWidth,
+                                       int glyphHeight) {
+    return engine::DigitLabel::create(text, font, glyphWidth, glyphHeight, '0');
+}
+
+std::string text(std::string_view key) { return GameData::sharedGameData().stringFromKey(key); }
+
+std::string withNumber(std::string_view textWithPlaceholder, int n) {
+    std::string out(textWithPlaceholder);
+    const auto at = out.find("%d");
+    if (at != std::string::npos) out.replace(at, 2, std::to_string(n));
+    return out;
+}
+
+std::string named(std::string_view fmt, int n) { return withNumber(fmt, n); }
+
+engine::Node* notice(engine::Node& parent, std::string_view message) {
+    auto popup = Gongxi::create(message, 1);
+    engine::Node* raw = popup.get();
+    parent.addChild(std::move(popup), 1000);
+    return raw;
+}
+
+engine::Node* effect(engine::Node& parent, std::string_view plist, engine::Vec2 at, int z,
+                     float scale) {
+    auto particles = engine::ParticleSystem::create(plist);
+    particles->setAutoRemoveOnFinish(true);
+    particles->setPosition(at);
+    particles->setScale(scale);
+    engine::Node* raw = particles.get();
+    parent.addChild(std::move(particles), z);
+    return raw;
+}
+
+engine::Vec2 visibleCentre() {
+    const auto& d = engine::Director::get();
+    const engine::Size size = d.visibleSize();
+    return d.visibleOrigin() + engine::Vec2{size.width * 0.5f, size.height * 0.5f};
+}
+
+PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function<void()> onClose) {
+    const engine::Size visible = engine::Director::get().visibleSize();
+    panel.addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
+
+    auto bg = picture("common_bottom.png");
+    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f - 20);
+    const engine::Size bgSize = bg->contentSize();
+
+    auto frame = picture("common_kuang.png");
+    frame->setAnchorPoint({0.5f, 0.0f});
+    frame->setPosition(bgSize.width * 0.5f, 12);
+    auto close = button("common_exit.png", "common_exit.png", std::move(onClose));
+    close->setPosition(764, 402);
+    frame->addChild(menuOf({close}));
+    auto caption = picture(title);
+    caption->setPosition(387, 440);
+    frame->addChild(caption);
+
+    PanelFrame out{bg.get(), frame.get()};
+    bg->addChild(std::move(frame), 100);
+    panel.addChild(std::move(bg));
+    return out;
+}
+
+void popIn(engine::Node& node) {
+    node.setScale(0.1f);
+    node.runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f), engine::scaleTo(0.1f, 1.0f)}));
+}
+
+engine::Node* addBox(engine::Node& background, engine::Vec2 boxAt) {
+    auto lady = picture("common_meinv.png");
+    lady->setAnchorPoint({0, 0});
+    lady->setPosition(30, 15);
+    background.addChild(std::move(lady), 99);
+    auto box = picture("common_tm_kuang.png");
+    box->setPosition(boxAt);
+    engine::Node* raw = box.get();
+    background.addChild(std::move(box), 99);
+    return raw;
+}
+
+void claimTouches(engine::Node& panel, std::function<void(engine::Vec2)> began,
+                  std::function<void(engine::Vec2)> ended) {
+    auto listener = engine::TouchListener::create();
+    listener->swallow = true;
+    listener->onBegan = [began = std::move(began)](const engine::Touch& t) {
+        if (began) began(t.location);
+        return true;
+    };
+    listener->onEnded = [ended = std::move(ended)](const engine::Touch& t) {
+        if (ended) ended(t.location);
+    };
+    engine::Director::get().touches().addListener(listener, &panel);
+}
+
+}  // namespace reef::shop

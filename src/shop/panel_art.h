@@ -1,0 +1,59 @@
+#pragma once
+// Pieces the shop's panels share: pictures, buttons, picture-digit texts, notices, effects and
+// the common frame (dark veil, background, frame with close button and title).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/node.h"
+#include "engine/ui/digit_label.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/menu_item.h"
+#include "engine/ui/sprite.h"
+
+namespace reef::shop {
+
+inline constexpr engine::Color3B kTextColor{100, 200, 100};
+
+// A sprite from the named sheet frame, or from the file of that name when no frame has it.
+engine::Ptr<engine::Sprite> picture(std::string_view name);
+// A button with the two pictures; the handler runs when it is tapped.
+engine::Ptr<engine::MenuItem> button(std::string_view normal, std::string_view pressed,
+                                     std::function<void()> onTap);
+// A menu with its origin at (0, 0), so its items show where they are placed.
+engine::Ptr<engine::Menu> menuOf(std::vector<engine::Ptr<engine::MenuItem>> items);
+// Picture digits from "img/atlas_*.png" (glyphs from '0').
+engine::Ptr<engine::DigitLabel> digits(std::string_view text, std::string_view font, int glyphWidth,
+                                       int glyphHeight);
+// The sentence of a key of the text table.
+std::string text(std::string_view key);
+// The text with its first "%d" replaced by n (a data text is never used as a format).
+std::string withNumber(std::string_view textWithPlaceholder, int n);
+// "fmt" with its "%d" replaced by n: picture and key names.
+std::string named(std::string_view fmt, int n);
+// A closing notice (kind 1) with the text on `parent`, draw order 1000.
+engine::Node* notice(engine::Node& parent, std::string_view message);
+// A one-shot particle effect on `parent` that removes itself when it has run out.
+engine::Node* effect(engine::Node& parent, std::string_view plist, engine::Vec2 at, int z = 1000,
+                     float scale = 1.0f);
+// The centre of the visible area.
+engine::Vec2 visibleCentre();
+
+// The frame the panels share, built on `panel`: a dark veil over the whole screen, the
+// background "common_bottom.png" just below the screen centre, and on it the frame
+// "common_kuang.png" holding the close button and the title picture.
+struct PanelFrame {
+    engine::Node* background = nullptr;
+    engine::Node* frame = nullptr;
+};
+PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function<void()> onClose);
+// The background's pop-in: from 0.1 to 1.05 in 0.2 s, then 1.0 in 0.1 s.
+void popIn(engine::Node& node);
+// "common_meinv.png" at the background's left and the box "common_tm_kuang.png" at `boxAt`.
+engine::Node* addBox(engine::Node& background, engine::Vec2 boxAt);
+// A touch listener on `panel` that claims every touch, so nothing below is touched.
+void claimTouches(engine::Node& panel, std::function<void(engine::Vec2)> began = nullptr,
+                  std::function<void(engine::Vec2)> ended = nullptr);
+
+}  // namespace reef::shop
