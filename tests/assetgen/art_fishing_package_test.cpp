@@ -159,6 +159,12 @@ class FishingArt : public PackageTest {
 
 TEST_F(FishingArt, EveryPictureSheetFrameAndFontOfTheManifestLoads) {
     std::vector<std::string> errors;
+    // A frame name in two sheets would be replaced by whichever loads last and released with
+    // the wrong one.
+    std::map<std::string, std::string> frameSheet;
+    for (const auto& e : manifest)
+        if (e.kind == "frame" && !frameSheet.emplace(e.name, e.where).second)
+            errors.push_back(e.name + ": in both " + frameSheet[e.name] + " and " + e.where);
     for (const auto& e : manifest) {
         if (e.kind == "sheet") {
             if (e.name != e.where) errors.push_back(e.name + ": a sheet must be noted at itself");
