@@ -180,7 +180,10 @@ void FishLayer::CreatFishGroup(int groupId) { groups_.emplace_back(*this, groupI
 Fish* FishLayer::releaseOnRandomTrack(int type) {
     Ptr<Fish> fish = Fish::create(type);
     const std::vector<int> excluded = usedTracks_;
-    if (!Fish::CreateTrackFish(*fish, std::min(type, Fish::kLittleBoss), excluded)) return nullptr;
+    if (!Fish::CreateTrackFish(*fish, std::min(type, Fish::kLittleBoss), excluded)) {
+        fish->cleanup();  // its endless swim animations would otherwise keep it alive
+        return nullptr;
+    }
     useTrack(fish->trackId());
     return AddTrackFish(fish, fish->type(), fish->trackId(), 0);
 }

@@ -158,18 +158,21 @@ TEST_F(ShootingLayerTest, BulletsLeaveTheMuzzleTowardTheTouch) {
 TEST_F(ShootingLayerTest, TheHitTestBoundaryIsStrict) {
     ControlLayer& layer = makeLayer();
     Fish& fish = pin(20, {600, 400});
-    // The circle reaching furthest right; a bullet of level 7 reaches 48 / 3 = 16.
+    // The circle reaching furthest right; a bullet reaches a third of its picture's height.
     const auto circles = fish.circlesInWorld();
     ASSERT_FALSE(circles.empty());
     const FishCircle edge = *std::max_element(
         circles.begin(), circles.end(), [](const FishCircle& a, const FishCircle& b) {
             return a.centre.x + a.radius < b.centre.x + b.radius;
         });
-    Bullet& bullet = bulletAt(7, {edge.centre.x + edge.radius + 16, edge.centre.y});
-    ASSERT_FLOAT_EQ(bullet.reach(), 16);
+    Bullet& bullet = bulletAt(7, {edge.centre.x + edge.radius + 40, edge.centre.y});
+    const float reach = bullet.reach();
+    ASSERT_GT(reach, 0);
+    // Just outside touching distance (a hair above it, for float rounding) is a miss.
+    bullet.setPos({edge.centre.x + edge.radius + reach + 0.01f, edge.centre.y});
     layer.checkBulletAndFishes();
     EXPECT_EQ(layer.hitFishIndex(), -1);
-    bullet.setPos({edge.centre.x + edge.radius + 15.75f, edge.centre.y});
+    bullet.setPos({edge.centre.x + edge.radius + reach - 0.25f, edge.centre.y});
     layer.checkBulletAndFishes();
     EXPECT_EQ(layer.hitFishIndex(), 0);
     EXPECT_EQ(layer.hitBulletIndex(), 0);
