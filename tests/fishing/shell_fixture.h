@@ -98,6 +98,7 @@ class ShellTest : public FishingTest {
     }
 
     void TearDown() override {
+        for (int id : pinned_) FishTrack::m_mapVcBigTrackPoint.erase(id);
         world_ = nullptr;
         PanelRegistry::clear();
         SceneFlow::clear();
@@ -114,6 +115,26 @@ class ShellTest : public FishingTest {
         return *world_;
     }
 
+    // A fish of the type standing still at `at` (on a track whose points all lie there).
+    Fish& pin(int type, engine::Vec2 at) {
+        const int id = kPinnedTrack + static_cast<int>(pinned_.size());
+        VectorTrackInfo track;
+        for (int i = 0; i < 4000; ++i) track.points.push_back({at, 0.0});
+        FishTrack::m_mapVcBigTrackPoint[id] = std::move(track);
+        pinned_.push_back(id);
+        engine::Ptr<Fish> fish = Fish::create(type);
+        fish->cursor().Reset(id, true, 2);
+        Fish* added = world_->controlLayer()->fishLayer()->AddTrackFish(fish, fish->type(), id, 0);
+        EXPECT_NE(added, nullptr);
+        added->updateFishPos();
+        return *added;
+    }
+
+    // Every capture draw catches (true) or none does.
+    static void catchAll(bool yes) {
+        for (auto& row : StaticFunc::cFishGailv1) row.fill(yes ? 101.f : 0.f);
+    }
+
     // Children of the scene layer carrying a tag.
     int tagged(int tag) const {
         int n = 0;
@@ -123,6 +144,8 @@ class ShellTest : public FishingTest {
     }
 
     static constexpr int kPanelTag = 4242;
+    static constexpr int kPinnedTrack = 988000;  // first id of the pinned tracks
+    std::vector<int> pinned_;
     ServiceCounts services_;
     std::vector<std::pair<std::string, int>> opened_;  // panel name, kind
     int hallLoads_ = 0;
