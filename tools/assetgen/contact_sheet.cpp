@@ -128,7 +128,7 @@ void write_contact_sheet(const std::string& path) {
         fill_solid(c, pal::white.alpha(0.07));
         cairo_new_path(c);
         const double w = p.img.width() * sp.s, h = p.img.height() * sp.s;
-        paint_image(c, p.img, sp.x + (sp.cell - w) / 2, sp.y + (sp.cell - h) / 2, sp.s);
+        paint_image(c, p.img, sp.x + (sp.cell - w) / 2, sp.y + (sp.cell - h) / 2, sp.s, 1, true);
         TextStyle st{.size = 12, .bold = false, .fill = pal::foam, .fill_bottom = pal::foam};
         draw_text(c, p.name, sp.x + sp.cell / 2, sp.y + sp.cell + kLabel / 2 - 2,
                   fit_text(p.name, st, sp.cell - 4));

@@ -319,12 +319,14 @@ TextStyle fit_text(std::string_view text, TextStyle st, double max_w) {
     return st;
 }
 
-void paint_image(cairo_t* cr, const Image& img, double x, double y, double s, double alpha) {
+void paint_image(cairo_t* cr, const Image& img, double x, double y, double s, double alpha,
+                 bool fast) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
     cairo_set_source_surface(cr, img.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             fast ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }

@@ -191,8 +191,10 @@ void draw_text(cairo_t* cr, std::string_view text, double cx, double cy, const T
 // Largest size <= st.size at which `text` fits in max_w (outline included).
 TextStyle fit_text(std::string_view text, TextStyle st, double max_w);
 
-// Puts an image onto the context at (x, y), scaled by s.
-void paint_image(cairo_t* cr, const Image& img, double x, double y, double s = 1, double alpha = 1);
+// Puts an image onto the context at (x, y), scaled by s. `fast` trades the filtered downscale
+// for speed (review pictures only; package art keeps the good filter).
+void paint_image(cairo_t* cr, const Image& img, double x, double y, double s = 1, double alpha = 1,
+                 bool fast = false);
 // A scaled copy.
 Image scaled(const Image& img, double s);
 
