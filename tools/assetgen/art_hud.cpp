@@ -225,13 +225,14 @@ Image cooldown_ring() {
 
 // A quarter-ring frame that holds two skill buttons in the bottom-left corner.
 Image skill_corner() {
+    // Drawn for the bottom-right corner; the scene flips it for the bottom-left one.
     const int s = 150;
     Canvas c(s, s);
     cairo_t* cr = c;
     const PathFn arc = [&](cairo_t* c2) {
-        cairo_move_to(c2, 0, s);
-        cairo_line_to(c2, 0, s - 140);
-        cairo_arc(c2, 0, s, 140, -M_PI / 2, 0);
+        cairo_move_to(c2, s, s);
+        cairo_line_to(c2, s - 140, s);
+        cairo_arc(c2, s, s, 140, M_PI, 1.5 * M_PI);
         cairo_close_path(c2);
     };
     cartoon_shape(cr, arc, 0, 10, s, s - 10,
@@ -240,14 +241,14 @@ Image skill_corner() {
                    .line_width = 3,
                    .shadow = false});
     cairo_new_path(cr);
-    cairo_arc(cr, 0, s, 132, -M_PI / 2, 0);
+    cairo_arc(cr, s, s, 132, M_PI, 1.5 * M_PI);
     set_colour(cr, pal::gold);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    // The two sockets, at (33, 99) and (99, 33) from the bottom-left.
+    // The two sockets, 33 and 99 units in from the corner (the buttons' places).
     for (auto [x, y] : {std::pair{33.0, 99.0}, std::pair{99.0, 33.0}}) {
         cairo_new_path(cr);
-        cairo_arc(cr, x, s - y, 32, 0, 2 * M_PI);
+        cairo_arc(cr, s - x, s - y, 32, 0, 2 * M_PI);
         fill_solid(cr, hex(0x081a40).alpha(0.7));
         stroke_solid(cr, pal::gold_dark, 2.5);
     }
