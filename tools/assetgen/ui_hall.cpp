@@ -164,13 +164,14 @@ Image hall_fish(int kind, int frame, int frames) {
     return c.image();
 }
 
-// Gulls face left; the wings beat up and down through the seven frames.
+// Gulls face left; the wings beat up and down through the seven frames. Thick ink, because the
+// hall shows them at a fifth of this size.
 Image gull(int frame) {
-    const int w = 240, h = 150;
+    const int w = 240, h = 180;
     Canvas c(w, h);
     cairo_t* cr = c;
     const double phase = (frame - 1) / 7.0, lift = std::cos(phase * 2 * kPi);
-    const double cx = 124, cy = 80;
+    const double cx = 124, cy = 96;
     auto wing = [&](double dx, double reach, const Rgba& top, const Rgba& bottom) {
         const double tip_x = cx + 40 + dx, tip_y = cy - 8 - reach * lift;
         const double elbow_x = cx + 8 + dx, elbow_y = cy - 8 - reach * 0.55 * lift - 6;
@@ -183,9 +184,9 @@ Image gull(int frame) {
         };
         const double y0 = std::min(tip_y, cy - 10), y1 = std::max(tip_y, cy);
         cartoon_shape(cr, path, cx - 30 + dx, y0, tip_x - cx + 30, y1 - y0 + 4,
-                      {top, bottom, pal::ink, 3, false, false});
+                      {top, bottom, pal::ink, 6, false, false});
         cairo_new_path(cr);
-        cairo_arc(cr, tip_x - 3, tip_y + (lift > 0 ? 5 : -5), 6, 0, 2 * kPi);
+        cairo_arc(cr, tip_x - 4, tip_y + (lift > 0 ? 6 : -6), 10, 0, 2 * kPi);
         fill_solid(cr, pal::ink);
         cairo_new_path(cr);
     };
@@ -199,20 +200,20 @@ Image gull(int frame) {
         cairo_close_path(k);
     };
     cartoon_shape(cr, body, cx - 62, cy - 26, 154, 48,
-                  {pal::white, pal::silver, pal::ink, 3, true, true});
+                  {pal::white, pal::silver, pal::ink, 6, true, true});
     cairo_new_path(cr);
     cairo_arc(cr, cx - 62, cy - 14, 18, 0, 2 * kPi);
     fill_linear(cr, 0, cy - 32, 0, cy + 4, {{0, pal::white}, {1, pal::silver}});
-    stroke_solid(cr, pal::ink, 3);
+    stroke_solid(cr, pal::ink, 6);
     cairo_new_path(cr);
     cairo_move_to(cr, cx - 76, cy - 16);
     cairo_line_to(cr, cx - 106, cy - 10);
     cairo_line_to(cr, cx - 76, cy - 4);
     cairo_close_path(cr);
     fill_solid(cr, pal::yellow);
-    stroke_solid(cr, pal::ink, 2.5);
+    stroke_solid(cr, pal::ink, 5);
     cairo_new_path(cr);
-    cairo_arc(cr, cx - 66, cy - 20, 4, 0, 2 * kPi);
+    cairo_arc(cr, cx - 66, cy - 20, 6, 0, 2 * kPi);
     fill_solid(cr, pal::ink);
     cairo_new_path(cr);
     wing(0, 70, pal::white, pal::silver);
