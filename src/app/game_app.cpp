@@ -5,6 +5,7 @@
 #include "app/load_res.h"
 #include "app/load_res1.h"
 #include "app/logo_layer.h"
+#include "fishing/fishing_screens.h"
 #include "hall/hall_screens.h"
 #include "online/game_server.h"
 
@@ -16,6 +17,7 @@ SceneFlow::Factory installGame() {
     SceneFlow::registerScreen(Screen::LoadRes, &LoadRes::scene);
     SceneFlow::registerScreen(Screen::LoadRes1, &LoadRes1::scene);
     registerHallScreens();
+    registerFishingScreens();
     GameServer::install();
     return &AppDelegate::applicationDidFinishLaunching;
 }

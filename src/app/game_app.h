@@ -6,9 +6,9 @@
 
 namespace reef {
 
-// Registers every screen with the scene flow (the splash, the title, the two loading screens and
-// the hall), installs the server requests into StaticFunc, and returns the factory of the first
-// scene (the splash).
+// Registers every screen with the scene flow (the splash, the title, the two loading screens, the
+// hall and the fishing scene), installs the server requests into StaticFunc, and returns the
+// factory of the first scene (the splash).
 SceneFlow::Factory installGame();
 
 }  // namespace reef

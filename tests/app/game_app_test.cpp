@@ -12,7 +12,7 @@ namespace {
 TEST_F(AppTest, InstallGameRegistersTheFrameScreensAndStartsOnTheSplash) {
     const SceneFlow::Factory first = installGame();
     for (Screen s : {Screen::LogoLayer, Screen::GameBegin, Screen::LoadRes, Screen::LoadRes1,
-                     Screen::GameHallLayer}) {
+                     Screen::GameHallLayer, Screen::HelloWorld}) {
         EXPECT_TRUE(SceneFlow::isRegistered(s)) << static_cast<int>(s);
     }
 
