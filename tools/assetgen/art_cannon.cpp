@@ -330,7 +330,7 @@ Image flame() {
 }
 
 Image level_plate(int family) {
-    const int w = 66, h = 24;
+    const int w = 60, h = 24;  // fits between the level buttons and holds "10000"
     const Family& f = kFamilies[family - 1];
     Canvas c(w, h);
     cairo_t* cr = c;
@@ -410,7 +410,7 @@ Image assembled(const Image& b, const Image& bar, const Image& barrel_img, const
                 by + 82 - 82 * 0.2 - barrel_img.height() * 0.8);
     paint_image(c, minus, 90 - 22, by + 82 - 23 - 22);
     paint_image(c, plus, 194 - 22, by + 82 - 23 - 22);
-    paint_image(c, plate, 142 - 33, by + 82 - 18 - 12);
+    paint_image(c, plate, 142 - 30, by + 82 - 18 - 12);
     return c.image();
 }
 
