@@ -362,6 +362,23 @@ Image side_column() {
         cairo_close_path(k);
     };
     cartoon_shape(cr, pillar, 0, 0, 140, H, {look.rock, look.rock_dark, pal::ink, 4, true, true});
+    // Pits, cracks and moss patches so the pillar reads as stone.
+    cairo_save(cr);
+    pillar(cr);
+    cairo_clip(cr);
+    for (int i = 0; i < 40; ++i) {
+        ellipse(cr, rng.range(0, 120), rng.range(0, H), rng.range(3, 9), rng.range(2, 6));
+        fill_solid(cr, look.rock_dark.alpha(0.45));
+        cairo_new_path(cr);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double y = rng.range(40, H - 40);
+        cairo_move_to(cr, 0, y);
+        cairo_curve_to(cr, 30, y + 10, 60, y - 8, 110, y + 6);
+        stroke_solid(cr, pal::lime.alpha(0.55), 8);
+        cairo_new_path(cr);
+    }
+    cairo_restore(cr);
     for (int i = 0; i < 6; ++i)
         seaweed(cr, rng.range(40, 140), H - rng.range(0, 30), rng.range(220, 420),
                 i % 2 ? pal::green : pal::lime, rng.range(0, 6));
