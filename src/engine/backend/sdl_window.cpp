@@ -77,10 +77,12 @@ void SdlWindow::handle(const SDL_Event& e) {
                     applySize();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    if (handlers_.background) handlers_.background();
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setBackground(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
-                    if (handlers_.foreground) handlers_.foreground();
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setBackground(false);
                     break;
                 default:
                     break;
@@ -121,6 +123,9 @@ void SdlWindow::handle(const SDL_Event& e) {
                 sink->submit();
             else if (sink && k == SDLK_ESCAPE)
                 TextInput::get().dismiss();
+            else if (!e.key.repeat && (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) &&
+                                                         (e.key.keysym.mod & KMOD_ALT))))
+                toggleFullscreen();
             else if (k == SDLK_ESCAPE && !e.key.repeat) {
                 backDown_ = true;
                 d.queueKey(kKeyBack, true);
@@ -136,6 +141,25 @@ void SdlWindow::handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void SdlWindow::setBackground(bool background) {
+    // Minimising also takes the focus away: the game hears each change once.
+    if (background == background_) return;
+    background_ = background;
+    if (background) {
+        mouseDown_ = false;
+        if (handlers_.background) handlers_.background();
+    } else if (handlers_.foreground) {
+        handlers_.foreground();
+    }
+}
+
+void SdlWindow::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log("fullscreen: %s", SDL_GetError());
+    applySize();
 }
 
 }  // namespace engine

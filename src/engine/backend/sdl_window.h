@@ -18,8 +18,8 @@ class SdlWindow {
   public:
     struct Handlers {
         std::function<void()> quit;        // the window was closed
-        std::function<void()> background;  // minimised
-        std::function<void()> foreground;  // restored
+        std::function<void()> background;  // minimised or lost the focus
+        std::function<void()> foreground;  // restored or focused again
     };
 
     // nullptr and a log line when no window can be opened (no display).
@@ -39,12 +39,16 @@ class SdlWindow {
   private:
     SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
     void handle(const SDL_Event& e);
+    void setBackground(bool background);
+    // F11 and Alt+Enter: desktop fullscreen and back.
+    void toggleFullscreen();
 
     SDL_Window* window_;  // owned; goes after the renderer
     std::unique_ptr<SdlRenderer> renderer_;
     Handlers handlers_;
     bool mouseDown_ = false;  // the left button is held: touch 0 is down
     bool backDown_ = false;   // Escape went to the game as the back key
+    bool background_ = false;  // the game was told it is in the background
 };
 
 }  // namespace engine
