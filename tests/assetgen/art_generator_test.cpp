@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data_package.h"
+#include "engine/res/image.h"
 
 namespace reef::test {
 namespace {
@@ -43,6 +44,20 @@ TEST(Generator, OneThreadWritesTheSamePackageAsMany) {
     }
     std::error_code ec;
     fs::remove_all(tmpl, ec);
+}
+
+// The review picture lies beside the package, not in it, and holds the pieces (a few rows of
+// 2400-wide cells at least).
+TEST(Generator, TheBuildWritesTheContactSheetBesideThePackage) {
+    const char* bin = std::getenv("REEFSHOT_BIN");
+    ASSERT_NE(bin, nullptr);
+    const fs::path sheet = fs::path(bin).parent_path().parent_path() / "contact_sheet.png";
+    ASSERT_TRUE(fs::exists(sheet)) << sheet;
+    const auto img = engine::decodeImage(readFile(sheet));
+    ASSERT_TRUE(img) << "the contact sheet does not decode";
+    EXPECT_EQ(img->width, 2400);
+    EXPECT_GT(img->height, 2000);
+    EXPECT_FALSE(fs::exists(packageDir() / "contact_sheet.png"));
 }
 
 }  // namespace
