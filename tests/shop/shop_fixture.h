@@ -22,6 +22,7 @@
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "shop/gongxi.h"
 
 namespace reef::test {
@@ -131,6 +132,23 @@ class ShopTest : public ::testing::Test {
             for (const auto& child : n.children()) walk(*child);
         };
         walk(root);
+        return out;
+    }
+    // Whether `node` or one of its descendants is a sprite showing the frame.
+    static bool showsFrame(engine::Node& node, std::string_view frame) {
+        const auto want = engine::SpriteFrameCache::get().frame(frame);
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(&node))
+            if (want && sprite->isFrameDisplayed(want.get())) return true;
+        for (const auto& child : node.children())
+            if (showsFrame(*child, frame)) return true;
+        return false;
+    }
+    // The direct children of `node` of type T, in draw order.
+    template <class T>
+    static std::vector<T*> childrenOf(engine::Node& node) {
+        std::vector<T*> out;
+        for (const auto& child : node.children())
+            if (auto* t = dynamic_cast<T*>(child.get())) out.push_back(t);
         return out;
     }
     // The sentence of a key with "%d" filled in.
