@@ -211,6 +211,8 @@ void Shop::buyVipPack() {
 }
 
 void Shop::buyYuBiSuc(const std::string& payload) {
+    // The pack page closes itself on success; it stays alive until the handler is done.
+    const engine::Ptr<Shop> self = engine::share(this);
     removeChildByTag(Loading::kTag);
     const int r = leadingInt(payload);
     if (PurchaseRules::isItem(r)) {
