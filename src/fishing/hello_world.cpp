@@ -258,7 +258,11 @@ void HelloWorld::buildMissions() {
 
 void HelloWorld::buildOverlays() {
     const float w = visible_.width, h = visible_.height;
-    bossOverlay_ = engine::NineSlice::create("boss_come_bg.png", {{70, 70}, {20, 20}});
+    bossOverlay_ = engine::NineSlice::create("boss_come_bg.png");
+    // The rim picture keeps caps of 70 at its sides and 20 at its top and bottom; its centre is
+    // what stretches over the screen.
+    const engine::Size rim = bossOverlay_->originalSize();
+    bossOverlay_->setCapInsets({{70, 20}, {rim.width - 140, rim.height - 40}});
     bossOverlay_->setPreferredSize({w, h});
     bossOverlay_->setPosition(w / 2, h / 2);
     bossOverlay_->setVisible(false);
@@ -273,8 +277,6 @@ void HelloWorld::buildOverlays() {
     wave_->setVisible(false);
     wave_->setAnchorPoint({0.2f, 0.5f});
     wave_->setPosition(w, h / 2);
-    // The wave picture covers the screen's height whatever the device.
-    if (wave_->contentSize().height > 0) wave_->setScale(h / wave_->contentSize().height);
     addChild(wave_, 10, kWaveTag);
 }
 

@@ -66,6 +66,16 @@ bool SkillBar::init(ControlLayer& layer) {
     const engine::Size v = engine::Director::get().visibleSize();
     const float W = v.width;
     const std::array<Vec2, 4> at = {{{33, 99}, {99, 33}, {W - 33, 99}, {W - 99, 33}}};
+    // The corner frames go first so that the buttons sit in their sockets, not under them.
+    auto left = shellPicture("jineng_kuang.png");
+    const engine::Size ks = left->contentSize();
+    left->setFlippedX(true);
+    left->setPosition(ks.width / 2, ks.height / 2);
+    layer.addChild(left, 1000);
+    auto right = shellPicture("jineng_kuang.png");
+    right->setPosition(W - ks.width / 2, ks.height / 2);
+    layer.addChild(right, 1000);
+
     for (int s = 1; s <= 4; ++s) {
         const std::string icon = "jineng_icon_" + std::to_string(s);
         auto item = shellButton(icon + ".png", icon + "_d.png", [this, s](engine::MenuItem&) {
@@ -90,15 +100,6 @@ bool SkillBar::init(ControlLayer& layer) {
         layer.addChild(menu, 1000);
         buttons_[idx(s)] = item;
     }
-    auto left = shellPicture("jineng_kuang.png");
-    const engine::Size ks = left->contentSize();
-    left->setFlippedX(true);
-    left->setPosition(ks.width / 2, ks.height / 2);
-    layer.addChild(left, 1000);
-    auto right = shellPicture("jineng_kuang.png");
-    right->setPosition(W - ks.width / 2, ks.height / 2);
-    layer.addChild(right, 1000);
-
     unlockListener_ = engine::Director::get().events().addListener(
         "UNLOCKJINENG", [this](const std::string&) { unlock_jineng(); }, 1);
     scheduleUpdate();

@@ -81,6 +81,7 @@ class ShellTest : public FishingTest {
         StaticFunc::setFileData("vipLevel.txt", 1);
         StaticFunc::setFileData("first_time.txt", 2);
         engine::Settings::get().setInt("unlockRoomNum", 1);
+        engine::Settings::get().setInt("touxiang", 2);
         StaticFunc::setOnlineServices(std::make_unique<CountingServices>(services_));
         for (const char* name : {"Shop", "Jiuji1", "RightDHM", "RightGY", "RightGG"}) {
             const std::string n = name;
