@@ -15,9 +15,13 @@
 #include "engine/res/texture_cache.h"
 #include "engine/ui/label.h"
 #include "fishing/shell_art.h"
-#include "hall/panel_registry.h"
 #include "hall/unlock_layer.h"
+#include "rewards/jiuji1.h"
 #include "shop/gongxi.h"
+#include "shop/right_dhm.h"
+#include "shop/right_gg.h"
+#include "shop/right_gy.h"
+#include "shop/shop.h"
 
 namespace reef {
 
@@ -307,7 +311,7 @@ void HelloWorld::addPanel(engine::Ptr<engine::Node> panel, int z) {
     if (panel) addChild(panel, z);
 }
 
-void HelloWorld::openShop(int kind) { addPanel(PanelRegistry::create("Shop", kind)); }
+void HelloWorld::openShop(int kind) { addPanel(Shop::create(kind)); }
 
 // --- music and time ---
 
@@ -471,7 +475,7 @@ void HelloWorld::yuchaoZou(float) {
 // --- announcements ---
 
 void HelloWorld::scene_laba() {
-    addPanel(PanelRegistry::create("Jiuji1", 2));
+    addPanel(Jiuji1::create(Jiuji1::kFishingKind));
     const bool missionShown = mission_ && mission_->parent() == this;
     if (!missionShown && bossMission_ && bossMission_->parent() == this)
         bossMission_->runAction(engine::moveBy(0.5f, {0, 190}));
@@ -603,17 +607,17 @@ void HelloWorld::rightSetFunc() {
 
 void HelloWorld::rightDuihuanFunc() {
     rightSetFunc();
-    addPanel(PanelRegistry::create("RightDHM", 2));
+    addPanel(RightDHM::create(2));
 }
 
 void HelloWorld::rightAboutFunc() {
     rightSetFunc();
-    addPanel(PanelRegistry::create("RightGY"));
+    addPanel(RightGY::create());
 }
 
 void HelloWorld::rightGonggaoFunc() {
     rightSetFunc();
-    addPanel(PanelRegistry::create("RightGG"));
+    addPanel(RightGG::create());
 }
 
 void HelloWorld::rightSoundFunc() {

@@ -15,8 +15,8 @@
 #include "engine/ui/nine_slice.h"
 #include "engine/ui/progress_timer.h"
 #include "fishing/shell_art.h"
-#include "hall/panel_registry.h"
 #include "shop/gongxi.h"
+#include "shop/shop.h"
 
 namespace reef {
 
@@ -158,7 +158,7 @@ void SkillBar::vipPopup(int skill) {
     auto ok = shellButton("common_queding.png", "common_queding_d.png", [this](engine::MenuItem&) {
         engine::Node* parent = layer_->parent();
         if (!parent) return;
-        if (auto shop = PanelRegistry::create("Shop", 5)) parent->addChild(shop, 1000);
+        if (auto shop = Shop::create(5)) parent->addChild(shop, 1000);
     });
     ok->setPosition(bs.width / 2, bs.height * 0.18f);
     auto menu = engine::Menu::create({ok});

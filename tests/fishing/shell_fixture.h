@@ -1,7 +1,7 @@
 #pragma once
 // The fishing scene on the headless bench: the scene, skill and common sheets and animations
-// loaded as the fishing loading screen loads them, fake panels that record how they were opened,
-// a fake hall loading screen, and fake server services that count the requests.
+// loaded as the fishing loading screen loads them, a fake hall loading screen, and fake server
+// services that count the requests.
 
 #include <memory>
 #include <string>
@@ -13,7 +13,6 @@
 #include "engine/core/director.h"
 #include "fishing/hello_world.h"
 #include "fishing_harness.h"
-#include "hall/panel_registry.h"
 
 namespace reef::test {
 
@@ -83,15 +82,6 @@ class ShellTest : public FishingTest {
         engine::Settings::get().setInt("unlockRoomNum", 1);
         engine::Settings::get().setInt("touxiang", 2);
         StaticFunc::setOnlineServices(std::make_unique<CountingServices>(services_));
-        for (const char* name : {"Shop", "Jiuji1", "RightDHM", "RightGY", "RightGG"}) {
-            const std::string n = name;
-            PanelRegistry::set(name, [this, n](int kind) {
-                opened_.emplace_back(n, kind);
-                auto panel = engine::Node::create();
-                panel->setTag(kPanelTag);
-                return panel;
-            });
-        }
         SceneFlow::registerScreen(Screen::LoadRes1, [this] {
             ++hallLoads_;
             return engine::Scene::create();
@@ -101,7 +91,6 @@ class ShellTest : public FishingTest {
     void TearDown() override {
         for (int id : pinned_) FishTrack::m_mapVcBigTrackPoint.erase(id);
         world_ = nullptr;
-        PanelRegistry::clear();
         SceneFlow::clear();
         FishingTest::TearDown();
         StaticFunc::setOnlineServices(nullptr);
@@ -136,6 +125,15 @@ class ShellTest : public FishingTest {
         for (auto& row : StaticFunc::cFishGailv1) row.fill(yes ? 101.f : 0.f);
     }
 
+    // The panels of a class open on the scene layer.
+    template <class Panel>
+    std::vector<Panel*> panels() const {
+        std::vector<Panel*> found;
+        for (const auto& child : world_->children())
+            if (auto* p = dynamic_cast<Panel*>(child.get())) found.push_back(p);
+        return found;
+    }
+
     // Children of the scene layer carrying a tag.
     int tagged(int tag) const {
         int n = 0;
@@ -144,11 +142,9 @@ class ShellTest : public FishingTest {
         return n;
     }
 
-    static constexpr int kPanelTag = 4242;
     static constexpr int kPinnedTrack = 988000;  // first id of the pinned tracks
     std::vector<int> pinned_;
     ServiceCounts services_;
-    std::vector<std::pair<std::string, int>> opened_;  // panel name, kind
     int hallLoads_ = 0;
     engine::Ptr<HelloWorld> world_;
 };

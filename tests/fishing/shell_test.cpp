@@ -4,7 +4,10 @@
 
 #include "engine/core/director.h"
 #include "engine/res/settings.h"
+#include "rewards/jiuji1.h"
 #include "shell_fixture.h"
+#include "shop/right_gy.h"
+#include "shop/shop.h"
 
 namespace reef::test {
 namespace {
@@ -81,7 +84,7 @@ TEST_F(ShellTest, OneNoMoneyToastPerMusicPeriod) {
     Director::get().events().dispatch("SCENE_NOMONEY");
     Director::get().events().dispatch("SCENE_NOMONEY");
     EXPECT_EQ(tagged(HelloWorld::kToastTag), 1);
-    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(panels<Shop>().empty());
     StaticFunc::isPause = true;  // the music counter stands still
     seconds(4);                  // the toast is gone, the guard stays
     StaticFunc::isPause = false;
@@ -106,7 +109,6 @@ TEST_F(ShellTest, NoMoneyOpensTheShopOnceBothFreeSkillsAreUsed) {
         int kind;
     };
     for (const Case c : {Case{0, 5}, Case{1, 2}}) {
-        opened_.clear();
         auto& settings = engine::Settings::get();
         settings.setInt("tianhuo_flag", 1);
         settings.setInt("zhadan_flag", 1);
@@ -115,8 +117,8 @@ TEST_F(ShellTest, NoMoneyOpensTheShopOnceBothFreeSkillsAreUsed) {
         Director::get().events().dispatch("SCENE_NOMONEY");
         Director::get().events().dispatch("SCENE_NOMONEY");
         EXPECT_EQ(tagged(HelloWorld::kToastTag), 0);
-        ASSERT_EQ(opened_.size(), 1u);
-        EXPECT_EQ(opened_[0], std::make_pair(std::string("Shop"), c.kind));
+        ASSERT_EQ(panels<Shop>().size(), 1u);
+        EXPECT_EQ(panels<Shop>()[0]->kind(), c.kind);
         world_->removeFromParent(true);
         Director::get().events().removeAll();
     }
@@ -214,8 +216,7 @@ TEST_F(ShellTest, SideMenuFoldsAndUnfolds) {
     EXPECT_TRUE(w.sideButton(0)->isVisible());
     EXPECT_NEAR(w.sideButton(0)->position().x, x0, 0.01);
     EXPECT_FLOAT_EQ(w.sideButton(0)->rotation(), 0);
-    ASSERT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(opened_[0].first, "RightGY");
+    EXPECT_EQ(panels<RightGY>().size(), 1u);
 }
 
 // What leaving left behind, to compare the ways out.
@@ -286,8 +287,8 @@ TEST_F(ShellTest, ThePurchasedVipPackHidesTheOffers) {
 TEST_F(ShellTest, ACompletedStageOpensTheSlot) {
     enter();
     Director::get().events().dispatch("SCENE_LABA");
-    ASSERT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(opened_[0], std::make_pair(std::string("Jiuji1"), 2));
+    ASSERT_EQ(panels<Jiuji1>().size(), 1u);
+    EXPECT_EQ(panels<Jiuji1>()[0]->kind(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/director.h"
 #include "engine/res/settings.h"
 #include "shell_fixture.h"
+#include "shop/gongxi.h"
+#include "shop/shop.h"
 
 namespace reef::test {
 namespace {
@@ -88,6 +90,19 @@ TEST_F(SkillTest, RefusalsCostNothing) {
         EXPECT_TRUE(bar().button(c.skill)->isEnabled());
         EXPECT_EQ(notices(), c.popup ? 0 : 1);
         EXPECT_EQ(tagged(SkillBar::kVipPopupTag), c.popup ? 1 : 0);
+        if (c.popup) {
+            // Its OK button opens the VIP pack page of the shop.
+            auto* popup = dynamic_cast<Gongxi*>(world_->getChildByTag(SkillBar::kVipPopupTag));
+            ASSERT_NE(popup, nullptr);
+            engine::MenuItem* ok = nullptr;
+            for (const auto& child : popup->background()->children())
+                if (auto* menu = dynamic_cast<engine::Menu*>(child.get()))
+                    ok = dynamic_cast<engine::MenuItem*>(menu->children().at(0).get());
+            ASSERT_NE(ok, nullptr);
+            ok->activate();
+            ASSERT_EQ(panels<Shop>().size(), 1u);
+            EXPECT_EQ(panels<Shop>()[0]->kind(), 5);
+        }
         EXPECT_EQ(StaticFunc::isJSing, c.rapid);
         EXPECT_EQ(StaticFunc::isBFing, c.frozen);
         EXPECT_FLOAT_EQ(StaticFunc::TH_cdtime, 0);
