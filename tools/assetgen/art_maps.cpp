@@ -322,7 +322,7 @@ Image map_treasure() {
     sand(cr, rng, hex(0xa8c0f0), hex(0x4a5ab0));
     for (int i = 0; i < 6; ++i) {
         const Pt p = edge_spot(rng);
-        rock(c, rng, p.x, p.y, rng.range(40, 70), hex(0x5b6b8a), pal::violet);
+        rock(c, rng, p.x, p.y, rng.range(40, 70), hex(0xa8b4d8), pal::violet);
     }
     for (int i = 0; i < 6; ++i) {
         const Pt p = edge_spot(rng);
