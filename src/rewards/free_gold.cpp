@@ -16,6 +16,7 @@
 #include "rewards/review_link.h"
 #include "rewards/reward_art.h"
 #include "shop/gongxi.h"
+#include "shop/shop.h"
 
 namespace reef {
 
@@ -27,11 +28,6 @@ constexpr engine::Vec2 kChestPositions[FreeGold::kSlots] = {
 };
 constexpr int kArrowBobTag = 7;
 constexpr const char* kTabPictures[3] = {"mf_btn_2", "mf_btn_3", "mf_btn_4"};
-
-FreeGold::PanelFactory& vipOffer() {
-    static FreeGold::PanelFactory factory;
-    return factory;
-}
 
 std::string flagKey(int slot) { return rewards::named("zd_jiangli_%d", slot + 1); }
 
@@ -70,8 +66,6 @@ FreeGold::Range FreeGold::chestRange(int vip) {
 engine::Vec2 FreeGold::chestPosition(int slot) { return kChestPositions[slot]; }
 
 std::string FreeGold::slotLabel(int slot) { return twoDigits(2 * slot) + ":00"; }
-
-void FreeGold::setVipOffer(PanelFactory factory) { vipOffer() = std::move(factory); }
 
 engine::Ptr<FreeGold> FreeGold::create(int) {
     auto panel = engine::make<FreeGold>();
@@ -318,8 +312,7 @@ void FreeGold::lingqu(int slot) {
             auto ok = rewards::button("common_queding.png", "common_queding_d.png", "",
                                       [this](engine::MenuItem&) {
                                           StaticFunc::buttonSound();
-                                          if (!vipOffer()) return;
-                                          if (auto shop = vipOffer()(4))
+                                          if (auto shop = Shop::create(kVipOfferKind))
                                               addChild(std::move(shop), rewards::kPopupZ);
                                       });
             ok->setPosition(ps.width / 2, ps.height * 0.25f);

@@ -7,7 +7,6 @@
 // The panel swallows every touch while open.
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/core/node.h"
@@ -24,6 +23,7 @@ class FreeGold : public engine::Node {
     static constexpr float kDialScale = 0.69f;   // chest positions are laid out at this scale
     static constexpr int kVipChestLevel = 4;     // VIP chests open from this VIP level on
     static constexpr int kFollowOperation = 33;  // host operation of the follow offer
+    static constexpr int kVipOfferKind = 4;      // the shop's VIP pack page, from the hall
 
     // Tabs, also the tags of their buttons.
     enum Tab { kChests = 2, kReview = 3, kFollow = 4 };
@@ -38,11 +38,6 @@ class FreeGold : public engine::Node {
     static engine::Vec2 chestPosition(int slot);
     // "00:00" ... "22:00".
     static std::string slotLabel(int slot);
-
-    // Builds the VIP offer (the shop of a kind) that a VIP chest leads to below VIP 4. Until one
-    // is set, the prompt's confirm button only closes over nothing.
-    using PanelFactory = std::function<engine::Ptr<engine::Node>(int kind)>;
-    static void setVipOffer(PanelFactory factory);
 
     // The panel. It opens from the hall only, so the kind is not used (the hall passes 0).
     static engine::Ptr<FreeGold> create(int kind = 0);

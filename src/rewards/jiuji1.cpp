@@ -243,7 +243,10 @@ void Jiuji1::lingqu() {
 
 void Jiuji1::exit() {
     StaticFunc::isPause = false;
-    StaticFunc::playMusic(StaticFunc::isBossing ? 2 : 1);
+    if (kind_ == kFishingKind)
+        StaticFunc::playMusic(StaticFunc::isBossing ? 2 : 1);
+    else
+        StaticFunc::playMusic(0);  // back to the hall's tune
     engine::Ptr<engine::Node> self(this);
     removeFromParent();
 }

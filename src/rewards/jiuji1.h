@@ -42,7 +42,7 @@ class Jiuji1 : public engine::Node {
     void qidongResult(float dt);
     // Pays the last spin and closes; before any spin it only says so.
     void lingqu();
-    // Closes without paying.
+    // Closes without paying and puts the screen's tune back.
     void exit();
     // Lever grabbed (scale 1.1) or released (scale 1, upright).
     void setLBstatus(bool grabbed);

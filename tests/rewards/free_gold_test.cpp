@@ -11,6 +11,7 @@
 #include "rewards/review_link.h"
 #include "rewards/reward_art.h"
 #include "rewards_fixture.h"
+#include "shop/shop.h"
 
 namespace reef::test {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 class FreeGoldTest : public RewardsTest {
   protected:
     void TearDown() override {
-        FreeGold::setVipOffer(nullptr);
         ReviewLink::set("");
         RewardsTest::TearDown();
     }
@@ -111,11 +111,6 @@ TEST_F(FreeGoldTest, OddHoursAndMinutesLeaveTheSlotAlone) {
 
 TEST_F(FreeGoldTest, BelowVipFourAVipChestLeadsToTheVipOffer) {
     StaticFunc::setFileData("vipLevel.txt", 3);
-    std::vector<int> offers;
-    FreeGold::setVipOffer([&offers](int kind) {
-        offers.push_back(kind);
-        return engine::Node::create();
-    });
     engine::fixClock(at(6, 0, 0));
     FreeGold* panel = open();
     tap(*panel->chest(3));
@@ -135,7 +130,12 @@ TEST_F(FreeGoldTest, BelowVipFourAVipChestLeadsToTheVipOffer) {
             if (auto* item = dynamic_cast<engine::MenuItem*>(c.get())) ok = item;
     ASSERT_NE(ok, nullptr);
     tap(*ok);
-    EXPECT_EQ(offers, std::vector<int>{4});
+    Shop* offer = nullptr;
+    for (auto& c : panel->children())
+        if (auto* shop = dynamic_cast<Shop*>(c.get())) offer = shop;
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->kind(), 4);
+    EXPECT_EQ(offer->localZOrder(), 1000);
 }
 
 TEST_F(FreeGoldTest, FromVipFourTheVipChestPaysTwiceTheDraw) {

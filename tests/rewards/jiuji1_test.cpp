@@ -265,6 +265,7 @@ TEST_F(Jiuji1Test, FromTheHallTheClaimGoesIntoTheRecord) {
     tap(*panel->claimButton());
     EXPECT_EQ(coins(), 2000 + prize);
     EXPECT_EQ(events, std::vector<std::string>{"HALLMONEY "});
+    EXPECT_EQ(engine::Audio::get().currentMusic(), "music/hall_music1.mp3");
 }
 
 // Every reel of many spins, frame by frame: it stops once its time is up, exactly on its digit,
