@@ -21,7 +21,8 @@ Image bullet(const Rgba& body, const Rgba& glow_c, int w, int h) {
     const double cx = w / 2.0, r = w * 0.3;
     cairo_new_path(cr);
     ellipse(cr, cx, h * 0.55, w * 0.5, h * 0.45);
-    fill_radial(cr, cx, h * 0.45, h * 0.5, {{0, glow_c.alpha(0.85)}, {0.5, glow_c.alpha(0.4)}, {1, glow_c.alpha(0)}});
+    fill_radial(cr, cx, h * 0.45, h * 0.5,
+                {{0, glow_c.alpha(0.85)}, {0.5, glow_c.alpha(0.4)}, {1, glow_c.alpha(0)}});
     cairo_new_path(cr);
     cairo_move_to(cr, cx - r, h * 0.75);
     cairo_line_to(cr, cx - r, h * 0.35);
@@ -116,9 +117,11 @@ Image burst(int d, double t, const Rgba& hot, const Rgba& outer, std::uint64_t s
         for (int i = 0; i < 9; ++i) {
             const double a = 2 * M_PI * i / 9 + rng.range(0, 0.5);
             const double pr = d * 0.07 * (0.5 + t);
+            const double px = cx + std::cos(a) * r * 0.9, py = cx + std::sin(a) * r * 0.9;
             cairo_new_path(cr);
-            cairo_arc(cr, cx + std::cos(a) * r * 0.9, cx + std::sin(a) * r * 0.9, pr, 0, 2 * M_PI);
-            fill_solid(cr, hex(0x5a5a6a).alpha(0.5 * fade));
+            cairo_arc(cr, px, py, pr, 0, 2 * M_PI);
+            fill_radial(cr, px, py, pr,
+                        {{0, hex(0x8a8a9a).alpha(0.55 * fade)}, {1, hex(0x5a5a6a).alpha(0)}});
         }
     cairo_new_path(cr);
     return c.image();
