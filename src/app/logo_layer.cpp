@@ -20,13 +20,13 @@ namespace reef {
 
 namespace {
 
-// Boss sheets beyond the first come with the rooms unlocked from the fourth on.
+// The boss sheet of every unlocked room. (Rooms 2 and 3 count too: their sheets come with the
+// boss mission that unlocks them, and after a restart nothing else would load them again.)
 void loadBossSheets() {
     auto& frames = engine::SpriteFrameCache::get();
     frames.addSheet("boss/boss1.plist", "boss/boss1.zeq");
     const int rooms = engine::Settings::get().getInt("unlockRoomNum");
-    if (rooms <= 3) return;
-    for (int g = 4; g <= std::min(rooms, 12); ++g) {
+    for (int g = 2; g <= std::min(rooms, 12); ++g) {
         const std::string base = "boss/boss" + std::to_string(g);
         frames.addSheet(base + ".plist", base + ".zeq");
     }

@@ -11,7 +11,7 @@
 #include "shop/panel_art.h"
 #include "shop/promo_code.h"
 #include "shop/purchase_rules.h"
-#include "shop/redeem_server.h"
+#include "online/server_address.h"
 
 namespace reef {
 
@@ -87,7 +87,7 @@ void RightDHM::duihuan() {
     // The answer may come after the panel was closed; it holds the panel until then.
     engine::Ptr<RightDHM> self = engine::share(this);
     engine::Http::get().post(
-        RedeemServer::url(RedeemServer::kGiftPath), RedeemServer::body(code), kRequestTag,
+        ServerAddress::url("/google/v1/gift.php"), "code=" + formEncode(code), kRequestTag,
         [self](const engine::HttpResponse& r) { self->onAnswer(r.ok, r.body); });
 }
 
@@ -155,7 +155,7 @@ void RightDHM::creditCoins(int coins) {
 }
 
 void RightDHM::duihuanma_woshou() {
-    engine::Http::get().post(RedeemServer::url(RedeemServer::kAckPath), RedeemServer::body(code_),
+    engine::Http::get().post(ServerAddress::url("/google/v1/gift_hand.php"), "code=" + formEncode(code_),
                              kRequestTag, [](const engine::HttpResponse&) {});
 }
 

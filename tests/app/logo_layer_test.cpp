@@ -107,9 +107,9 @@ TEST_F(LogoLayerTest, BossSheetsFollowTheUnlockedRooms) {
         int rooms;
         std::vector<int> loaded;
     };
-    for (const Case& c : {Case{1, {1}}, Case{3, {1}}, Case{6, {1, 4, 5, 6}},
-                          Case{12, {1, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-                          Case{15, {1, 4, 5, 6, 7, 8, 9, 10, 11, 12}}}) {
+    for (const Case& c : {Case{0, {1}}, Case{1, {1}}, Case{3, {1, 2, 3}}, Case{6, {1, 2, 3, 4, 5, 6}},
+                          Case{12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+                          Case{15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}}) {
         clearGameCaches();
         Settings::get().setInt("firstLogin", 8);
         Settings::get().setInt("unlockRoomNum", c.rooms);
@@ -129,7 +129,7 @@ TEST_F(LogoLayerTest, BossAnimationsAreBuiltForTheUnlockedRoomsWhoseFramesAreLoa
     Settings::get().setInt("unlockRoomNum", 6);
     auto splash = offscreen();
     for (int i = 0; i <= 14; ++i) splash->updataDisplay(0.01f);
-    for (int g : {1, 4, 5, 6}) {
+    for (int g : {1, 2, 3, 4, 5, 6}) {
         const auto anim = AnimationCache::get().get("boss_animation_" + std::to_string(g));
         const auto fast = AnimationCache::get().get("dboss_animation_" + std::to_string(g));
         ASSERT_TRUE(anim && fast) << g;

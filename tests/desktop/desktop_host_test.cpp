@@ -2,11 +2,11 @@
 // quit question, and the configured addresses.
 
 // The desktop folder builds only the program, so its host is compiled into this test.
-#include "desktop/desktop_host.cpp"
 
 #include <fstream>
 
-#include "app_fixture.h"
+#include "app/app_fixture.h"
+#include "desktop/desktop_host.h"
 #include "engine/io/open_url.h"
 
 namespace reef::test {

@@ -12,7 +12,7 @@
 #include "engine/ui/edit_box.h"
 #include "shop/loading.h"
 #include "shop/promo_code.h"
-#include "shop/redeem_server.h"
+#include "online/server_address.h"
 #include "shop/right_dhm.h"
 #include "shop_fixture.h"
 
@@ -71,11 +71,10 @@ class RedeemTest : public ShopTest {
   protected:
     void SetUp() override {
         ShopTest::SetUp();
-        const std::string base = server.base();
-        RedeemServer::setUrl([base](std::string_view path) { return base + std::string(path); });
+        ASSERT_TRUE(ServerAddress::set(server.base()));
     }
     void TearDown() override {
-        RedeemServer::setUrl(nullptr);
+        ServerAddress::set(ServerAddress::kDefault);
         PromoCode::set(PromoCode::kDefault);
         ShopTest::TearDown();
     }
@@ -266,8 +265,7 @@ TEST_F(RedeemTest, RefusalsCreditNothingAndKeepThePanelOpen) {
 
 TEST_F(RedeemTest, NoAnswerAndAnEmptyCode) {
     engine::Http::get().setTimeouts(500, 1000);
-    RedeemServer::setUrl(
-        [](std::string_view path) { return "http://127.0.0.1:1" + std::string(path); });
+    ASSERT_TRUE(ServerAddress::set("http://127.0.0.1:1"));
     open(1);
     redeem("CODE");
     EXPECT_EQ(held->getChildByTag(Loading::kTag), nullptr);
