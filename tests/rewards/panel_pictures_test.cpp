@@ -1,6 +1,7 @@
 // The three panels drawn off-screen: every picture they name is in the package, and the picture
 // shows what the player should see. The PNGs go to $REEFSHOT_SHOTS when it is set.
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/backend/software_target.h"
@@ -33,6 +34,20 @@ class PanelPicturesTest : public RewardsTest {
         const engine::Color4B c = target->pixel(static_cast<int>(p.x), static_cast<int>(768 - p.y));
         return c.r + c.g + c.b;
     }
+    // Mean of max - min channel over a node's content on the screen.
+    int saturation(const engine::Node& node) const {
+        const engine::Size size = node.contentSize();
+        long sum = 0, n = 0;
+        for (float y = 0; y < size.height; y += 2)
+            for (float x = 0; x < size.width; x += 2) {
+                const engine::Vec2 p = node.convertToWorldSpace({x, y});
+                const engine::Color4B c =
+                    target->pixel(static_cast<int>(p.x), static_cast<int>(768 - p.y));
+                sum += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+                ++n;
+            }
+        return n ? static_cast<int>(sum / n) : 0;
+    }
     std::unique_ptr<engine::SoftwareTarget> target;
 };
 
@@ -60,13 +75,17 @@ TEST_F(PanelPicturesTest, FreeGoldClockFace) {
     seconds(1.5f);
     render("free_gold.png");
     EXPECT_EQ(engine::missingResourceCount(), 0);
-    // The current chest shows in colour, a past one greyed out.
-    const int current = brightness(centreOf(*panel->chest(4)));
-    EXPECT_GT(current, 0);
+    // The chest of the slot shows in colour, a past one greyed out.
+    EXPECT_GT(saturation(*panel->chest(4)), saturation(*panel->chest(2)) + 20);
     panel->select(FreeGold::kReview);
     render("free_gold_review.png");
     panel->select(FreeGold::kFollow);
     render("free_gold_follow.png");
+    panel->select(FreeGold::kChests);
+    StaticFunc::setFileData("vipLevel.txt", 3);
+    panel->lingqu(6);
+    seconds(0.5f);
+    render("free_gold_vip_prompt.png");
     EXPECT_EQ(engine::missingResourceCount(), 0);
 }
 
