@@ -1,0 +1,83 @@
+#pragma once
+// The fruit machine's rules: the ring of 24 lamps with their fruits, multipliers and draw weights,
+// the draw of the stopping lamp (novice luck, house protection, the weighted draw), the luck
+// outcome, the random extra lamps and the payout arithmetic. It keeps no state of a play; the
+// house balance, the novice flag and the VIP level are read afresh from the player record at
+// every call.
+//
+// Every draw takes u = (31-bit rand48 output) * 2^-31 in single precision from the random source,
+// which tests may replace.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace reef {
+
+// What a lamp shows: its fruit (0 = lucky) and payout multiplier.
+struct Gezis {
+    int fruit = 0;
+    int multiplier = 0;
+};
+
+class SGSceneLogic {
+  public:
+    static constexpr int kLamps = 24;
+    static constexpr int kFruits = 8;
+    static constexpr int kLuckyA = 8, kLuckyB = 20;
+    using Bets = std::array<int, kFruits>;  // coins on fruits 1 to 8
+
+    static constexpr std::array<int, kLamps> kFruit = {4, 8, 8, 1, 1, 3, 5, 5, 0, 1, 2, 2,
+                                                       4, 7, 7, 1, 3, 3, 6, 6, 0, 1, 4, 2};
+    static constexpr std::array<int, kLamps> kMultiplier = {
+        15, 50, 120, 5, 3, 10, 20, 3, 0, 5, 3, 10, 15, 3, 40, 5, 3, 10, 30, 3, 0, 5, 3, 10};
+    // Thousandths; they sum to 1000.
+    static constexpr std::array<int, kLamps> kWeight = {14, 10, 4,  25, 80, 25, 25, 80,
+                                                        50, 25, 90, 25, 15, 90, 12, 25,
+                                                        90, 25, 15, 90, 50, 25, 90, 20};
+
+    // The lamps each luck kind 2 to 6 lights, in order (kinds 0 and 1 have none fixed).
+    static const std::vector<int>& luckLamps(int kind);
+    // The sound that announces a luck kind's win (empty for kinds 0 and 1).
+    static const char* luckSound(int kind);
+
+    // Lamp index -> fruit and multiplier; built when the rules object is created.
+    static inline std::map<int, Gezis> v_gezi;
+
+    // The one rules object; creating it seeds rand48 with the clock and builds v_gezi.
+    static SGSceneLogic& GetInstance();
+
+    // Replaces the source of 31-bit numbers (rand48 when empty).
+    void setRandomSource(std::function<long()> source);
+    // A fresh u in [0, 1).
+    float random();
+
+    // The lamp the play stops on for these bets.
+    int getRandPro(const Bets& bets);
+    // The luck outcome kind 0 to 6.
+    int getluckPro();
+    // Fills `lamps` with 1 to 5 distinct lamps that are not lucky; true when it is not empty.
+    bool randDeng(std::vector<int>& lamps);
+    // Whether `lamp` may not join a non-empty list: it is lucky or already listed.
+    static bool isInit(const std::vector<int>& lamps, int lamp);
+    static bool isLucky(int lamp) { return lamp == kLuckyA || lamp == kLuckyB; }
+
+    // The payout of one lamp: multiplier x the bet on its fruit.
+    static int calcuMyScore(const Bets& bets, int lamp);
+    static int calcuMyScoreDJ(const Bets& bets, const std::vector<int>& lamps);
+
+    SGSceneLogic(const SGSceneLogic&) = delete;
+    SGSceneLogic& operator=(const SGSceneLogic&) = delete;
+
+  private:
+    SGSceneLogic();
+    // The weighted draw; -1 when no lamp qualifies.
+    int weightedLamp();
+    static int vipLevel();
+    static int bonus();
+
+    std::function<long()> source_;
+};
+
+}  // namespace reef
