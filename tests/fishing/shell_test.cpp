@@ -1,5 +1,7 @@
 // The fishing scene shell: figures, help, tides, panels and the way back to the hall.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/director.h"
@@ -150,8 +152,10 @@ TEST_F(ShellTest, BossComesAndGoes) {
     Director::get().events().dispatch("BOSSMUSIC");
     EXPECT_TRUE(w.bossOverlay()->isVisible());
     EXPECT_EQ(tagged(HelloWorld::kBossBannerTag), 1);
-    seconds(20);  // the music counter stands still while the boss is on
+    const int online = StaticFunc::getFileData("onlinetime.txt");
+    seconds(20);  // the music counter stands still while the boss is on, the online time not
     EXPECT_EQ(w.musicCounter(), 0);
+    EXPECT_EQ(StaticFunc::getFileData("onlinetime.txt"), online + 20);
     Director::get().events().dispatch("COMMONMUSIC", "2");
     EXPECT_FALSE(StaticFunc::isBossing);
     EXPECT_FALSE(w.bossOverlay()->isVisible());
@@ -217,6 +221,57 @@ TEST_F(ShellTest, SideMenuFoldsAndUnfolds) {
     EXPECT_NEAR(w.sideButton(0)->position().x, x0, 0.01);
     EXPECT_FLOAT_EQ(w.sideButton(0)->rotation(), 0);
     EXPECT_EQ(panels<RightGY>().size(), 1u);
+}
+
+TEST_F(ShellTest, TheSoundButtonSwitchesSoundAndFoldsTheMenu) {
+    HelloWorld& w = enter();
+    ASSERT_TRUE(StaticFunc::canPlayMusic);
+    engine::Node* before = w.sideButton(1)->normalImage();
+    w.rightSoundFunc();
+    EXPECT_FALSE(StaticFunc::canPlayMusic);
+    EXPECT_NE(w.sideButton(1)->normalImage(), before);
+    EXPECT_TRUE(w.menuFolded());
+    seconds(0.8);
+    w.rightSoundFunc();
+    EXPECT_TRUE(StaticFunc::canPlayMusic);
+    EXPECT_FALSE(w.menuFolded());
+}
+
+TEST_F(ShellTest, TheSceneShakesAndSettlesBack) {
+    HelloWorld& w = enter();
+    Director::get().events().dispatch("SHAKESELF");
+    float furthest = 0;
+    for (int f = 0; f < 42; ++f) {
+        frames(1);
+        const engine::Vec2 p = w.position();
+        EXPECT_LE(std::abs(p.x), 7.0f);
+        EXPECT_LE(std::abs(p.y), 7.0f);
+        furthest = std::max(furthest, std::abs(p.x) + std::abs(p.y));
+    }
+    EXPECT_GT(furthest, 0.5f);
+    seconds(0.2);
+    EXPECT_FLOAT_EQ(w.position().x, 0);
+    EXPECT_FLOAT_EQ(w.position().y, 0);
+}
+
+TEST_F(ShellTest, TheBossPanelMovesUpWhenTheDaysMissionsEnd) {
+    auto& settings = engine::Settings::get();
+    settings.setString("MISION_next_time", std::to_string(Mission::missionNow() + 3600));
+    settings.setInt("rw_index.txt", 2);
+    settings.setInt("rw_fishkind_1.txt", 3);
+    settings.setInt("rw_fishkind_2.txt", 16);
+    settings.setInt("rw_fishkind_3.txt", 24);
+    settings.setInt("rw_num_1.txt", 59);
+    settings.setInt("rw_num_2.txt", 6);
+    settings.setInt("rw_num_3.txt", 2);
+    HelloWorld& w = enter(0);
+    ASSERT_NE(w.mission(), nullptr);
+    ASSERT_NE(w.bossMission(), nullptr);
+    Director::get().events().dispatch("MISSION_ADDNUM", "3");
+    EXPECT_EQ(w.mission()->parent(), nullptr);
+    EXPECT_EQ(panels<Jiuji1>().size(), 1u);
+    seconds(0.6);
+    EXPECT_FLOAT_EQ(w.bossMission()->position().y, 768 - 120);
 }
 
 // What leaving left behind, to compare the ways out.
