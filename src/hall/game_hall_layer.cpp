@@ -16,10 +16,16 @@
 #include "engine/ui/label.h"
 #include "engine/ui/nine_slice.h"
 #include "hall/hall_art.h"
-#include "hall/panel_registry.h"
 #include "hall/tiao_zhan.h"
 #include "hall/unlock_layer.h"
+#include "rewards/free_gold.h"
+#include "rewards/login_reward.h"
 #include "shop/gongxi.h"
+#include "shop/ji_neng.h"
+#include "shop/right_dhm.h"
+#include "shop/right_gg.h"
+#include "shop/right_gy.h"
+#include "shop/shop.h"
 
 namespace reef {
 
@@ -239,16 +245,16 @@ void GameHallLayer::dibuFunc(engine::MenuItem& button) {
     StaticFunc::buttonSound();
     switch (button.tag()) {
         case 1:
-            openPanel(PanelRegistry::create("FreeGold"));
+            openPanel(FreeGold::create(0));
             break;
         case 2:
-            openPanel(PanelRegistry::create("JiNeng"));
+            openPanel(JiNeng::create());
             break;
         case 3:
             openPanel(UnLockLayer::create(1));
             break;
         case 4:
-            openPanel(PanelRegistry::create("Shop", 1));
+            openPanel(Shop::create(1));
             break;
         case 5:
             Analytics::get().event("dit_tiaozhan");
@@ -256,7 +262,7 @@ void GameHallLayer::dibuFunc(engine::MenuItem& button) {
             openPanel(TiaoZhan::create());
             break;
         case 6:
-            openPanel(PanelRegistry::create("Shop", 4));
+            openPanel(Shop::create(4));
             if (redDots_.size() >= 6) redDots_[5]->setVisible(false);
             break;
         default:
@@ -299,12 +305,12 @@ void GameHallLayer::init1() {
     auto& settings = engine::Settings::get();
     const int days = settings.getInt("LoginDays");
     if (days == 0) {
-        openPanel(PanelRegistry::create("LoginReward", 1));
+        openPanel(LoginReward::create(1));
     } else {
         long long now = engine::nowSeconds();
         if (StaticFunc::nowTime > 9999) now = StaticFunc::nowTime;
         if (settings.getInt("prevTime") < now) {
-            if (auto panel = PanelRegistry::create("LoginReward", days % 7 + 1)) {
+            if (auto panel = LoginReward::create(days % 7 + 1)) {
                 panel->setPosition(0, 0);
                 openPanel(std::move(panel));
             }
@@ -381,7 +387,7 @@ void GameHallLayer::refreshVIP() {
     }
 }
 
-void GameHallLayer::hall_gonggao() { openPanel(PanelRegistry::create("RightGG")); }
+void GameHallLayer::hall_gonggao() { openPanel(RightGG::create()); }
 
 void GameHallLayer::placePickup(engine::Sprite& fish) {
     auto& settings = engine::Settings::get();
@@ -562,7 +568,7 @@ void GameHallLayer::rightSetFunc() {
 
 void GameHallLayer::rightDuihuanFunc() {
     StaticFunc::buttonSound();
-    openPanel(PanelRegistry::create("RightDHM", 1));
+    openPanel(RightDHM::create(1));
 }
 
 void GameHallLayer::rightSoundFunc() {
@@ -580,12 +586,12 @@ void GameHallLayer::rightSoundFunc() {
 
 void GameHallLayer::rightAboutFunc() {
     StaticFunc::buttonSound();
-    openPanel(PanelRegistry::create("RightGY"));
+    openPanel(RightGY::create());
 }
 
 void GameHallLayer::rightGonggaoFunc() {
     StaticFunc::buttonSound();
-    openPanel(PanelRegistry::create("RightGG"));
+    openPanel(RightGG::create());
 }
 
 void GameHallLayer::rightExitFunc() {

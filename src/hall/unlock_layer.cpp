@@ -9,7 +9,7 @@
 #include "engine/ui/layer_color.h"
 #include "engine/ui/particle_system.h"
 #include "hall/hall_art.h"
-#include "hall/panel_registry.h"
+#include "shop/shop.h"
 
 namespace reef {
 
@@ -128,7 +128,7 @@ void UnLockLayer::unlock(int index) {
                                            [this](engine::MenuItem&) {
                                                engine::Node* host = parent();
                                                if (!host) return;
-                                               if (auto shop = PanelRegistry::create("Shop", 1))
+                                               if (auto shop = Shop::create(1))
                                                    host->addChild(shop, 1000);
                                            });
                     ok->setPosition(ps.width * 0.5f, ps.height * 0.18f);

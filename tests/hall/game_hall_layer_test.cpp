@@ -6,6 +6,12 @@
 
 #include "hall/hall_fixture.h"
 #include "hall/hall_screens.h"
+#include "hall/tiao_zhan.h"
+#include "hall/unlock_layer.h"
+#include "rewards/free_gold.h"
+#include "rewards/login_reward.h"
+#include "shop/ji_neng.h"
+#include "shop/shop.h"
 
 namespace reef::test {
 namespace {
@@ -44,6 +50,45 @@ TEST_F(GameHallTest, BottomButtonsSitCentredForBuyersAndOthers) {
         EXPECT_TRUE(hall->redDots()[0]->isVisible());
         EXPECT_TRUE(hall->redDots()[3]->isVisible());
         hall->removeFromParent();
+    }
+}
+
+TEST_F(GameHallTest, EachBottomButtonOpensItsPanel) {
+    StaticFunc::setFileData("gameMoney.txt", 30000);
+    openHall();
+    // The panel of the last tap on top of the hall, with its kind where it has one.
+    auto top = [&]() -> std::pair<std::string, int> {
+        auto kids = hall->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if ((*it)->localZOrder() != 1000) continue;
+            engine::Node* n = it->get();
+            if (auto* shop = dynamic_cast<Shop*>(n)) return {"Shop", shop->kind()};
+            if (auto* unlock = dynamic_cast<UnLockLayer*>(n))
+                return {"UnLockLayer", unlock->kind()};
+            if (dynamic_cast<FreeGold*>(n)) return {"FreeGold", 0};
+            if (dynamic_cast<JiNeng*>(n)) return {"JiNeng", 0};
+            if (dynamic_cast<TiaoZhan*>(n)) return {"TiaoZhan", 0};
+        }
+        return {"none", 0};
+    };
+    const std::pair<std::string, int> expected[] = {{"FreeGold", 0},    {"JiNeng", 0},
+                                                    {"UnLockLayer", 1}, {"Shop", 1},
+                                                    {"TiaoZhan", 0},    {"Shop", 4}};
+    for (int b = 1; b <= 6; ++b) {
+        engine::MenuItem* button = hall->bottomButton(b);
+        tap(button->convertToWorldSpaceAR({0, 0}));
+        const auto got = top();
+        EXPECT_EQ(got.first, expected[b - 1].first) << b;
+        if (got.first == "Shop" || got.first == "UnLockLayer") {
+            EXPECT_EQ(got.second, expected[b - 1].second) << b;
+        }
+        if (b >= 5) {
+            EXPECT_FALSE(hall->redDots()[static_cast<std::size_t>(b - 1)]->isVisible()) << b;
+        }
+        for (auto& child : hall->children())
+            if (child->localZOrder() == 1000 && !dynamic_cast<engine::ParticleSystem*>(child.get()))
+                child->removeFromParent();
+        StaticFunc::isPause = false;
     }
 }
 
@@ -126,23 +171,22 @@ TEST_F(GameHallTest, TappingThePickupCollectsOneDiamond) {
 }
 
 TEST_F(GameHallTest, LoginOfferPicksTheDay) {
-    std::vector<int> offered;
-    PanelRegistry::set("LoginReward", [&](int day) {
-        offered.push_back(day);
-        return engine::Node::create();
-    });
     struct Case {
         int days;
         long long prev;
         int day;  // 0: none offered
     };
     for (const Case& c :
-         {Case{0, 0, 1}, Case{7, 0, 1}, Case{3, 0, 4}, Case{6, 0, 7}, Case{3, 4102444800LL, 0}}) {
-        offered.clear();
+         {Case{0, 0, 1}, Case{7, 0, 1}, Case{3, 0, 4}, Case{6, 0, 7}, Case{3, 2147483647LL, 0}}) {
         engine::Settings::get().setInt("LoginDays", c.days);
-        engine::Settings::get().setInt("prevTime",
-                                       static_cast<int>(std::min(c.prev, 2147483647LL)));
+        engine::Settings::get().setInt("prevTime", static_cast<int>(c.prev));
         openHall();
+        std::vector<int> offered;
+        for (auto& child : hall->children())
+            if (auto* panel = dynamic_cast<LoginReward*>(child.get())) {
+                offered.push_back(panel->day());
+                EXPECT_EQ(panel->localZOrder(), 1000);
+            }
         if (c.day == 0) {
             EXPECT_TRUE(offered.empty()) << c.days;
         } else {

@@ -28,7 +28,6 @@
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/res/texture_cache.h"
 #include "engine/ui/label.h"
-#include "hall/panel_registry.h"
 #include "shop/gongxi.h"
 
 namespace reef::test {
@@ -116,7 +115,6 @@ class HallTest : public ::testing::Test {
         d.setFrameSize(1024, 768);
         if (engine::SpriteFrameCache::get().size() == 0) loadHallPackage();
         SceneFlow::clear();
-        PanelRegistry::clear();
         for (Screen s : {Screen::GameBegin, Screen::LoadRes}) {
             SceneFlow::registerScreen(s, [this, s] {
                 screens.push_back(s);
@@ -129,6 +127,7 @@ class HallTest : public ::testing::Test {
         settings.setInt("unlockRoomNum", 1);
         settings.setInt("touxiang", 1);
         settings.setInt("LoginDays", 1);
+        settings.setInt("prevTime", 2147483647);  // today's login reward already taken
         StaticFunc::setFileData("gameMoney.txt", 2000);
         StaticFunc::setFileData("nengLiang.txt", 20);
         StaticFunc::setFileData("vipLevel.txt", 1);
@@ -138,7 +137,6 @@ class HallTest : public ::testing::Test {
     void TearDown() override {
         engine::Director::get().reset();
         SceneFlow::clear();
-        PanelRegistry::clear();
         StaticFunc::setOnlineServices(nullptr);
         engine::Settings::get().clear();
         std::error_code ec;

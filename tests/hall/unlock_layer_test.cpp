@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "hall/hall_fixture.h"
+#include "shop/shop.h"
 
 namespace reef::test {
 namespace {
@@ -133,14 +134,16 @@ TEST_F(UnlockTest, RefusalsSpendNothing) {
     EXPECT_EQ(shown[0]->kind(), 3);
     EXPECT_TRUE(shows(*shown[0], "gamehall_zuanshi_low"));
     // The confirm button leads to the shop, on the panel's parent.
-    std::vector<int> shopKinds;
-    PanelRegistry::set("Shop", [&](int kind) {
-        shopKinds.push_back(kind);
-        return engine::Node::create();
-    });
     seconds(0.4f);  // popped in
     const engine::Size bs = shown[0]->background()->contentSize();
     tap(shown[0]->background()->convertToWorldSpace({bs.width * 0.5f, bs.height * 0.18f}));
+    std::vector<int> shopKinds;
+    for (auto& child : scene->children()) {
+        if (auto* shop = dynamic_cast<Shop*>(child.get())) {
+            shopKinds.push_back(shop->kind());
+            shop->removeFromParent();
+        }
+    }
     EXPECT_EQ(shopKinds, std::vector<int>{1});
 
     seconds(2.5f);
