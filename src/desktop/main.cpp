@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "app/app_delegate.h"
+#include "app/autoplay.h"
 #include "app/game_app.h"
 #include "desktop/desktop_config.h"
 #include "desktop/desktop_host.h"
 #include "engine/backend/runtime.h"
-#include "fishing/fishing_screens.h"
-#include "hall/hall_screens.h"
 #include "online/host_bridge.h"
 #include "online/server_address.h"
 #include "shop/promo_code.h"
@@ -54,6 +53,7 @@ int main(int argc, char** argv) {
     reef::PromoCode::set(config.promoCode);
 
     std::string storeOption = config.store == "ask" ? "" : config.store;
+    bool autoplay = false;
     engine::Runtime::Hooks hooks;
     hooks.version = "reefshot 0.1.0";
     hooks.options = {
@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
              storeOption = v;
              return reef::DesktopHost::storeFor(false, v).has_value();
          }},
+        {"--autoplay", "", "a bot plays through hall and fishing (with --seed, the same run each time)",
+         [&autoplay](const std::string&) { return autoplay = true; }},
     };
     hooks.firstScene = [&]() -> engine::Ptr<engine::Scene> {
         const auto& opt = engine::Runtime::options();
@@ -76,9 +78,9 @@ int main(int argc, char** argv) {
         host.quit = [] { engine::Runtime::requestQuit(); };
         reef::HostBridge::setHost(std::make_unique<reef::DesktopHost>(std::move(host)));
         reef::PurchaseKeeper::install();
-        reef::registerHallScreens();
-        reef::registerFishingScreens();
-        return reef::installGame()();
+        auto first = reef::installGame()();
+        if (autoplay) reef::Autoplay::start(opt.seed.value_or(1));
+        return first;
     };
     hooks.background = reef::AppDelegate::applicationDidEnterBackground;
     hooks.foreground = reef::AppDelegate::applicationWillEnterForeground;
