@@ -389,14 +389,13 @@ void HelloWorld::beginBossMusic() {
     const float w = visible_.width, h = visible_.height;
     StaticFunc::playMusic(2);
     if (fraction() < 0.35) {
-        currentMap_->runAction(engine::tintTo(0.01f, 255, 80, 80));
+        currentMap_->setColor({255, 80, 80});
         currentMap_->runAction(pulse());
     }
     bossOverlay_->setVisible(true);
     bossOverlay_->stopAllActions();
     bossOverlay_->runAction(pulse());
 
-    removeChildByTag(kBossBannerTag);
     auto banner = shellPicture("boss_coming.png");
     banner->setPosition(w / 2, h / 2);
     addChild(banner, 1000, kBossBannerTag);
@@ -517,7 +516,6 @@ void HelloWorld::scene_vip() {
 }
 
 void HelloWorld::showNoMoneyToast(Vec2 at) {
-    removeChildByTag(kToastTag);
     auto toast = engine::NineSlice::create("common_srk.png", {{15, 15}, {10, 10}});
     toast->setPreferredSize({200, 60});
     toast->setOpacity(100);
