@@ -67,7 +67,8 @@ void SlotsItem::start() {
 
 void SlotsItem::update(float dt) {
     if (!spinning_) return;
-    if (elapsed_ <= duration_ - static_cast<float>(kFramesToStop) * dt) {
+    // Once slowing down, a short frame after a long one must not set the reel racing again.
+    if (!decelerating_ && elapsed_ <= duration_ - static_cast<float>(kFramesToStop) * dt) {
         offset_ -= speed_;
         if (offset_ < -kLoop) offset_ += kLoop;
         strip_->setPositionY(offset_);

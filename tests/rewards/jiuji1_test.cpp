@@ -309,6 +309,34 @@ TEST_P(SlotsItemLandingTest, EveryReelLandsExactlyOnItsDigit) {
 INSTANTIATE_TEST_SUITE_P(FrameSteps, SlotsItemLandingTest,
                          ::testing::Values(1.0f / 60, 1.0f / 45, 1.0f / 30));
 
+TEST_F(RewardsTest, UnevenFramesDoNotSetASlowingReelRacingAgain) {
+    engine::seedRand48(3);
+    auto reel = SlotsItem::create(3.0f, 0);
+    scene->addChild(reel);
+    reel->setDigit(6);
+    reel->start();
+    // Once slowing, every frame moves the strip less than the one before.
+    std::vector<float> steps;
+    float last = 0;
+    bool slowing = false;
+    for (int frame = 0; frame < 400 && reel->isSpinning(); ++frame) {
+        engine::Director::get().tick(frame % 2 ? 1.0f / 60 : 1.0f / 20);
+        const float y = reel->stripY();
+        if (slowing && reel->isSpinning()) {
+            float step = last - y;
+            if (step > 350) step -= 700;
+            if (step < -350) step += 700;
+            steps.push_back(step);
+        }
+        slowing = slowing || reel->isDecelerating();
+        last = y;
+    }
+    ASSERT_GT(steps.size(), 10u);
+    for (std::size_t k = 1; k < steps.size(); ++k) EXPECT_LT(steps[k], steps[k - 1]) << k;
+    EXPECT_FALSE(reel->isSpinning());
+    EXPECT_EQ(reel->stripY(), -420.0f);
+}
+
 TEST_F(RewardsTest, TheBonusRevealJumpsTheReelToItsNewDigit) {
     auto reel = SlotsItem::create(2.5f, 4);
     scene->addChild(reel);
