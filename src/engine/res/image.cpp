@@ -20,14 +20,40 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
+// Pictures are PNG or JPEG only: the other formats SDL_image guesses from content would let a
+// few damaged bytes (a GIMP header, say) ask for terabytes. A PNG's size is read from its header
+// before anything is allocated.
+constexpr std::uint32_t kMaxSide = 16384;
+
+bool isPng(std::string_view b) { return b.size() >= 8 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n"; }
+bool isJpeg(std::string_view b) { return b.size() >= 3 && b.substr(0, 3) == "\xff\xd8\xff"; }
+
+std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
+    return v;
+}
+
+bool pngSizeFits(std::string_view b) {
+    if (b.size() < 24 || b.substr(12, 4) != "IHDR") return false;
+    const std::uint32_t w = bigEndian32(b, 16), h = bigEndian32(b, 20);
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
+}
+
 }  // namespace
 
 std::optional<Image> decodeImage(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > INT_MAX) return std::nullopt;
+    const bool png = isPng(bytes);
+    if (png ? !pngSizeFits(bytes) : !isJpeg(bytes)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return std::nullopt;
-    Surface loaded(IMG_Load_RW(rw, 1));
-    if (!loaded) return std::nullopt;
+    Surface loaded(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
+    if (!loaded || loaded->w <= 0 || loaded->h <= 0 ||
+        static_cast<std::uint32_t>(loaded->w) > kMaxSide ||
+        static_cast<std::uint32_t>(loaded->h) > kMaxSide)
+        return std::nullopt;
     Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba || rgba->w <= 0 || rgba->h <= 0) return std::nullopt;
 

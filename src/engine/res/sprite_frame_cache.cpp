@@ -78,7 +78,9 @@ bool SpriteFrameCache::addSheet(std::string_view plist, std::string_view texture
 
     removeSheet(plist);
     auto& added = sheets_[std::string(plist)];
-    for (const auto& [name, entry] : frames->asDict()) {
+    for (const auto& [name, binding] : frames->asDict()) {
+        // The lambdas below cannot capture a structured binding in clang 14 (the fuzz build).
+        const PlistValue& entry = binding;
         const auto rect = numbers(entry.find("frame"), 4);
         if (!rect) {
             log("sprite sheet %.*s: bad frame %s", static_cast<int>(plist.size()), plist.data(),
