@@ -109,8 +109,6 @@ bool Mission::init() {
     }
     settings().flush();
     if (counts_[0] >= 60 && counts_[1] >= 6 && counts_[2] >= 2) return false;
-    // Stage 3 means both stages are done; with counters below the end a stored 3 plays stage 2.
-    stage_ = std::clamp(stage_, 1, 2);
     build();
     return true;
 }
