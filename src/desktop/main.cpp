@@ -13,6 +13,7 @@
 #include "engine/backend/runtime.h"
 #include "online/host_bridge.h"
 #include "online/server_address.h"
+#include "rewards/review_link.h"
 #include "shop/promo_code.h"
 #include "shop/purchase_keeper.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     }
     reef::ServerAddress::set(config.server);
     reef::PromoCode::set(config.promoCode);
+    reef::ReviewLink::set(config.reviewUrl);
 
     std::string storeOption = config.store == "ask" ? "" : config.store;
     bool autoplay = false;

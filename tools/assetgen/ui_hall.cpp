@@ -267,7 +267,7 @@ Image login_coins(int size) {
 // ---- free gold ----
 
 Image page_base(bool dial) {
-    const int w = 360, h = 210;
+    const int w = 400, h = 235;  // the chest ring (positions x 0.69) fits inside with its arrow
     Canvas c(w, h);
     cairo_t* cr = c;
     cairo_new_path(cr);
