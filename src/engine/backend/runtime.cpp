@@ -1,6 +1,7 @@
 #include "engine/backend/runtime.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +40,43 @@ std::atomic<bool> gQuit{false};
 AppOptions gOptions;
 
 void onSignal(int sig) { gSignal = sig; }
+
+// Work time of each frame (script, network, game, draw; not the pacing sleep): the exit line and
+// the --stats-every lines show that nothing stalls the game thread or piles up.
+struct FrameStats {
+    static constexpr double kSlowMs = 50;
+    long long frames = 0;
+    long long worstFrame = 0;
+    long long slow = 0;  // frames above kSlowMs
+    double worstMs = 0;
+    double totalMs = 0;
+    double worstPollMs = 0;  // the network's share: polling the transfers and their answers
+
+    void add(double ms) {
+        ++frames;
+        totalMs += ms;
+        if (ms > kSlowMs) ++slow;
+        if (ms > worstMs) {
+            worstMs = ms;
+            worstFrame = frames;
+        }
+    }
+};
+
+std::size_t countNodes(Node& node) {
+    std::size_t n = 1;
+    for (const auto& child : node.children()) n += countNodes(*child);
+    return n;
+}
+
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 fs::path defaultPackageDir() {
     if (const char* env = std::getenv("REEFSHOT_PACKAGE"); env && *env) return env;
@@ -164,6 +202,14 @@ const AppOptions& Runtime::options() { return gOptions; }
 int Runtime::run(int argc, char** argv, Hooks hooks) {
     const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    double statsEvery = 0;
+    hooks.options.push_back({"--stats-every", "S",
+                             "log frame times, node count and memory every S s of game time",
+                             [&statsEvery](const std::string& value) {
+                                 char* end = nullptr;
+                                 statsEvery = std::strtod(value.c_str(), &end);
+                                 return end != value.c_str() && *end == '\0' && statsEvery > 0;
+                             }});
     std::string error;
     const auto parsed = parseAppOptions(args, hooks.options, error);
     if (!parsed) {
@@ -265,6 +311,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double played = 0;
+    double nextStats = statsEvery;
+    FrameStats stats;
     while (!stop && gSignal == 0 && !gQuit) {
         if (opt.runFor && played >= *opt.runFor - 1e-9) break;
         const auto now = Clock::now();
@@ -279,12 +327,23 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (window) window->pumpEvents();
         if (script) script->advance(dt);
         if (stop) break;
+        const auto pollStart = Clock::now();
         Http::get().poll();
+        stats.worstPollMs =
+            std::max(stats.worstPollMs,
+                     std::chrono::duration<double, std::milli>(Clock::now() - pollStart).count());
         advanceGameClock(dt);
         renderer->beginFrame(kClearColor);
         director.tick(dt);
         renderer->endFrame();
         played += dt;
+        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        if (statsEvery > 0 && played >= nextStats - 1e-9) {
+            nextStats += statsEvery;
+            Scene* scene = director.runningScene();
+            log("stats: game time %.0f s, frames %lld, nodes %zu, rss %ld KiB, worst frame %.1f ms",
+                played, stats.frames, scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
+        }
         if (window) {
             // Real-time pacing when vsync does not hold the loop back.
             const auto spent = Clock::now() - now;
@@ -293,6 +352,11 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         }
     }
 
+    log("frame stats: frames %lld, worst %.1f ms (frame %lld), mean %.2f ms, over 50 ms %lld, "
+        "worst network poll %.1f ms",
+        stats.frames, stats.worstMs, stats.worstFrame,
+        stats.frames ? stats.totalMs / static_cast<double>(stats.frames) : 0.0, stats.slow,
+        stats.worstPollMs);
     if (!opt.stateOut.empty()) {
         const std::string json = hooks.stateOut ? hooks.stateOut() : stateJson();
         if (!Files::get().writeAtomic(fs::absolute(opt.stateOut), json)) {
