@@ -1,0 +1,188 @@
+// The moving half of the table: the lamp run onto its target, the luck outcomes, the big/small
+// gamble with its odds and streak at any frame rate, and the background reel.
+
+#include <algorithm>
+
+#include "fruit/table_fixture.h"
+
+namespace reef::test {
+namespace {
+
+class RunTest : public TableTest {
+  protected:
+    // Wins `amount` on the small apple (3 x the apple bet) so the gamble has something to stake.
+    void winOnTheSmallApple(SGScene& t) {
+        t.selectBet(0);
+        go(4);
+        untilSettled();
+        ASSERT_EQ(t.winScore(), 300);
+    }
+    // One gamble with the two scripted draws; returns whether it was won.
+    bool gamble(SGScene& t, bool big, double odds, double number, float dt = kDt) {
+        const int before = t.winScore();
+        draws = {odds, number};
+        big ? t.selectBig() : t.selectSmall();
+        EXPECT_TRUE(t.isGambleActive());
+        for (int i = 0; i < 100000 && t.isGambleActive(); ++i) ticks(1, dt);
+        EXPECT_FALSE(t.isGambleActive());
+        EXPECT_EQ(t.displayNumber(), t.gambleTarget());
+        seconds(0.6f);
+        const bool won = t.winScore() == 2 * before;
+        EXPECT_TRUE(won || t.winScore() == 0) << t.winScore();
+        return won;
+    }
+};
+
+TEST_F(RunTest, EveryRunEndsOnItsTarget) {
+    SGScene& t = open(1000000);
+    setFile("vipLevel.txt", 10);  // the wins must not bring house protection
+    for (int target = 0; target < 24; ++target) {
+        if (SGSceneLogic::isLucky(target)) continue;
+        t.selectBet(0);
+        const int from = t.runPosition();
+        go(target);
+        ASSERT_EQ(t.runTarget(), target);
+        int frames = 0;
+        while (t.isRunActive() && frames < 1000) {
+            ticks(1);
+            ++frames;
+        }
+        EXPECT_EQ(t.runPosition(), target) << "from " << from;
+        EXPECT_EQ(t.runPhase(), 16);
+        EXPECT_TRUE(t.light(target)->isVisible() || t.light(target)->numberOfRunningActions() > 0);
+        // Slowing down takes ten steps of about 1.03 s after at least 3 s.
+        EXPECT_GE(frames, 60 * 4);
+        EXPECT_LT(frames, 60 * 5);
+        untilSettled();
+        if (t.winScore() > 0) t.startBet1();  // collect
+    }
+}
+
+TEST_F(RunTest, GreatFourApplesPay2000ForAHundredOnTheApple) {
+    SGScene& t = open(50000);
+    t.selectBet(0);
+    setSetting("fruit_xinshou", 0);  // novice luck: the first draw stops on lamp 8
+    draws = {0.05, luckDraw(800)};   // lamp 8, then luck kind 2
+    t.startBet1();
+    ASSERT_EQ(t.runTarget(), 8);
+    while (t.isRunActive()) ticks(1);
+    EXPECT_EQ(t.luckKind(), 2);
+    EXPECT_EQ(t.playWin(), 2000);
+    EXPECT_EQ(t.winScore(), 0);  // paid after the fourth lamp
+    while (t.isLuckActive()) {
+        EXPECT_EQ(played("dasixi"), 0);
+        ticks(1);
+    }
+    EXPECT_EQ(t.litLamps(), (std::vector<int>{3, 15, 9, 21}));
+    EXPECT_EQ(played("dasixi"), 1);
+    seconds(0.6f);
+    EXPECT_EQ(t.winScore(), 2000);
+    EXPECT_TRUE(t.isSettled());
+    EXPECT_TRUE(t.centreButton(SGScene::kBigTag)->isEnabled());
+}
+
+TEST_F(RunTest, LuckLampsWithoutBetsEndInSorryAndKindZeroEatsTheStakes) {
+    SGScene& t = open(50000);
+    t.selectBet(7);  // BAR only
+    setSetting("fruit_xinshou", 0);
+    draws = {0.05, luckDraw(840)};  // kind 4: bell, lemon, orange
+    t.startBet1();
+    untilSettled();
+    EXPECT_EQ(t.luckKind(), 4);
+    EXPECT_EQ(t.winScore(), 0);
+    EXPECT_EQ(played("sorry"), 1);
+    EXPECT_TRUE(t.betButton(0)->isEnabled());
+
+    t.selectBet(7);
+    engine::Audio::get().clearPlayedEffects();
+    draws = {0.05, luckDraw(100)};  // kind 0
+    t.startBet1();
+    while (t.isRunActive()) ticks(1);
+    EXPECT_EQ(t.luckKind(), 0);
+    seconds(1.0f);
+    EXPECT_EQ(played("luck1long") + played("luck2long"), 1);
+    EXPECT_FALSE(t.isSettled());
+    seconds(1.1f);
+    EXPECT_EQ(played("eat1") + played("eat2"), 1);
+    EXPECT_TRUE(t.isSettled());
+    EXPECT_EQ(t.winScore(), 0);
+    EXPECT_TRUE(t.betButton(0)->isEnabled());
+}
+
+TEST_F(RunTest, GambleOddsHalveWithEveryWinAndResetAfterALoss) {
+    SGScene& t = open(50000);
+    winOnTheSmallApple(t);
+    struct Step {
+        double odds;  // the draw against 1/2, 1/4, 1/8 ...
+        bool won;
+        int streak;
+    };
+    for (const Step& s : std::vector<Step>{{0.49, true, 1},        // 1/2
+                                           {0.26, false, 0},       // 1/4: lost, back to 1/2
+                                           {0.49, true, 1},        // 1/2 again
+                                           {0.24, true, 2},        // 1/4
+                                           {0.124, true, 3},       // 1/8
+                                           {0.0626, false, 0}}) {  // 1/16
+        if (t.winScore() == 0) {
+            t.refreshMyWinScore(300);
+            t.changeStatus(1, true);
+        }
+        EXPECT_EQ(gamble(t, true, s.odds, 0.5), s.won) << s.odds;
+        EXPECT_EQ(t.streak(), s.streak);
+        EXPECT_EQ(t.centreButton(SGScene::kBigTag)->isEnabled(), s.won);
+    }
+}
+
+TEST_F(RunTest, SevenLosesForBigAndForSmall) {
+    SGScene& t = open(50000);
+    winOnTheSmallApple(t);
+    EXPECT_FALSE(gamble(t, true, 0.9, 0.9));  // lost big: 1 + 0.9 x 6.99 -> 7
+    EXPECT_EQ(t.gambleTarget(), 7);
+    t.refreshMyWinScore(300);
+    t.changeStatus(1, true);
+    EXPECT_FALSE(gamble(t, false, 0.9, 0.0));  // lost small: 7 + 0 -> 7
+    EXPECT_EQ(t.gambleTarget(), 7);
+    EXPECT_EQ(t.playWin(), 0);
+    EXPECT_TRUE(t.betButton(0)->isEnabled());
+}
+
+TEST_F(RunTest, TheGambleEndsOnItsTargetAtAnyFrameRate) {
+    SGScene& t = open(50000);
+    winOnTheSmallApple(t);
+    // 0.6 s frames: the number moves at most three times while it spins.
+    for (float dt : {0.6f, 0.3f, 1.0f / 20, 1.0f / 60}) {
+        if (t.winScore() == 0) t.refreshMyWinScore(300);
+        t.changeStatus(1, true);
+        const bool won = gamble(t, false, 0.01, 0.5, dt);
+        EXPECT_TRUE(won) << dt;
+        EXPECT_LT(t.gambleTarget(), 7);
+    }
+}
+
+TEST_F(RunTest, GambleButtonsDoNothingDuringAutoPlay) {
+    SGScene& t = open(50000);
+    t.selectBet(0);
+    go(5);
+    untilSettled();
+    t.autoStart();
+    ASSERT_TRUE(t.isAuto());
+    t.selectBig();
+    EXPECT_FALSE(t.isGambleActive());
+}
+
+TEST_F(RunTest, TheBackgroundReelTurnsEvery65Seconds) {
+    SGScene& t = open(50000);
+    engine::Node* strip = t.reelStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FLOAT_EQ(strip->position().y, -570);
+    seconds(65.5f, 0.5f);
+    seconds(1.0f);
+    EXPECT_EQ(t.reelIndex(), 2);
+    EXPECT_FLOAT_EQ(strip->position().y, -380);
+    seconds(132.0f, 0.5f);
+    EXPECT_EQ(t.reelIndex(), 1);
+    EXPECT_FLOAT_EQ(strip->position().y, -570);
+}
+
+}  // namespace
+}  // namespace reef::test
