@@ -20,6 +20,7 @@
 #include "hall/game_hall_layer.h"
 #include "hall/tiao_zhan.h"
 #include "hall/unlock_layer.h"
+#include "rewards/login_reward.h"
 #include "shop/gongxi.h"
 
 namespace reef {
@@ -209,6 +210,14 @@ bool Bot::panel(Node& p) {
                            : Vec2{512, 384};
         tap(at);
         return true;
+    }
+    if (auto* login = dynamic_cast<LoginReward*>(&p); login && panelTries_ == 1) {
+        if (engine::MenuItem* today = login->cell(login->day() - 1);
+            today && today->isEnabled() && shown(*today)) {
+            tap(centreOf(*today));
+            pause(1.5f);
+            return true;
+        }
     }
     if (auto* unlock = dynamic_cast<UnLockLayer*>(&p)) {
         const int next = StaticFunc::getFileData("maxpao.txt");
