@@ -51,9 +51,11 @@ float SGSceneLogic::random() {
     return std::min(u, std::nextafter(1.0f, 0.0f));
 }
 
-int SGSceneLogic::vipLevel() { return StaticFunc::getFileData("vipLevel.txt"); }
-
-int SGSceneLogic::bonus() { return engine::Settings::get().getInt("m_bonus_num", 0); }
+Standing Standing::fromRecord() {
+    const auto& settings = engine::Settings::get();
+    return {settings.getInt("m_bonus_num", 0), settings.getInt("fruit_xinshou", 0),
+            StaticFunc::getFileData("vipLevel.txt")};
+}
 
 int SGSceneLogic::weightedLamp() {
     const float product = random() * 999999.0f;
@@ -66,13 +68,13 @@ int SGSceneLogic::weightedLamp() {
     return -1;
 }
 
-int SGSceneLogic::getRandPro(const Bets& bets) {
-    const int balance = bonus();
-    if (engine::Settings::get().getInt("fruit_xinshou", 0) == 0 && balance >= -1999) {
+int SGSceneLogic::getRandPro(const Bets& bets, const Standing& standing) {
+    const int balance = standing.bonus;
+    if (standing.novice == 0 && balance >= -1999) {
         if (random() < 0.1f) return kLuckyA;
         if (random() < 0.2f) return kLuckyB;
     }
-    if (balance < -10000 * vipLevel()) {
+    if (balance < -10000 * standing.vip) {
         int choice = 0;
         int best = calcuMyScore(bets, 0);
         for (int i = 1; i < kLamps; ++i) {
@@ -89,9 +91,9 @@ int SGSceneLogic::getRandPro(const Bets& bets) {
     return lamp < 0 ? kLuckyA : lamp;
 }
 
-int SGSceneLogic::getluckPro() {
+int SGSceneLogic::getluckPro(const Standing& standing) {
     const int r = static_cast<int>(static_cast<double>(random()) * 999.99 + 1.0);
-    const int t = bonus() >= 100000 ? 400 : 550;
+    const int t = standing.bonus >= 100000 ? 400 : 550;
     int kind = 6;
     if (r <= t)
         kind = 0;
@@ -105,11 +107,11 @@ int SGSceneLogic::getluckPro() {
         kind = 3;
     else if (r <= 990)
         kind = 5;
-    if (vipLevel() == 1 && (kind == 5 || kind == 6)) kind = 1;
+    if (standing.vip == 1 && (kind == 5 || kind == 6)) kind = 1;
     return kind;
 }
 
-bool SGSceneLogic::randDeng(std::vector<int>& lamps) {
+bool SGSceneLogic::randDeng(std::vector<int>& lamps, const Standing& standing) {
     lamps.clear();
     const int b = static_cast<int>(static_cast<double>(random()) * 99.99 + 1.0);
     int n = 5;
@@ -121,7 +123,7 @@ bool SGSceneLogic::randDeng(std::vector<int>& lamps) {
         n = 3;
     else if (b <= 90)
         n = 4;
-    if (vipLevel() == 1 && n > 2) n = 1;
+    if (standing.vip == 1 && n > 2) n = 1;
     for (int i = 0; i < n; ++i) {
         int lamp = 0;
         do {

@@ -15,6 +15,16 @@
 
 namespace reef {
 
+// The player's standing the rules depend on, as the player record holds it.
+struct Standing {
+    int bonus = 0;   // the house balance "m_bonus_num"
+    int novice = 0;  // "fruit_xinshou": 0 while the player is a novice
+    int vip = 0;     // "vipLevel.txt"
+
+    // Read afresh from the player record.
+    static Standing fromRecord();
+};
+
 // What a lamp shows: its fruit (0 = lucky) and payout multiplier.
 struct Gezis {
     int fruit = 0;
@@ -54,11 +64,14 @@ class SGSceneLogic {
     float random();
 
     // The lamp the play stops on for these bets.
-    int getRandPro(const Bets& bets);
+    int getRandPro(const Bets& bets) { return getRandPro(bets, Standing::fromRecord()); }
+    int getRandPro(const Bets& bets, const Standing& standing);
     // The luck outcome kind 0 to 6.
-    int getluckPro();
+    int getluckPro() { return getluckPro(Standing::fromRecord()); }
+    int getluckPro(const Standing& standing);
     // Fills `lamps` with 1 to 5 distinct lamps that are not lucky; true when it is not empty.
-    bool randDeng(std::vector<int>& lamps);
+    bool randDeng(std::vector<int>& lamps) { return randDeng(lamps, Standing::fromRecord()); }
+    bool randDeng(std::vector<int>& lamps, const Standing& standing);
     // Whether `lamp` may not join a non-empty list: it is lucky or already listed.
     static bool isInit(const std::vector<int>& lamps, int lamp);
     static bool isLucky(int lamp) { return lamp == kLuckyA || lamp == kLuckyB; }
@@ -74,8 +87,6 @@ class SGSceneLogic {
     SGSceneLogic();
     // The weighted draw; -1 when no lamp qualifies.
     int weightedLamp();
-    static int vipLevel();
-    static int bonus();
 
     std::function<long()> source_;
 };

@@ -189,24 +189,26 @@ double chiSquare(const std::vector<int>& counts, const std::vector<double>& shar
 
 TEST_F(LogicTest, DrawsFollowTheirTablesOver100000Plays) {
     constexpr int n = 100000;
-    standing(0, 1, 0);
+    const Standing regular{0, 1, 0};
     std::vector<int> lamps(24, 0);
     const Bets bets{100, 100, 100, 100, 100, 100, 100, 100};
-    for (int i = 0; i < n; ++i) lamps[static_cast<std::size_t>(logic().getRandPro(bets))] += 1;
+    for (int i = 0; i < n; ++i)
+        lamps[static_cast<std::size_t>(logic().getRandPro(bets, regular))] += 1;
     std::vector<double> weights(SGSceneLogic::kWeight.begin(), SGSceneLogic::kWeight.end());
     // 23 degrees of freedom: 49.7 is the 0.1 % point.
     EXPECT_LT(chiSquare(lamps, weights, n), 49.7);
     EXPECT_NEAR((lamps[8] + lamps[20]) / double(n), 0.1, 0.005);
 
     std::vector<int> kinds(7, 0);
-    for (int i = 0; i < n; ++i) kinds[static_cast<std::size_t>(logic().getluckPro())] += 1;
+    for (int i = 0; i < n; ++i) kinds[static_cast<std::size_t>(logic().getluckPro(regular))] += 1;
     // 6 degrees of freedom: 22.5 is the 0.1 % point.
     EXPECT_LT(chiSquare(kinds, {550, 200, 80, 50, 70, 40, 10}, n), 22.5);
 
     // A novice stops on a lucky lamp 0.28 of the time before the normal draw adds its 0.1.
-    standing(0, 0, 0);
+    const Standing novice{0, 0, 0};
     int lucky = 0;
-    for (int i = 0; i < n; ++i) lucky += SGSceneLogic::isLucky(logic().getRandPro(bets)) ? 1 : 0;
+    for (int i = 0; i < n; ++i)
+        lucky += SGSceneLogic::isLucky(logic().getRandPro(bets, novice)) ? 1 : 0;
     EXPECT_NEAR(lucky / double(n), 0.28 + 0.72 * 0.1, 0.006);
 }
 
