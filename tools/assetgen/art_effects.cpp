@@ -356,11 +356,13 @@ Image tide_wave(int frame) {
     Canvas c(w, h);
     cairo_t* cr = c;
     const double ph = frame * M_PI / 2;
+    const auto front = [ph](double y) {
+        return 70 + 26 * std::sin(y / 60.0 + ph) + 12 * std::sin(y / 23.0 - ph * 2);
+    };
     cairo_new_path(cr);
     cairo_move_to(cr, w, 0);
     for (int y = 0; y <= h; y += 10) {
-        const double x = 70 + 26 * std::sin(y / 60.0 + ph) + 12 * std::sin(y / 23.0 - ph * 2);
-        cairo_line_to(cr, x, y);
+        cairo_line_to(cr, front(y), y);
     }
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
@@ -369,12 +371,19 @@ Image tide_wave(int frame) {
                  {0.12, pal::sea_light},
                  {0.5, pal::sea_mid.alpha(0.8)},
                  {1, pal::sea_mid.alpha(0)}});
+    // Only the wave's front gets the white crest; the other edges fade into the sea.
+    cairo_new_path(cr);
+    for (int y = 0; y <= h; y += 10) {
+        if (y == 0)
+            cairo_move_to(cr, front(y), y);
+        else
+            cairo_line_to(cr, front(y), y);
+    }
     stroke_solid(cr, pal::white, 5);
     Rng rng(7 + static_cast<std::uint64_t>(frame));
     for (int i = 0; i < 60; ++i) {
         const double y = rng.range(0, h);
-        const double x = 70 + 26 * std::sin(y / 60.0 + ph) + 12 * std::sin(y / 23.0 - ph * 2) +
-                         rng.range(-30, 20);
+        const double x = front(y) + rng.range(-30, 20);
         cairo_new_path(cr);
         cairo_arc(cr, x, y, rng.range(4, 14), 0, 2 * M_PI);
         fill_solid(cr, pal::white.alpha(rng.range(0.5, 0.95)));

@@ -286,7 +286,7 @@ Image panel(int w, int h, const Rgba& top, const Rgba& bottom, std::initializer_
 
 // The boss mission strip: a dark red board with a spiky medallion where the boss turns.
 Image boss_panel() {
-    const int w = 200, h = 56;
+    const int w = 166, h = 56;  // centred at x = 82 on screen: the whole panel stays in view
     Canvas c(w, h);
     cairo_t* cr = c;
     const PathFn body = [&](cairo_t* c2) { rounded_rect(c2, 4, 6, w - 8, h - 12, 14); };
@@ -297,7 +297,7 @@ Image boss_panel() {
     stroke_solid(cr, pal::ink, 5);
     stroke_solid(cr, pal::gold, 2.5);
     cairo_new_path(cr);
-    rounded_rect(cr, 110, 14, 80, 28, 10);
+    rounded_rect(cr, 114, 14, 46, 28, 10);
     fill_solid(cr, hex(0x2a0610).alpha(0.55));
     cairo_new_path(cr);
     star(cr, 85, h - 23.0, 30, 22, 12);
@@ -517,9 +517,11 @@ ASSETGEN_STEP(fishing_fonts) {
           .outline_width = 1}},
     };
     for (const auto& f : fonts) {
-        // ':' is the thousands separator of amounts: a comma on the baseline.
+        // ':' is the thousands separator of amounts: a comma on the baseline. '>' leads a
+        // payout figure: it reads as a plus sign.
         const GlyphFn text = text_glyphs(f.style);
         const GlyphFn glyph = [&](cairo_t* cr, char ch, double w, double h) {
+            if (ch == '>') return text(cr, '+', w, h);
             if (ch != ':') return text(cr, ch, w, h);
             TextStyle st = f.style;
             st.size = h * 0.8;
