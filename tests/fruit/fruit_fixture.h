@@ -19,6 +19,7 @@
 #include "core/static_func.h"
 #include "engine/core/director.h"
 #include "engine/io/audio.h"
+#include "engine/io/log.h"
 #include "engine/io/random.h"
 #include "engine/res/files.h"
 #include "engine/res/settings.h"
@@ -70,6 +71,7 @@ class FruitTest : public ::testing::Test {
         d.setFrameSize(1024, 768);
         scene = engine::Scene::create();
         d.runWithScene(scene);
+        missingAtStart_ = engine::missingResourceCount();
         for (const char* name : {"HALLMONEY", "REFRESHBET", "REFRESHRIGHT"})
             d.events().addListener(
                 name,
@@ -78,6 +80,8 @@ class FruitTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        // Every picture and sound the table asked for is in the package.
+        EXPECT_EQ(engine::missingResourceCount(), missingAtStart_);
         engine::Director::get().reset();
         engine::SpriteFrameCache::get().clear();
         SGSceneLogic::GetInstance().setRandomSource(nullptr);
@@ -158,6 +162,9 @@ class FruitTest : public ::testing::Test {
     engine::Ptr<engine::Scene> scene;
     std::deque<double> draws;
     std::vector<Event> events;
+
+  private:
+    int missingAtStart_ = 0;
 };
 
 }  // namespace reef::test

@@ -39,8 +39,20 @@ TEST_F(TableTest, BettingNeedsThirtyThousandCoins) {
     t.allBet();
     EXPECT_EQ(t.bets()[2], 100);
     EXPECT_EQ(file("gameMoney.txt"), 29900);
-    EXPECT_NE(t.getChildByTag(SGScene::kLowCoinsTag), nullptr);
     EXPECT_EQ(popups(), std::vector<std::string>{sentence("sgj_tishi_4")});
+
+    // Its OK button opens the table's shop over the table, on the screen beneath.
+    auto* popup = dynamic_cast<Gongxi*>(t.getChildByTag(SGScene::kLowCoinsTag));
+    ASSERT_NE(popup, nullptr);
+    seconds(0.4f);
+    const engine::Size bg = popup->background()->contentSize();
+    tap(popup->background()->convertToWorldSpace({bg.width * 0.5f, bg.height * 0.18f}));
+    Shop* shop = nullptr;
+    for (const auto& child : scene->children())
+        if (auto* s = dynamic_cast<Shop*>(child.get())) shop = s;
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->kind(), 3);
+    EXPECT_EQ(shop->localZOrder(), SGScene::kPanelZ);
 }
 
 TEST_F(TableTest, StakesMustBeCoveredWithCoinsToSpare) {
