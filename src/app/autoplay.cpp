@@ -13,10 +13,15 @@
 #include "engine/core/director.h"
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
+#include "engine/ui/label.h"
+#include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
+#include "engine/ui/nine_slice.h"
 #include "engine/ui/particle_system.h"
 #include "engine/ui/sprite.h"
 #include "fishing/control_layer.h"
+#include "fishing/mission.h"
+#include "fishing/mission_boss.h"
 #include "hall/game_hall_layer.h"
 #include "hall/tiao_zhan.h"
 #include "hall/unlock_layer.h"
@@ -59,6 +64,23 @@ engine::MenuItem* findButton(Node& root, std::string_view frame) {
         return item;
     for (auto& c : root.children())
         if (auto* found = findButton(*c, frame)) return found;
+    return nullptr;
+}
+
+// The topmost open panel or popup on a screen's layer: a shown child with draw order 1000 or more
+// that is not a picture, an effect, a button row or a mission board.
+Node* openPanel(Node& layer) {
+    const auto kids = layer.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        Node* child = it->get();
+        if (child->localZOrder() < 1000 || !shown(*child)) continue;
+        if (dynamic_cast<engine::Sprite*>(child) || dynamic_cast<engine::ParticleSystem*>(child) ||
+            dynamic_cast<engine::Menu*>(child) || dynamic_cast<engine::NineSlice*>(child) ||
+            dynamic_cast<engine::Label*>(child) || dynamic_cast<Mission*>(child) ||
+            dynamic_cast<BossMission*>(child))
+            continue;
+        return child;
+    }
     return nullptr;
 }
 
@@ -259,18 +281,13 @@ bool Bot::panel(Node& p) {
 void Bot::hall(GameHallLayer& hall) {
     if (sceneTime_ < 1.0f) return;
     // Panels (and popups) stand on the hall with draw order 1000 and above.
-    const auto kids = hall.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        Node* child = it->get();
-        if (child->localZOrder() < GameHallLayer::kPanelZ || !shown(*child)) continue;
-        if (dynamic_cast<engine::Sprite*>(child) || dynamic_cast<engine::ParticleSystem*>(child))
-            continue;
+    if (Node* open = openPanel(hall)) {
         if (panelTries_ > 8) {
             // A panel the bot cannot close: leave the hall and come back through the title.
             backKey();
             return;
         }
-        panel(*child);
+        panel(*open);
         return;
     }
     lastPanel_ = nullptr;
@@ -316,16 +333,22 @@ void Bot::fishing(ControlLayer& layer) {
     engine::Scene* scene = engine::Director::get().runningScene();
 
     // A popup or panel over the room: answer it first.
-    if (!holding_ && wait_ <= 0) {
-        if (auto* popup = findFirst<Gongxi>(*scene); popup && shown(*popup)) {
-            panel(*popup->parent());
+    Node* shell = layer.parent();
+    if (Node* open = shell ? openPanel(*shell) : nullptr) {
+        releaseFire();
+        if (wait_ > 0) {
+            wait_ -= dt;
             return;
         }
-        if (auto* unlock = findFirst<UnLockLayer>(*scene); unlock && shown(*unlock)) {
-            panel(*unlock);
+        if (panelTries_ > 8) {
+            ++stats.roomsLeft;
+            backKey();
             return;
         }
+        panel(*open);
+        return;
     }
+    lastPanel_ = nullptr;
 
     roomLeft_ -= dt;
     if (roomLeft_ <= 0) {
