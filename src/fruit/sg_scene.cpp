@@ -366,11 +366,11 @@ void SGScene::tishi(std::string_view key, int kind, int tag) {
     if (kind == 3) {
         engine::Node* bg = popup->background();
         const engine::Size size = bg->contentSize();
-        auto ok = engine::MenuItem::createWithFrames("common_queding.png", "common_queding_d.png",
-                                                     "", [this](engine::MenuItem&) {
-                                                         if (Node* p = parent())
-                                                             p->addChild(Shop::create(3), kPanelZ);
-                                                     });
+        // The shop goes on the table, not the screen beneath: a table shop left open after the
+        // table closed would send its coins to nobody.
+        auto ok = engine::MenuItem::createWithFrames(
+            "common_queding.png", "common_queding_d.png", "",
+            [this](engine::MenuItem&) { addChild(Shop::create(3), kPanelZ); });
         bg->addChild(menuAt({size.width * 0.5f, size.height * 0.18f}, ok), 100);
     }
     addChild(popup, kPanelZ, tag);

@@ -2,6 +2,7 @@
 // cancel, go, collecting, doubling, the stake chooser, auto play, shop coins and leaving.
 
 #include "fruit/table_fixture.h"
+#include "shop/purchase_keeper.h"
 #include "shop/shop.h"
 
 namespace reef::test {
@@ -41,14 +42,14 @@ TEST_F(TableTest, BettingNeedsThirtyThousandCoins) {
     EXPECT_EQ(file("gameMoney.txt"), 29900);
     EXPECT_EQ(popups(), std::vector<std::string>{sentence("sgj_tishi_4")});
 
-    // Its OK button opens the table's shop over the table, on the screen beneath.
+    // Its OK button opens the table's shop on the table.
     auto* popup = dynamic_cast<Gongxi*>(t.getChildByTag(SGScene::kLowCoinsTag));
     ASSERT_NE(popup, nullptr);
     seconds(0.4f);
     const engine::Size bg = popup->background()->contentSize();
     tap(popup->background()->convertToWorldSpace({bg.width * 0.5f, bg.height * 0.18f}));
     Shop* shop = nullptr;
-    for (const auto& child : scene->children())
+    for (const auto& child : t.children())
         if (auto* s = dynamic_cast<Shop*>(child.get())) shop = s;
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->kind(), 3);
@@ -245,6 +246,16 @@ TEST_F(TableTest, CoinsBoughtAtTheTableLeaveTheHouseBalanceAlone) {
     EXPECT_EQ(t.coins(), 90000);
     EXPECT_EQ(file("gameMoney.txt"), 90000);
     EXPECT_EQ(bonus(), 0);
+}
+
+TEST_F(TableTest, APurchaseAnsweredAfterTheTableClosedIsStillCredited) {
+    PurchaseKeeper::install();
+    SGScene& t = open(50000);
+    t.goToShop();
+    ticks(2);
+    t.backToHall();  // the back key reaches the table under its shop
+    engine::Director::get().events().dispatch("BUYRESULT", "0");
+    EXPECT_EQ(file("gameMoney.txt"), 50000 + 40000);
 }
 
 TEST_F(TableTest, AutoPlayRepeatsThePlayAndRefusesToLeave) {
