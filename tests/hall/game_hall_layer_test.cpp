@@ -11,6 +11,7 @@
 #include "rewards/free_gold.h"
 #include "rewards/login_reward.h"
 #include "shop/ji_neng.h"
+#include "shop/right_gg.h"
 #include "shop/shop.h"
 
 namespace reef::test {
@@ -194,6 +195,40 @@ TEST_F(GameHallTest, LoginOfferPicksTheDay) {
         }
         hall->removeFromParent();
     }
+}
+
+TEST_F(GameHallTest, DiamondRefreshAndAnnouncementEvents) {
+    openHall();
+    auto& events = engine::Director::get().events();
+    StaticFunc::setFileData("nengLiang.txt", 42);
+    events.dispatch("HALLZUANSHI");
+    EXPECT_EQ(hall->diamondLabel()->string(), "42");
+    EXPECT_EQ(std::count(online.begin(), online.end(), "baidu_update"), 1);
+    events.dispatch("HALLGONGGAO");
+    int announcements = 0;
+    for (auto& child : hall->children())
+        if (dynamic_cast<RightGG*>(child.get()) && child->localZOrder() == 1000) ++announcements;
+    EXPECT_EQ(announcements, 1);
+    // Asked for when the hall was built.
+    for (const char* call : {"load_gailv1", "checkGG", "getTime"})
+        EXPECT_EQ(std::count(online.begin(), online.end(), call), 1) << call;
+}
+
+TEST_F(GameHallTest, SoundButtonSwitchesSoundAndItsPicture) {
+    openHall();
+    auto& frames = engine::SpriteFrameCache::get();
+    auto picture = [&] {
+        return static_cast<engine::Sprite*>(hall->sideButton(1)->normalImage())->spriteFrame();
+    };
+    ASSERT_TRUE(StaticFunc::canPlayMusic);
+    EXPECT_EQ(picture(), frames.frame("common_sound_k.png"));
+    hall->rightSoundFunc();
+    EXPECT_FALSE(StaticFunc::canPlayMusic);
+    EXPECT_EQ(picture(), frames.frame("common_sound_g.png"));
+    EXPECT_FALSE(hall->isFolded());  // the side menu stays as it is
+    hall->rightSoundFunc();
+    EXPECT_TRUE(StaticFunc::canPlayMusic);
+    EXPECT_EQ(picture(), frames.frame("common_sound_k.png"));
 }
 
 TEST_F(GameHallTest, VipBoughtInTheHallRecentresTheRow) {
