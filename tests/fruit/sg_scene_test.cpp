@@ -282,6 +282,22 @@ TEST_F(TableTest, AutoPlayRepeatsThePlayAndRefusesToLeave) {
     EXPECT_TRUE(t.betButton(0)->isEnabled());
 }
 
+TEST_F(TableTest, AutoPlayThatCannotPayItsBetsAgainHandsTheTableBack) {
+    SGScene& t = open(60000);
+    t.selectBeilv(1000);
+    for (int i = 0; i < 30; ++i) t.selectBet(0);
+    draws = {weightedDraw(5)};  // a lemon: no win
+    t.autoStart();
+    untilSettled();
+    seconds(2.1f);
+    EXPECT_TRUE(showsNotice("sgj_tishi_1"));
+    EXPECT_FALSE(t.isAuto());
+    EXPECT_FALSE(t.isRunActive());
+    EXPECT_EQ(t.coins(), 30000);
+    EXPECT_TRUE(t.cancelButton()->isEnabled());
+    EXPECT_TRUE(t.betButton(0)->isEnabled());
+}
+
 TEST_F(TableTest, LeavingRefundsOpenBetsCollectsTheWinAndTellsTheHall) {
     SGScene& t = open(50000);
     t.selectBet(0);
@@ -297,6 +313,20 @@ TEST_F(TableTest, LeavingRefundsOpenBetsCollectsTheWinAndTellsTheHall) {
     engine::Director::get().events().dispatch("REFRASHSGJCOIN", "1000");
     engine::Director::get().events().dispatch("REFRESHBET", "0");
     EXPECT_EQ(file("gameMoney.txt"), 50700);
+}
+
+TEST_F(TableTest, LeavingMidPlayRefundsTheUnsettledBetsAndStopsEverything) {
+    SGScene& t = open(50000);
+    t.selectBet(0);
+    go(3);
+    seconds(2.0f);
+    engine::Ptr<SGScene> keep = engine::share(&t);
+    t.backToHall();
+    EXPECT_EQ(file("gameMoney.txt"), 50000);
+    seconds(8.0f);  // the run and its evaluation never come
+    EXPECT_TRUE(t.isRunActive());
+    EXPECT_EQ(t.winScore(), 0);
+    EXPECT_EQ(file("gameMoney.txt"), 50000);
 }
 
 TEST_F(TableTest, TheBackKeyLeavesTheTable) {
