@@ -3,15 +3,12 @@
 // 0 and above). Every enabled listener hears a key unless one before it swallows. Adding or
 // removing listeners from inside a handler is safe.
 
-#include <cstdint>
-#include <memory>
-#include <vector>
+#include <cstddef>
 
+#include "engine/core/listener_order.h"
 #include "engine/core/touch.h"
 
 namespace engine {
-
-class Node;
 
 class KeyDispatcher {
   public:
@@ -26,19 +23,9 @@ class KeyDispatcher {
     void released(int code);
 
   private:
-    struct Entry {
-        Ptr<KeyListener> listener;
-        Ptr<Node> node;
-        int priority = 0;
-        std::uint64_t serial = 0;
-        bool dead = false;
-    };
     void deliver(int code, bool pressed);
-    void sweep();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::uint64_t nextSerial_ = 0;
-    int dispatching_ = 0;
+    ListenerTable<KeyListener> listeners_;
 };
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/listener_order.h"
-
 namespace engine {
 
 namespace {
@@ -13,56 +11,26 @@ void call(std::function<void(const Touch&)> fn, const Touch& touch) {
 }  // namespace
 
 void TouchDispatcher::addListener(Ptr<TouchListener> listener, Node* node) {
-    if (!listener || !node) return;
-    auto e = std::make_unique<Entry>();
-    e->listener = std::move(listener);
-    e->node = share(node);
-    e->serial = nextSerial_++;
-    entries_.push_back(std::move(e));
+    listeners_.add(std::move(listener), node);
 }
 
 void TouchDispatcher::addListener(Ptr<TouchListener> listener, int fixedPriority) {
-    if (!listener) return;
-    auto e = std::make_unique<Entry>();
-    e->listener = std::move(listener);
-    e->priority = fixedPriority;
-    e->serial = nextSerial_++;
-    entries_.push_back(std::move(e));
+    listeners_.add(std::move(listener), fixedPriority);
 }
 
-void TouchDispatcher::removeListener(TouchListener* listener) {
-    for (auto& e : entries_)
-        if (e->listener.get() == listener) e->dead = true;
-    sweep();
-}
-
-void TouchDispatcher::removeListenersForNode(Node* node) {
-    for (auto& e : entries_)
-        if (e->node.get() == node) e->dead = true;
-    sweep();
-}
+void TouchDispatcher::removeListener(TouchListener* listener) { listeners_.remove(listener); }
+void TouchDispatcher::removeListenersForNode(Node* node) { listeners_.removeForNode(node); }
 
 void TouchDispatcher::removeAll() {
-    for (auto& e : entries_) e->dead = true;
     touches_.clear();
-    sweep();
+    listeners_.removeAll();
 }
 
-std::size_t TouchDispatcher::listenerCount() const {
-    return std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->dead; });
-}
+std::size_t TouchDispatcher::listenerCount() const { return listeners_.count(); }
 
 bool TouchDispatcher::isTouching(int id) const {
     return std::any_of(touches_.begin(), touches_.end(),
                        [&](const Touch& t) { return t.id == id; });
-}
-
-std::vector<TouchDispatcher::Entry*> TouchDispatcher::ordered() {
-    std::vector<Entry*> list;
-    for (auto& e : entries_)
-        if (!e->dead) list.push_back(e.get());
-    sortListeners(list);
-    return list;
 }
 
 void TouchDispatcher::began(int id, Vec2 location) {
@@ -70,20 +38,19 @@ void TouchDispatcher::began(int id, Vec2 location) {
     if (isTouching(id)) cancelled(id, location);
     Touch touch{id, location, location, location};
     touches_.push_back(touch);
-    ++dispatching_;
-    for (Entry* e : ordered()) {
-        if (e->dead || !e->listener->enabled || !listenerActive(*e) || !e->listener->onBegan)
-            continue;
-        // Hold the listener: its handler may remove it.
-        Ptr<TouchListener> l = e->listener;
-        auto onBegan = l->onBegan;  // a copy: the handler may replace it
-        if (!onBegan(touch)) continue;
-        if (e->dead) continue;
-        e->claimed.push_back(id);
-        if (l->swallow) break;
-    }
-    --dispatching_;
-    sweep();
+    listeners_.delivering([&] {
+        for (auto* e : listeners_.ordered()) {
+            if (e->dead || !e->listener->enabled || !listenerActive(*e) || !e->listener->onBegan)
+                continue;
+            // Hold the listener: its handler may remove it.
+            Ptr<TouchListener> l = e->listener;
+            auto onBegan = l->onBegan;  // a copy: the handler may replace it
+            if (!onBegan(touch)) continue;
+            if (e->dead) continue;
+            e->claimed.push_back(id);
+            if (l->swallow) break;
+        }
+    });
 }
 
 void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
@@ -94,30 +61,29 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
     it->location = location;
     const Touch touch = *it;
     if (phase != Phase::Moved) touches_.erase(it);
-    ++dispatching_;
-    for (Entry* e : ordered()) {
-        auto claim = std::find(e->claimed.begin(), e->claimed.end(), id);
-        if (claim == e->claimed.end()) continue;
-        if (phase != Phase::Moved) e->claimed.erase(claim);
-        if (e->dead) continue;
-        Ptr<TouchListener> l = e->listener;
-        // A claimed touch finishes with its claimer even if the node went away meanwhile, so
-        // pressed states are always released; moves only go to active listeners.
-        switch (phase) {
-            case Phase::Moved:
-                if (listenerActive(*e)) call(l->onMoved, touch);
-                break;
-            case Phase::Ended:
-                call(l->onEnded, touch);
-                break;
-            case Phase::Cancelled:
-                call(l->onCancelled, touch);
-                break;
+    listeners_.delivering([&] {
+        for (auto* e : listeners_.ordered()) {
+            auto claim = std::find(e->claimed.begin(), e->claimed.end(), id);
+            if (claim == e->claimed.end()) continue;
+            if (phase != Phase::Moved) e->claimed.erase(claim);
+            if (e->dead) continue;
+            Ptr<TouchListener> l = e->listener;
+            // A claimed touch finishes with its claimer even if the node went away meanwhile, so
+            // pressed states are always released; moves only go to active listeners.
+            switch (phase) {
+                case Phase::Moved:
+                    if (listenerActive(*e)) call(l->onMoved, touch);
+                    break;
+                case Phase::Ended:
+                    call(l->onEnded, touch);
+                    break;
+                case Phase::Cancelled:
+                    call(l->onCancelled, touch);
+                    break;
+            }
+            if (l->swallow) break;
         }
-        if (l->swallow) break;
-    }
-    --dispatching_;
-    sweep();
+    });
 }
 
 void TouchDispatcher::moved(int id, Vec2 location) { deliver(id, location, Phase::Moved); }
@@ -127,14 +93,6 @@ void TouchDispatcher::cancelled(int id, Vec2 location) { deliver(id, location, P
 void TouchDispatcher::cancelAll() {
     const std::vector<Touch> open = touches_;
     for (const Touch& t : open) cancelled(t.id, t.location);
-}
-
-void TouchDispatcher::sweep() {
-    if (dispatching_ > 0) return;
-    std::vector<std::unique_ptr<Entry>> dead;
-    for (auto& e : entries_)
-        if (e->dead) dead.push_back(std::move(e));
-    std::erase_if(entries_, [](const auto& e) { return !e; });
 }
 
 }  // namespace engine

@@ -4,15 +4,12 @@
 // above. A node-bound listener is skipped while its node is not running or is paused. Adding or
 // removing listeners from inside a handler is safe.
 
-#include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "engine/core/listener_order.h"
 #include "engine/core/touch.h"
 
 namespace engine {
-
-class Node;
 
 class TouchDispatcher {
   public:
@@ -33,24 +30,14 @@ class TouchDispatcher {
     bool isTouching(int id) const;
 
   private:
-    struct Entry {
-        Ptr<TouchListener> listener;
-        Ptr<Node> node;  // bound node, or null for a fixed priority
-        int priority = 0;
-        std::uint64_t serial = 0;  // age
+    struct Claims {
         std::vector<int> claimed;  // touch ids this listener holds
-        bool dead = false;
     };
     enum class Phase { Moved, Ended, Cancelled };
-    std::vector<Entry*> ordered();
     void deliver(int id, Vec2 location, Phase phase);
-    Entry* find(TouchListener* listener);
-    void sweep();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
+    ListenerTable<TouchListener, Claims> listeners_;
     std::vector<Touch> touches_;  // touches in progress
-    std::uint64_t nextSerial_ = 0;
-    int dispatching_ = 0;
 };
 
 }  // namespace engine
