@@ -240,6 +240,20 @@ TEST_F(GameHallTest, VipBoughtInTheHallRecentresTheRow) {
     EXPECT_FALSE(hall->bottomMenus()[5]->isVisible());
     EXPECT_NEAR(hall->bottomMenus()[0]->positionX(), x0 + 67, 0.01f);
     EXPECT_NEAR(hall->bottomMenus()[0]->positionX(), 1024 * 0.24f, 0.5f);
+    seconds(3);  // the four cannons have flown to the player picture and gone
+    EXPECT_EQ(engine::missingResourceCount(), 0);
+    hall->removeFromParent();
+
+    // A buyer's row has no VIP button: only the cannons fly.
+    engine::Settings::get().setInt("player_vip", 1);
+    openHall();
+    const std::size_t before = hall->childCount();
+    engine::Director::get().events().dispatch("HALLVIP");
+    EXPECT_EQ(hall->childCount(), before + 4);
+    seconds(0.6f);
+    EXPECT_FLOAT_EQ(hall->bottomMenus()[0]->positionX(), 1024 * 0.24f);
+    seconds(3);
+    EXPECT_EQ(hall->childCount(), before);
 }
 
 TEST_F(GameHallTest, SideMenuFoldsAndTheSettingsButtonWaitsForTheLastButton) {
