@@ -14,8 +14,8 @@ class TrackArchive {
 
     // The writable folder followed by "mimi.zip".
     static std::filesystem::path path();
-    // One entry of the archive; nullopt (and a log line naming archive and entry) when the
-    // archive or the entry cannot be read.
+    // One entry of the archive; when the copy cannot give it (a log line names archive and
+    // entry), the package's archive does. Nullopt when neither can.
     static std::optional<std::string> read(std::string_view entry);
 };
 
