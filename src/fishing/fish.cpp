@@ -16,6 +16,7 @@
 #include "engine/res/settings.h"
 #include "engine/ui/animate.h"
 #include "engine/ui/shader_program.h"
+#include "fishing/gun.h"
 
 namespace reef {
 namespace {
@@ -85,8 +86,8 @@ int Fish::multiplierOf(int type) {
 }
 
 int Fish::cannonLevelOfValue(int value) {
-    const auto it = std::find(kCannonCost.begin(), kCannonCost.end(), value);
-    return it == kCannonCost.end() ? 1 : static_cast<int>(it - kCannonCost.begin()) + 1;
+    const auto it = std::find(Gun::kCost.begin(), Gun::kCost.end(), value);
+    return it == Gun::kCost.end() ? 1 : static_cast<int>(it - Gun::kCost.begin()) + 1;
 }
 
 void Fish::setUp(int requestedType) {

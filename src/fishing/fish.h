@@ -56,9 +56,6 @@ class Fish : public engine::Node {
     // Coins the player may be behind in the boss-challenge room, by VIP level 1..10.
     static constexpr std::array<int, 10> kBossAllowance = {
         20000, 50000, 100000, 200000, 500000, 2500000, 5000000, 6000000, 7000000, 8000000};
-    // Coins per shot by cannon level 1..15.
-    static constexpr std::array<int, 15> kCannonCost = {5,   10,  20,   30,   50,   80,   100,  200,
-                                                        300, 500, 1000, 2000, 5000, 8000, 10000};
     // The boss-challenge room's number in StaticFunc::roomType.
     static constexpr int kBossRoom = 90;
 
@@ -68,7 +65,7 @@ class Fish : public engine::Node {
 
     // Multiplier of a type 0..25; 0 for any other.
     static int multiplierOf(int type);
-    // Cannon level 1..15 whose shot costs value; 1 when none does.
+    // Cannon level 1..15 whose shot costs value (by the cannon's price table); 1 when none does.
     static int cannonLevelOfValue(int value);
 
     // Gives the fish a random track for the type (kind 4 for types 0..4, 1 for 5..14, else 2)

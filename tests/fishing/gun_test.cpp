@@ -21,9 +21,9 @@ class GunTest : public ShootingTest {
     engine::Ptr<Gun> gun_;
 };
 
-TEST_F(GunTest, PriceTablesAgreeAcrossTheGame) {
+TEST_F(GunTest, CaptureRuleReadsTheCannonsPrices) {
     for (int level = 1; level <= 15; ++level)
-        EXPECT_EQ(Gun::costOf(level), Fish::kCannonCost[level - 1]);
+        EXPECT_EQ(Fish::cannonLevelOfValue(Gun::costOf(level)), level);
     EXPECT_EQ(Gun::costOf(1), 5);
     EXPECT_EQ(Gun::costOf(15), 10000);
     EXPECT_EQ(Gun::energyOf(15), 21);
