@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data_tracks.h"
+#include "track/id_rows.h"
 
 namespace assetgen::data {
 namespace {
@@ -87,7 +88,7 @@ std::vector<Slot> snake(int n, int type) {
 }
 
 Script make_script(int id, int k) {
-    const auto& tracks = formation_track_ids();
+    const auto tracks = reef::excludedTrackIds();
     const int track =
         tracks[static_cast<size_t>((k * 5 + k / 18) % static_cast<int>(tracks.size()))];
     const int small = kSmallPalette[k % 12];
@@ -156,28 +157,11 @@ Script make_script(int id, int k) {
 std::vector<Script> build() {
     std::vector<Script> out;
     int k = 0;
-    for (int id : script_ids()) out.push_back(make_script(id, k++));
+    for (int id : reef::scriptIds()) out.push_back(make_script(id, k++));
     return out;
 }
 
 }  // namespace
-
-const std::vector<int>& script_ids() {
-    static const std::vector<int> v = [] {
-        const std::pair<int, int> ranges[] = {
-            {4000, 4004}, {4010, 4016}, {4030, 4032}, {4040, 4043}, {4050, 4052}, {4070, 4071},
-            {4073, 4073}, {4080, 4081}, {4090, 4096}, {4100, 4105}, {4110, 4115}, {4120, 4123},
-            {4130, 4135}, {4140, 4143}, {4150, 4153}, {4160, 4163}, {4170, 4170}, {4173, 4176},
-            {4180, 4187}, {4189, 4189}, {4200, 4202}, {4210, 4216}, {4220, 4225}, {4230, 4237},
-            {4240, 4246}, {4250, 4252}, {4260, 4265}, {4270, 4278}, {4280, 4284}, {4290, 4298},
-            {4301, 4304}, {5000, 5135}};
-        std::vector<int> ids;
-        for (auto [lo, hi] : ranges)
-            for (int i = lo; i <= hi; ++i) ids.push_back(i);
-        return ids;
-    }();
-    return v;
-}
 
 const std::vector<Script>& scripts() {
     static const std::vector<Script> v = build();

@@ -26,9 +26,8 @@ struct Script {
 
 inline constexpr size_t kMaxScriptFrames = 32;
 
-// The 285 ids of the script row, ascending.
-const std::vector<int>& script_ids();
-// One script per id, in row order. Built once, then shared.
+// One script per id of the game's script row (track/id_rows.h), in row order. Built once, then
+// shared.
 const std::vector<Script>& scripts();
 
 // "1" header per script, "(flag,fish type,frame,track id,x,y)" frame lines, "?" at the end; CR LF.

@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "track/id_rows.h"
+
 namespace assetgen::data {
 namespace {
 
@@ -250,18 +252,13 @@ std::vector<int> type_range(int lo, int hi) {
     return v;
 }
 
-bool is_formation(int id) {
-    const auto& f = formation_track_ids();
-    return std::find(f.begin(), f.end(), id) != f.end();
-}
-
 std::vector<Track> build_small() {
     std::vector<Track> out;
     const Style st{160, 11, 18, 0.3};
-    for (int id : small_track_ids()) {
+    for (int id : reef::smallTrackIds()) {
         Track t;
         t.id = id;
-        if (is_formation(id)) {
+        if (reef::isExcludedTrack(id)) {
             t.fish_types = type_range(0, 3);
             t.points = formation_track(id);
         } else {
@@ -280,7 +277,7 @@ std::vector<Track> build_small() {
 std::vector<Track> build_big() {
     std::vector<Track> out;
     const Style st{300, 23, 34, 0.2};
-    for (int id : big_track_ids()) {
+    for (int id : reef::bigTrackIds()) {
         Track t;
         t.id = id;
         t.fish_types = type_range(15, 24);
@@ -293,7 +290,7 @@ std::vector<Track> build_big() {
 // Task tracks: long tours that wind through the screen.
 std::vector<Track> build_task() {
     std::vector<Track> out;
-    for (int id : task_track_ids()) {
+    for (int id : reef::taskTrackIds()) {
         Rand r(static_cast<std::uint64_t>(id) * 7919u);
         for (int attempt = 0;; ++attempt) {
             if (attempt > 400)
@@ -320,46 +317,7 @@ std::vector<Track> build_task() {
     return out;
 }
 
-std::vector<int> ids(std::initializer_list<std::pair<int, int>> ranges) {
-    std::vector<int> v;
-    for (auto [lo, hi] : ranges)
-        for (int i = lo; i <= hi; ++i) v.push_back(i);
-    return v;
-}
-
 }  // namespace
-
-const std::vector<int>& small_track_ids() {
-    static const std::vector<int> v = ids({{1000, 1001},
-                                           {1003, 1005},
-                                           {1008, 1008},
-                                           {1010, 1010},
-                                           {1013, 1020},
-                                           {1500, 1500},
-                                           {1502, 1508},
-                                           {2000, 2005},
-                                           {2007, 2007},
-                                           {2010, 2010},
-                                           {2015, 2017},
-                                           {2022, 2022},
-                                           {2500, 2503},
-                                           {3000, 3017},
-                                           {3500, 3517}});
-    return v;
-}
-const std::vector<int>& big_track_ids() {
-    static const std::vector<int> v = ids({{4000, 4021}, {4500, 4521}});
-    return v;
-}
-const std::vector<int>& task_track_ids() {
-    static const std::vector<int> v = ids({{7000, 7007}, {7500, 7507}});
-    return v;
-}
-const std::vector<int>& formation_track_ids() {
-    static const std::vector<int> v{1010, 1013, 1019, 1507, 2004, 2010, 2015, 3000, 3005,
-                                    3007, 3010, 3011, 3012, 3013, 3506, 3511, 3514, 3517};
-    return v;
-}
 
 const std::vector<Track>& small_tracks() {
     static const std::vector<Track> v = build_small();

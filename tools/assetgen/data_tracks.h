@@ -24,14 +24,9 @@ struct Track {
     std::vector<TrackPoint> points;
 };
 
-// The id rows of the three stores, in file order.
-const std::vector<int>& small_track_ids();
-const std::vector<int>& big_track_ids();
-const std::vector<int>& task_track_ids();
-// Small tracks never drawn for random fish; the tide formations walk them.
-const std::vector<int>& formation_track_ids();
-
-// The tracks of each store, in id-row order. Built once, then shared (thread-safe).
+// The tracks of each store, in the order of the game's id rows (track/id_rows.h); the small
+// tracks the game keeps from random fish are the tide formations' paths. Built once, then shared
+// (thread-safe).
 const std::vector<Track>& small_tracks();
 const std::vector<Track>& big_tracks();
 const std::vector<Track>& task_tracks();
