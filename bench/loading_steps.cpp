@@ -1,6 +1,10 @@
 // The loading screens' steps, one by one: each must fit its timer slot (0.03 s for the two
 // loading screens, 0.01 s for the splash) so that the screen keeps drawing while it loads.
-// Each run starts from empty caches, as a first visit does. Counters: the slowest step, in ms.
+// Each run starts from empty caches, as a first visit does. Counters: the slowest step of the
+// screen over all runs, in ms, and how many runs had a step over its slot.
+// Two ways of running: "paced" starts each step at its slot on the wall clock, as the game in a
+// window does, so the sheets decoded ahead have their time; "back_to_back" runs the steps with
+// no pause, as a headless run with a fixed frame time does, where game time outruns the clock.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "app/load_res.h"
 #include "app/load_res1.h"
@@ -67,25 +72,33 @@ void emptyCaches() {
 }
 
 // Times every call of `step` (count of them) and reports the slowest, and how many and which
-// steps of the last run went over `slotMs`.
+// steps of the last run went over `slotMs`. Paced: step i starts (i + firstSlot) slots after
+// the screen was made.
 void timeSteps(benchmark::State& state, const std::function<std::function<void()>()>& start,
-               int count, double slotMs) {
+               int count, double slotMs, int firstSlot) {
     if (!prepare()) {
         state.SkipWithError("mimi.zip of the generated package is missing");
         return;
     }
+    const bool paced = state.range(0) != 0;
     double slowest = 0;
     int slowestStep = 0;
     int over = 0;
+    int runsOver = 0;
     std::string overSteps;
     for (auto _ : state) {
         over = 0;
         overSteps.clear();
         state.PauseTiming();
         emptyCaches();
+        const auto made = std::chrono::steady_clock::now();
         const auto step = start();
         state.ResumeTiming();
         for (int i = 0; i < count; ++i) {
+            if (paced) {
+                std::this_thread::sleep_until(
+                    made + std::chrono::duration<double, std::milli>(slotMs * (i + firstSlot)));
+            }
             const auto t0 = std::chrono::steady_clock::now();
             step();
             const double ms =
@@ -102,11 +115,13 @@ void timeSteps(benchmark::State& state, const std::function<std::function<void()
                 slowestStep = i;
             }
         }
+        if (over) ++runsOver;
     }
     state.counters["slowest_step_ms"] = slowest;
     state.counters["slowest_step"] = slowestStep;
     state.counters["steps_over_slot"] = over;
-    state.SetLabel(overSteps);
+    state.counters["runs_over_slot"] = runsOver;
+    state.SetLabel(std::string(paced ? "paced " : "back_to_back ") + overSteps);
 }
 
 void BM_SplashSteps(benchmark::State& state) {
@@ -117,7 +132,7 @@ void BM_SplashSteps(benchmark::State& state) {
             auto splash = reef::LogoLayer::create();
             return std::function<void()>([splash] { splash->updataDisplay(0.01f); });
         },
-        reef::LogoLayer::kLastStep + 1, reef::LogoLayer::kTickInterval * 1000);
+        reef::LogoLayer::kLastStep + 1, reef::LogoLayer::kTickInterval * 1000, 1);
 }
 
 // Step i of the run: 0 is the release of the hall's set, then the counted steps 1 to 101.
@@ -137,12 +152,21 @@ void BM_LoadingScreenSteps(benchmark::State& state) {
                 }
             });
         },
-        reef::LoadingScreen::kLastStep + 1, reef::LoadingScreen::kStepInterval * 1000);
+        reef::LoadingScreen::kLastStep + 1, reef::LoadingScreen::kStepInterval * 1000, 0);
 }
 
-BENCHMARK(BM_SplashSteps)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_LoadingScreenSteps<reef::LoadRes>)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_LoadingScreenSteps<reef::LoadRes1>)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Argument: 1 paced, 0 back to back.
+BENCHMARK(BM_SplashSteps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LoadingScreenSteps<reef::LoadRes>)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_LoadingScreenSteps<reef::LoadRes1>)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

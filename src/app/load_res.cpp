@@ -12,6 +12,7 @@
 #include "track/fish_lineup.h"
 #include "track/fish_script.h"
 #include "track/fish_track.h"
+#include "track/track_prefetch.h"
 
 namespace reef {
 
@@ -87,6 +88,21 @@ void LoadRes::runStep(int c) {
         default:
             break;
     }
+}
+
+std::vector<std::string> LoadRes::stepTextures() const {
+    return {"scene/waves.zeq",  "scene/scene2.zeq",     "scene/fishlist.zeq",
+            "scene/scene1.zeq", "scene/scene0.pvr.ccz", "scene/jinneg_huo_bg.zeq",
+            "scene/map1.zeq",   "scene/map2.zeq",       "scene/map3.zeq"};
+}
+
+// The track stores that the movement-data step will fill (it leaves filled ones alone).
+void LoadRes::prefetchData() {
+    std::vector<std::string> stores;
+    if (FishTrack::m_mapVcSmallTrackPoint.empty()) stores.emplace_back("small");
+    if (FishTrack::m_mapVcBigTrackPoint.empty()) stores.emplace_back("big");
+    if (FishTrack::m_mapVcTaskTrackPoint.empty()) stores.emplace_back("task");
+    TrackPrefetch::start(stores);
 }
 
 bool LoadRes::leave() { return SceneFlow::go(Screen::HelloWorld); }

@@ -16,6 +16,8 @@ class LoadRes : public LoadingScreen {
 
   protected:
     void runStep(int c) override;
+    std::vector<std::string> stepTextures() const override;
+    void prefetchData() override;
     bool leave() override;
 };
 

@@ -43,6 +43,8 @@ void LoadRes1::runStep(int c) {
     }
 }
 
+std::vector<std::string> LoadRes1::stepTextures() const { return {"hall/gamehall1.pvr.ccz"}; }
+
 bool LoadRes1::leave() {
     if (!SceneFlow::go(Screen::GameHallLayer)) return false;
     StaticFunc::playMusic(0);

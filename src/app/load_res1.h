@@ -16,6 +16,7 @@ class LoadRes1 : public LoadingScreen {
 
   protected:
     void runStep(int c) override;
+    std::vector<std::string> stepTextures() const override;
     bool leave() override;
 };
 

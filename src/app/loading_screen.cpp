@@ -1,9 +1,12 @@
 #include "app/loading_screen.h"
 
+#include <chrono>
 #include <cstdint>
 
 #include "core/static_func.h"
 #include "engine/core/director.h"
+#include "engine/io/log.h"
+#include "engine/res/texture_cache.h"
 
 namespace reef {
 
@@ -35,6 +38,9 @@ void LoadingScreen::init() {
 
 void LoadingScreen::delRes(float) {
     StaticFunc::removeSouce(1);
+    // After the release, so that a texture released here is decoded again ahead of its step.
+    engine::TextureCache::get().prefetch(stepTextures());
+    prefetchData();
     schedule([this](float dt) { loadRes(dt); }, kStepInterval, engine::kRepeatForever, 0,
              "loadRes");
 }
@@ -52,7 +58,14 @@ void LoadingScreen::loadRes(float) {
     glint_->setPosition(285, 2 * fc);
     glint_->setScale(1 - fc / 200);
     glint_->setOpacity(static_cast<std::uint8_t>(255 - 2 * c));
+    const auto start = std::chrono::steady_clock::now();
     runStep(c);
+    // A step longer than its slot stalls the bar: worth a line when tuning the loading.
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms > kStepInterval * 1000) {
+        engine::log("loading step %d took %.0f ms (slot %.0f ms)", c, ms, kStepInterval * 1000);
+    }
 }
 
 }  // namespace reef

@@ -4,6 +4,9 @@
 // then a step runs every 0.03 s; the steps are counted 1 to 101, and the tick after the last
 // hands over to the next screen.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/node.h"
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/sprite.h"
@@ -33,6 +36,11 @@ class LoadingScreen : public engine::Node {
     void init();
     // The work of step c (1 to kLastStep).
     virtual void runStep(int c) = 0;
+    // The textures the steps load, in step order: decoded ahead on worker threads so that a
+    // step only picks its picture up.
+    virtual std::vector<std::string> stepTextures() const = 0;
+    // Other data the steps read, started on a worker thread with the textures.
+    virtual void prefetchData() {}
     // Changes to the next screen; false when it could not be built.
     virtual bool leave() = 0;
 

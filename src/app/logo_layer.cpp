@@ -1,7 +1,9 @@
 #include "app/logo_layer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/archive_copy.h"
 #include "app/preload_animations.h"
@@ -11,8 +13,10 @@
 #include "core/static_func.h"
 #include "engine/core/director.h"
 #include "engine/io/audio.h"
+#include "engine/io/log.h"
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
+#include "engine/res/texture_cache.h"
 #include "engine/ui/layer_color.h"
 #include "engine/ui/sprite.h"
 
@@ -22,14 +26,27 @@ namespace {
 
 // The boss sheet of every unlocked room. (Rooms 2 and 3 count too: their sheets come with the
 // boss mission that unlocks them, and after a restart nothing else would load them again.)
+std::vector<std::string> bossSheets() {
+    std::vector<std::string> bases{"boss/boss1"};
+    const int rooms = engine::Settings::get().getInt("unlockRoomNum");
+    for (int g = 2; g <= std::min(rooms, 12); ++g) bases.push_back("boss/boss" + std::to_string(g));
+    return bases;
+}
+
 void loadBossSheets() {
     auto& frames = engine::SpriteFrameCache::get();
-    frames.addSheet("boss/boss1.plist", "boss/boss1.zeq");
-    const int rooms = engine::Settings::get().getInt("unlockRoomNum");
-    for (int g = 2; g <= std::min(rooms, 12); ++g) {
-        const std::string base = "boss/boss" + std::to_string(g);
-        frames.addSheet(base + ".plist", base + ".zeq");
+    for (const auto& base : bossSheets()) frames.addSheet(base + ".plist", base + ".zeq");
+}
+
+// The sheet textures of the steps, in step order.
+std::vector<std::string> stepTextures() {
+    std::vector<std::string> names{"shuiguoji/shuiguoji.zeq"};
+    for (const auto& base : bossSheets()) names.push_back(base + ".zeq");
+    for (const char* name :
+         {"common/common_t1.pvr.ccz", "common/common_t2.pvr.ccz", "hall/gamehall1.pvr.ccz"}) {
+        names.emplace_back(name);
     }
+    return names;
 }
 
 }  // namespace
@@ -52,6 +69,9 @@ void LogoLayer::init() {
     setContentSize(v);
 
     runStartupLadder();
+    // The steps come every 0.01 s: their sheets start decoding on worker threads now (after the
+    // ladder, which decides the unlocked rooms).
+    engine::TextureCache::get().prefetch(stepTextures());
     StaticFunc::load_gailv1();
     StaticFunc::buy_item(34);
     counter_ = 0;
@@ -71,7 +91,15 @@ void LogoLayer::updataDisplay(float) {
         finish();
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     runStep(counter_);
+    // A step longer than its slot holds the splash up: worth a line when tuning the start-up.
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms > kTickInterval * 1000) {
+        engine::log("splash step %d took %.0f ms (slot %.0f ms)", counter_, ms,
+                    kTickInterval * 1000);
+    }
     ++counter_;
 }
 

@@ -10,6 +10,7 @@
 #include "track/id_rows.h"
 #include "track/track_archive.h"
 #include "track/track_file.h"
+#include "track/track_prefetch.h"
 
 namespace reef {
 namespace {
@@ -62,15 +63,18 @@ bool FishTrack::initMap(std::string_view name) {
     const auto file = storeFile(name);
     if (!file) return false;
     const std::string entry = "track/" + std::string(name) + "/" + std::string(name) + ".dat";
-    const auto text = TrackArchive::read(entry);
-    if (!text) return false;
-    auto parsed = parseTrackFile(*text, file->ids());
-    if (!parsed.damage.empty()) {
-        engine::log("track archive: %s: %s", entry.c_str(), parsed.damage.c_str());
-    } else if (!parsed.endMarker) {
+    auto parsed = TrackPrefetch::take(name);
+    if (!parsed) {
+        const auto text = TrackArchive::read(entry);
+        if (!text) return false;
+        parsed = parseTrackFile(*text, file->ids());
+    }
+    if (!parsed->damage.empty()) {
+        engine::log("track archive: %s: %s", entry.c_str(), parsed->damage.c_str());
+    } else if (!parsed->endMarker) {
         engine::log("track archive: %s: ended before its \"?\" line", entry.c_str());
     }
-    file->store->merge(parsed.tracks);
+    file->store->merge(parsed->tracks);
     return true;
 }
 

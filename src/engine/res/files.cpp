@@ -128,10 +128,21 @@ bool Files::writeAtomic(const fs::path& path, std::string_view bytes) const {
 
 std::optional<std::string> Files::readZipMember(std::string_view zipNameOrPath,
                                                 std::string_view member) const {
+    return zipMember(zipNameOrPath, member, true);
+}
+
+std::optional<std::string> Files::tryReadZipMember(std::string_view zipPath,
+                                                   std::string_view member) const {
+    if (!fs::path(zipPath).is_absolute()) return std::nullopt;
+    return zipMember(zipPath, member, false);
+}
+
+std::optional<std::string> Files::zipMember(std::string_view zipNameOrPath, std::string_view member,
+                                            bool report) const {
     const std::string zipPath = fullPath(zipNameOrPath);
     const std::string label = std::string(zipNameOrPath) + ":" + std::string(member);
     if (zipPath.empty()) {
-        missingResource(zipNameOrPath);
+        if (report) missingResource(zipNameOrPath);
         return std::nullopt;
     }
     int err = 0;
@@ -140,7 +151,7 @@ std::optional<std::string> Files::readZipMember(std::string_view zipNameOrPath,
     if (!archive) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, err);
-        log("zip error: %s: %s", zipPath.c_str(), zip_error_strerror(&ze));
+        if (report) log("zip error: %s: %s", zipPath.c_str(), zip_error_strerror(&ze));
         zip_error_fini(&ze);
         return std::nullopt;
     }
@@ -148,16 +159,16 @@ std::optional<std::string> Files::readZipMember(std::string_view zipNameOrPath,
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(archive.get(), memberName.c_str(), 0, &st) != 0) {
-        missingResource(label);
+        if (report) missingResource(label);
         return std::nullopt;
     }
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxZipMember) {
-        log("zip error: %s: member too large", label.c_str());
+        if (report) log("zip error: %s: member too large", label.c_str());
         return std::nullopt;
     }
     std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), st.index, 0));
     if (!file) {
-        log("zip error: %s: %s", label.c_str(), zip_strerror(archive.get()));
+        if (report) log("zip error: %s: %s", label.c_str(), zip_strerror(archive.get()));
         return std::nullopt;
     }
     // Read one byte past the stated size: a member that inflates to more than its header says
@@ -167,18 +178,18 @@ std::optional<std::string> Files::readZipMember(std::string_view zipNameOrPath,
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0) {
-            log("zip error: %s: %s", label.c_str(), zip_file_strerror(file.get()));
+            if (report) log("zip error: %s: %s", label.c_str(), zip_file_strerror(file.get()));
             return std::nullopt;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
         if (got > st.size) {
-            log("zip error: %s: member larger than stated", label.c_str());
+            if (report) log("zip error: %s: member larger than stated", label.c_str());
             return std::nullopt;
         }
     }
     if (got != st.size) {
-        log("zip error: %s: member shorter than stated", label.c_str());
+        if (report) log("zip error: %s: member shorter than stated", label.c_str());
         return std::nullopt;
     }
     bytes.resize(got);

@@ -39,8 +39,15 @@ class Files {
     // or member is missing or damaged, or the member is larger than kMaxZipMember.
     std::optional<std::string> readZipMember(std::string_view zipNameOrPath,
                                              std::string_view member) const;
+    // The same read for a worker thread: logs nothing, and takes a full path only (the folders
+    // are the game thread's). Whoever gets nullopt reads again with readZipMember to report it.
+    std::optional<std::string> tryReadZipMember(std::string_view zipPath,
+                                                std::string_view member) const;
 
   private:
+    std::optional<std::string> zipMember(std::string_view zipNameOrPath, std::string_view member,
+                                         bool report) const;
+
     std::filesystem::path packageDir_;
     std::filesystem::path writableDir_;
 };

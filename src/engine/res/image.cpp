@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/io/log.h"
@@ -43,6 +44,10 @@ bool pngSizeFits(std::string_view b) {
 }  // namespace
 
 std::optional<Image> decodeImage(std::string_view bytes) {
+    // SDL_image sets up its decoders on first use without a lock; do it once, before any two
+    // threads can race for it.
+    static std::once_flag ready;
+    std::call_once(ready, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
     if (bytes.empty() || bytes.size() > INT_MAX) return std::nullopt;
     const bool png = isPng(bytes);
     if (png ? !pngSizeFits(bytes) : !isJpeg(bytes)) return std::nullopt;
@@ -54,37 +59,65 @@ std::optional<Image> decodeImage(std::string_view bytes) {
         static_cast<std::uint32_t>(loaded->w) > kMaxSide ||
         static_cast<std::uint32_t>(loaded->h) > kMaxSide)
         return std::nullopt;
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) return std::nullopt;
+    // Pictures with alpha come out as RGBA already: converting them would only copy them once more.
+    Surface converted;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!converted || converted->w <= 0 || converted->h <= 0) return std::nullopt;
+    }
+    SDL_Surface* rgba = converted ? converted.get() : loaded.get();
 
     Image image;
     image.width = rgba->w;
     image.height = rgba->h;
     const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-    image.rgba.resize(row * static_cast<std::size_t>(image.height));
-    if (SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
+    const std::size_t pitch = static_cast<std::size_t>(rgba->pitch);
+    if (SDL_LockSurface(rgba) != 0) return std::nullopt;
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
-                    src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), row);
+    if (pitch == row) {
+        image.rgba.assign(src, src + row * static_cast<std::size_t>(image.height));
+    } else {
+        image.rgba.resize(row * static_cast<std::size_t>(image.height));
+        for (int y = 0; y < image.height; ++y) {
+            std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
+                        src + pitch * static_cast<std::size_t>(y), row);
+        }
     }
-    SDL_UnlockSurface(rgba.get());
+    SDL_UnlockSurface(rgba);
     return image;
 }
 
-std::optional<Image> loadImage(std::string_view name) {
-    auto bytes = Files::get().read(name);
-    if (!bytes) {
-        missingResource(name);
-        return std::nullopt;
-    }
+ImageRead readImage(std::string_view name, std::string_view file) {
+    ImageRead read;
+    auto bytes = Files::get().read(file);
+    if (!bytes) return read;
     if (name.find(".zeq") != std::string_view::npos) bytes = unscramble(std::move(*bytes));
     auto image = decodeImage(*bytes);
     if (!image) {
-        log("image decode error: %.*s", static_cast<int>(name.size()), name.data());
-        missingResource(name);
+        read.status = ImageRead::Status::undecodable;
+        return read;
     }
-    return image;
+    read.status = ImageRead::Status::ok;
+    read.image = std::move(*image);
+    return read;
+}
+
+std::optional<Image> reportImage(std::string_view name, ImageRead read) {
+    switch (read.status) {
+        case ImageRead::Status::ok:
+            return std::move(read.image);
+        case ImageRead::Status::undecodable:
+            log("image decode error: %.*s", static_cast<int>(name.size()), name.data());
+            break;
+        case ImageRead::Status::missing:
+            break;
+    }
+    missingResource(name);
+    return std::nullopt;
+}
+
+std::optional<Image> loadImage(std::string_view name) {
+    return reportImage(name, readImage(name, name));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/res/texture_cache.h"
 
 #include "engine/res/image.h"
+#include "engine/res/image_prefetch.h"
 
 namespace engine {
 
@@ -10,10 +11,22 @@ TextureCache& TextureCache::get() {
 }
 
 Ptr<Texture> TextureCache::load(std::string_view name) {
-    if (auto found = find(name)) return found;
-    auto image = loadImage(name);
+    if (auto found = find(name)) {
+        ImagePrefetch::get().drop(name);
+        return found;
+    }
+    auto read = ImagePrefetch::get().take(name);
+    auto image = read ? reportImage(name, std::move(*read)) : loadImage(name);
     if (!image) return nullptr;
     return add(name, std::move(*image));
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    std::vector<std::string> wanted;
+    for (const auto& name : names) {
+        if (!textures_.contains(name)) wanted.push_back(name);
+    }
+    ImagePrefetch::get().prefetch(wanted);
 }
 
 Ptr<Texture> TextureCache::find(std::string_view name) const {
@@ -22,16 +35,21 @@ Ptr<Texture> TextureCache::find(std::string_view name) const {
 }
 
 Ptr<Texture> TextureCache::add(std::string_view name, Image image) {
+    ImagePrefetch::get().drop(name);
     auto texture = make<Texture>(std::string(name), std::move(image));
     textures_.insert_or_assign(std::string(name), texture);
     return texture;
 }
 
 void TextureCache::release(std::string_view name) {
+    ImagePrefetch::get().drop(name);
     const auto it = textures_.find(name);
     if (it != textures_.end()) textures_.erase(it);
 }
 
-void TextureCache::clear() { textures_.clear(); }
+void TextureCache::clear() {
+    ImagePrefetch::get().clear();
+    textures_.clear();
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/res/texture.h"
@@ -16,8 +17,12 @@ class TextureCache {
     static TextureCache& get();
 
     // The cached texture, loading it on first use; nullptr (the loader logs the missing
-    // resource) when it cannot be loaded.
+    // resource) when it cannot be loaded. A prefetched picture is taken instead of read again.
     Ptr<Texture> load(std::string_view name);
+    // Starts decoding the pictures that are not cached yet on worker threads (ImagePrefetch), so
+    // that their loads later only wrap them. Loading, adding, releasing or clearing a name drops
+    // what was prefetched for it.
+    void prefetch(const std::vector<std::string>& names);
     // Only what is cached already.
     Ptr<Texture> find(std::string_view name) const;
     // Caches a picture made in memory under a name.
