@@ -15,6 +15,7 @@
 #include "engine/ui/animate.h"
 #include "engine/ui/label.h"
 #include "engine/ui/nine_slice.h"
+#include "fruit/sg_scene.h"
 #include "hall/hall_art.h"
 #include "hall/tiao_zhan.h"
 #include "hall/unlock_layer.h"
@@ -95,6 +96,7 @@ void GameHallLayer::init() {
     addChild(carousel_, 90, kCarouselTag);
 
     buildBottomButtons();
+    buildFruitButton();
 
     for (float fx : {0.1f, 0.9f}) {
         auto bubbles = engine::ParticleSystem::create("qipao.plist");
@@ -229,6 +231,17 @@ void GameHallLayer::buildBottomButtons() {
         bottomMenus_.push_back(menu);
         redDots_.push_back(dot);
     }
+}
+
+void GameHallLayer::buildFruitButton() {
+    auto item = hall::button("hall_fruit.png", "hall_fruit_d.png", [this](engine::MenuItem&) {
+        StaticFunc::buttonSound();
+        openPanel(SGScene::create());
+    });
+    auto menu = engine::Menu::create();
+    menu->addItem(item);
+    menu->setPosition(440, visible_.height - 50);
+    addChild(menu, 99, kFruitMenuTag);
 }
 
 engine::MenuItem* GameHallLayer::bottomButton(int number) const {

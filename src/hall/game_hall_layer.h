@@ -27,6 +27,7 @@ class GameHallLayer : public engine::Node {
     static constexpr int kMaxPickups = 5;
     static constexpr int kCarouselTag = 90;
     static constexpr int kSettingsMenuTag = 91, kSideMenuTag = 92, kInfoBarTag = 93;
+    static constexpr int kFruitMenuTag = 94;  // the fruit-machine button in the sky gap
     static constexpr int kPanelZ = 1000;
     static constexpr int kHintTag = 77;  // the boss-challenge hint toast on button 5
 
@@ -77,6 +78,8 @@ class GameHallLayer : public engine::Node {
     void buildInfoBar();
     void buildSideMenu();
     void buildBottomButtons();
+    // The fruit machine's button, between the info bar and the round buttons.
+    void buildFruitButton();
     void openPanel(engine::Ptr<engine::Node> panel);
     void placePickup(engine::Sprite& fish);
     void collectPickup();

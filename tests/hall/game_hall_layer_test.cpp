@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fruit/sg_scene.h"
 #include "hall/hall_fixture.h"
 #include "hall/hall_screens.h"
 #include "hall/tiao_zhan.h"
@@ -91,6 +92,28 @@ TEST_F(GameHallTest, EachBottomButtonOpensItsPanel) {
                 child->removeFromParent();
         StaticFunc::isPause = false;
     }
+}
+
+TEST_F(GameHallTest, FruitButtonOpensTheTableOverTheHallAndCoversNoOtherButton) {
+    openHall();
+    auto* menu = hall->getChildByTag(GameHallLayer::kFruitMenuTag);
+    ASSERT_NE(menu, nullptr);
+    auto* button = menu->children().front().get();
+    const engine::Vec2 at = button->convertToWorldSpaceAR({0, 0});
+    const engine::Rect mine = button->boundingBox();
+    const engine::Rect box({at.x - mine.size.width / 2, at.y - mine.size.height / 2}, mine.size);
+    for (int b = 1; b <= 6; ++b) {
+        if (auto* other = hall->bottomButton(b)) {
+            const engine::Vec2 o = other->convertToWorldSpaceAR({0, 0});
+            EXPECT_FALSE(box.contains(o)) << b;
+        }
+    }
+    tap(at);
+    SGScene* table = nullptr;
+    for (auto& child : hall->children())
+        if (auto* t = dynamic_cast<SGScene*>(child.get())) table = t;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->localZOrder(), 1000);
 }
 
 TEST_F(GameHallTest, BossChallengeDotFollowsCoinsAndFirstEntry) {

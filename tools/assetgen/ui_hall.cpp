@@ -465,7 +465,34 @@ Image skill_card() {
 
 }  // namespace
 
+// Two cherries on one stem: the fruit machine's button in the hall.
+void icon_cherries(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - r * 0.45, cy + r * 0.25);
+    cairo_curve_to(cr, cx - r * 0.35, cy - r * 0.3, cx, cy - r * 0.6, cx + r * 0.25, cy - r * 0.75);
+    cairo_move_to(cr, cx + r * 0.45, cy + r * 0.3);
+    cairo_curve_to(cr, cx + r * 0.4, cy - r * 0.2, cx + r * 0.3, cy - r * 0.5, cx + r * 0.25,
+                   cy - r * 0.75);
+    stroke_solid(cr, hex(0x2e7d32), r * 0.12);
+    cairo_new_path(cr);
+    ellipse(cr, cx + r * 0.42, cy - r * 0.78, r * 0.28, r * 0.14);
+    fill_solid(cr, pal::lime);
+    stroke_solid(cr, pal::ink, r * 0.05);
+    for (double dx : {-0.45, 0.45}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx + r * dx, cy + r * 0.45, r * 0.36, 0, 2 * kPi);
+        fill_radial(cr, cx + r * (dx - 0.1), cy + r * 0.35, r * 0.4,
+                    {{0, pal::coral}, {1, pal::red.darker(0.3)}});
+        stroke_solid(cr, pal::ink, r * 0.06);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx + r * (dx - 0.12), cy + r * 0.32, r * 0.09, 0, 2 * kPi);
+        fill_solid(cr, pal::white.alpha(0.8));
+    }
+    cairo_new_path(cr);
+}
+
 ASSETGEN_STEP(ui_hall_rooms) {
+    add_pair("hall_fruit", round_button(68, pal::yellow, pal::orange, icon_cherries));
     add("hall_room_bg.png", room_card());
     for (int r = 1; r <= 12; ++r) add("hall_title_" + std::to_string(r) + ".png", room_title(r));
     add("hall_suo_bg.png", lock_backdrop());
