@@ -23,7 +23,7 @@ struct Builtin {
 constexpr Builtin kBuiltins[] = {
     {"--headless", nullptr, "no window and no audio device"},
     {"--fixed-dt", nullptr, "every frame advances exactly 1/60 s"},
-    {"--seed", "N", "seed every random source with N"},
+    {"--seed", "N", "seed every random source with N (the clock starts at 2026-01-01 unless --clock)"},
     {"--clock", "T", "start the device clock at T (seconds since 1970)"},
     {"--data-dir", "DIR", "writable folder (default $XDG_DATA_HOME/reefshot)"},
     {"--package", "DIR", "app package folder (default: beside the build, or $REEFSHOT_PACKAGE)"},

@@ -262,7 +262,10 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     }
     Settings::get().open(Files::get().writableDir() / "settings.txt");
     seedAll(opt.seed ? *opt.seed : std::random_device{}());
+    // A seeded run repeats exactly only if the device clock repeats too.
+    constexpr long long kSeededClockStart = 1767225600;  // 2026-01-01 00:00 UTC
     if (opt.clock) fixClock(*opt.clock);
+    else if (opt.seed) fixClock(kSeededClockStart);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::signal(SIGINT, onSignal);
