@@ -1,11 +1,13 @@
 #include "engine/res/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -59,12 +61,40 @@ Files& Files::get() {
 
 void Files::setPackageDir(const fs::path& dir) { packageDir_ = dir; }
 
+namespace {
+
+// The pid in a temporary file name "<name>.tmp-<pid>-<n>" of writeAtomic; 0 for other names.
+long tempFileOwner(const std::string& name) {
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string::npos) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + at + 5, &end, 10);
+    return pid > 0 && *end == '-' ? pid : 0;
+}
+
+// A process killed in the middle of writeAtomic leaves its temporary file behind; without this
+// every such kill would leave one more for good.
+void removeStaleTempFiles(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const long pid = tempFileOwner(e.path().filename().string());
+        if (pid == 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;  // still alive
+        std::error_code rm;
+        if (e.is_regular_file(rm) && fs::remove(e.path(), rm))
+            log("removed a temporary file left by an interrupted write: %s", e.path().c_str());
+    }
+}
+
+}  // namespace
+
 void Files::setWritableDir(const fs::path& dir) {
     writableDir_ = dir;
     if (dir.empty()) return;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) log("cannot create writable folder %s: %s", dir.c_str(), ec.message().c_str());
+    removeStaleTempFiles(dir);
 }
 
 std::string Files::fullPath(std::string_view name) const {

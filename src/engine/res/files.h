@@ -19,7 +19,8 @@ class Files {
 
     void setPackageDir(const std::filesystem::path& dir);
     const std::filesystem::path& packageDir() const { return packageDir_; }
-    // Created (with parents) if missing.
+    // Created (with parents) if missing. Temporary files that writeAtomic calls of processes no
+    // longer running left there are removed.
     void setWritableDir(const std::filesystem::path& dir);
     const std::filesystem::path& writableDir() const { return writableDir_; }
 
