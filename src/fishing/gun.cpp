@@ -6,23 +6,13 @@
 #include "core/static_func.h"
 #include "engine/core/director.h"
 #include "engine/ui/menu_item.h"
+#include "fishing/muzzle_points.h"
 
 namespace reef {
 
 namespace {
 
-// Muzzle flames by level, three points in the barrel picture before the factor 0.8.
-constexpr engine::Vec2 kFlames[15][3] = {
-    {{42, 123}, {42, 123}, {42, 123}},  {{42, 123}, {42, 123}, {94, 123}},
-    {{35, 113}, {70, 123}, {105, 113}}, {{42, 123}, {42, 123}, {42, 123}},
-    {{43, 123}, {43, 123}, {99, 123}},  {{34, 113}, {70, 123}, {105, 113}},
-    {{40, 123}, {40, 123}, {40, 123}},  {{45, 113}, {45, 113}, {107, 113}},
-    {{41, 113}, {77, 123}, {114, 113}}, {{45, 123}, {45, 123}, {45, 123}},
-    {{42, 113}, {42, 113}, {109, 113}}, {{37, 113}, {69, 123}, {100, 113}},
-    {{34, 140}, {34, 140}, {34, 140}},  {{36, 140}, {36, 140}, {95, 140}},
-    {{31, 140}, {68, 140}, {105, 140}},
-};
-constexpr float kFlameFactor = 0.8f;
+constexpr float kFlameFactor = static_cast<float>(kMuzzleScale);
 // Locked levels up to this one are greyed; above it they are blacked out under the title.
 constexpr int kLastGreyLevel = 12;
 constexpr engine::Color3B kWhite{255, 255, 255};
@@ -141,7 +131,11 @@ engine::Vec2 Gun::barrelRest() const {
 }
 
 void Gun::placeFlames() {
-    for (int k = 0; k < 3; ++k) flames_[k]->setPosition(kFlames[level_ - 1][k] * kFlameFactor);
+    for (int k = 0; k < 3; ++k) {
+        const auto& p = kMuzzlePoints[level_ - 1][k];
+        flames_[k]->setPosition(engine::Vec2(static_cast<float>(p[0]), static_cast<float>(p[1])) *
+                                kFlameFactor);
+    }
 }
 
 void Gun::playSwitchSound() const {

@@ -18,6 +18,7 @@
 #include "data_package.h"
 #include "engine/res/image.h"
 #include "engine/res/plist.h"
+#include "fishing/muzzle_points.h"
 
 namespace reef::test {
 namespace {
@@ -354,23 +355,13 @@ TEST_F(FishingArt, FishAndBossCirclesLieOnTheDrawnBodies) {
 // The cannon places its flames at fixed muzzle points (x 0.8) in the barrel picture and reports
 // itself 285 x 82: the muzzle of every barrel has to be drawn right below its flame point.
 TEST_F(FishingArt, CannonMuzzlesSitUnderTheFlamePoints) {
-    const int muzzle[15][3][2] = {
-        {{42, 123}, {42, 123}, {42, 123}},  {{42, 123}, {42, 123}, {94, 123}},
-        {{35, 113}, {70, 123}, {105, 113}}, {{42, 123}, {42, 123}, {42, 123}},
-        {{43, 123}, {43, 123}, {99, 123}},  {{34, 113}, {70, 123}, {105, 113}},
-        {{40, 123}, {40, 123}, {40, 123}},  {{45, 113}, {45, 113}, {107, 113}},
-        {{41, 113}, {77, 123}, {114, 113}}, {{45, 123}, {45, 123}, {45, 123}},
-        {{42, 113}, {42, 113}, {109, 113}}, {{37, 113}, {69, 123}, {100, 113}},
-        {{34, 140}, {34, 140}, {34, 140}},  {{36, 140}, {36, 140}, {95, 140}},
-        {{31, 140}, {68, 140}, {105, 140}},
-    };
     const LoadedSheet* s = sheet("scene/pao.plist");
     ASSERT_NE(s, nullptr) << joined(sheetErrors);
     for (int level = 1; level <= 15; ++level) {
         const auto it = s->frames.find(fmt("pao%d.png", level));
         ASSERT_NE(it, s->frames.end()) << level;
         const Rect& r = it->second;
-        for (const auto& p : muzzle[level - 1]) {
+        for (const auto& p : kMuzzlePoints[level - 1]) {
             const int x = static_cast<int>(p[0] * 0.8), y = r.h - static_cast<int>(p[1] * 0.8);
             EXPECT_GT(alphaAt(s->texture, r, x, y + 3), 200)
                 << "level " << level << ": no barrel under the flame at " << x;

@@ -7,23 +7,15 @@
 #include "art_creature.h"
 #include "contact_sheet.h"
 #include "draw.h"
+#include "fishing/muzzle_points.h"
 #include "sheet.h"
 
 namespace assetgen::art {
 namespace {
 
-// Muzzle points per level, in barrel pixels before the game's factor 0.8; the tubes are drawn
-// under them so the flames sit on the muzzles.
-constexpr double kMuzzle[15][3][2] = {
-    {{42, 123}, {42, 123}, {42, 123}},  {{42, 123}, {42, 123}, {94, 123}},
-    {{35, 113}, {70, 123}, {105, 113}}, {{42, 123}, {42, 123}, {42, 123}},
-    {{43, 123}, {43, 123}, {99, 123}},  {{34, 113}, {70, 123}, {105, 113}},
-    {{40, 123}, {40, 123}, {40, 123}},  {{45, 113}, {45, 113}, {107, 113}},
-    {{41, 113}, {77, 123}, {114, 113}}, {{45, 123}, {45, 123}, {45, 123}},
-    {{42, 113}, {42, 113}, {109, 113}}, {{37, 113}, {69, 123}, {100, 113}},
-    {{34, 140}, {34, 140}, {34, 140}},  {{36, 140}, {36, 140}, {95, 140}},
-    {{31, 140}, {68, 140}, {105, 140}},
-};
+// The tubes are drawn under the game's muzzle points, so the flames sit on the muzzles.
+using reef::kMuzzlePoints;
+using reef::kMuzzleScale;
 
 struct Family {
     Rgba metal, metal_dark, trim, glow;
@@ -41,10 +33,10 @@ struct Tube {
 };
 
 std::vector<Tube> tubes_of(int level, double h) {
-    const auto& m = kMuzzle[level - 1];
+    const auto& m = kMuzzlePoints[level - 1];
     const int kind = (level - 1) % 3;  // 0 one tube, 1 two, 2 three
     std::vector<Tube> t;
-    auto add = [&](int k) { t.push_back({m[k][0] * 0.8, h - m[k][1] * 0.8}); };
+    auto add = [&](int k) { t.push_back({m[k][0] * kMuzzleScale, h - m[k][1] * kMuzzleScale}); };
     if (kind == 0)
         add(0);
     else if (kind == 1)
@@ -55,10 +47,10 @@ std::vector<Tube> tubes_of(int level, double h) {
 }
 
 int width_of(int level) {
-    const auto& m = kMuzzle[level - 1];
+    const auto& m = kMuzzlePoints[level - 1];
     const int kind = (level - 1) % 3;
     const double w = kind == 0 ? 2 * m[0][0] : kind == 1 ? m[0][0] + m[2][0] : 2 * m[1][0];
-    return static_cast<int>(std::ceil(w * 0.8));
+    return static_cast<int>(std::ceil(w * kMuzzleScale));
 }
 
 void tube(cairo_t* cr, double x, double top, double bottom, double r, const Family& f, int family) {
