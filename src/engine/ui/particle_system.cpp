@@ -41,7 +41,12 @@ ParticleSystem::ParticleSystem() { setAnchorPoint({0.5f, 0.5f}); }
 
 ParticleSystem::Config ParticleSystem::configFrom(const PlistValue& d, std::string_view folder) {
     Config c;
-    c.maxParticles = std::max(0, static_cast<int>(num(d, "maxParticles", 0)));
+    // Clamped before the conversion: a damaged file may hold any number, NaN included.
+    const float maxParticles = num(d, "maxParticles", 0);
+    c.maxParticles =
+        maxParticles >= 1
+            ? static_cast<int>(std::min(maxParticles, static_cast<float>(kMaxParticles)))
+            : 0;
     c.duration = num(d, "duration", kForever);
     c.emissionRate = num(d, "emissionRate", 0);
     c.angle = num(d, "angle", 90);

@@ -22,6 +22,8 @@ class ParticleSystem : public Node {
   public:
     enum class PositionType { Free, Grouped };
     static constexpr float kForever = -1;
+    // Far above any emitter of the package: a damaged file cannot ask for millions of particles.
+    static constexpr int kMaxParticles = 10000;
 
     struct Config {
         int maxParticles = 0;
