@@ -78,28 +78,16 @@ void FreeGold::init() {
     setContentSize(visible);
     addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
 
-    bg_ = rewards::picture("common_bottom.png");
-    bg_->setPosition(visible.width / 2, visible.height / 2 - 20);
-    bg_->setScale(0.1f);
-    bg_->runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f), engine::scaleTo(0.1f, 1.0f)}));
+    bg_ = shop::frameBackground();
+    shop::popIn(*bg_);
     addChild(bg_);
     const engine::Size bs = bg_->contentSize();
 
-    auto frame = rewards::picture("common_kuang.png");
-    frame->setAnchorPoint({0.5f, 0});
-    frame->setPosition(bs.width / 2, 12);
+    auto frame = shop::frameBorder(*bg_);
     bg_->addChild(frame, 100);
-    auto shine = engine::ParticleSystem::create("zm_huang2.plist");
-    shine->setPosition(387, 440);
-    shine->setAutoRemoveOnFinish(true);
-    frame->addChild(shine);
-    auto close = rewards::button("common_exit.png", "common_exit.png", "",
-                                 [this](engine::MenuItem&) { exit(); });
-    close->setPosition(764, 402);
-    frame->addChild(rewards::menuOf(close));
-    auto title = rewards::picture("title_mfjb.png");
-    title->setPosition(387, 440);
-    frame->addChild(title);
+    frame->addChild(shop::titleShine());
+    frame->addChild(shop::closeMenu([this] { exit(); }));
+    frame->addChild(shop::frameTitle("title_mfjb.png"));
     auto box = rewards::picture("common_tm_kuang.png");
     box->setPosition(490, 220);
     bg_->addChild(box);

@@ -46,24 +46,17 @@ void Jiuji1::init(int kind) {
     leverEnabled_ = true;
     claimed_ = false;
 
-    bg_ = rewards::picture("common_bottom.png");
-    bg_->setPosition(visible.width / 2, visible.height / 2 - 20);
-    bg_->setScale(0.1f);
-    bg_->runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f), engine::scaleTo(0.1f, 1.0f)}));
+    bg_ = shop::frameBackground();
+    shop::popIn(*bg_);
     addChild(bg_);
     const engine::Size bs = bg_->contentSize();
 
-    auto frame = rewards::picture("common_kuang.png");
-    frame->setAnchorPoint({0.5f, 0});
-    frame->setPosition(bs.width / 2, 12);
+    auto frame = shop::frameBorder(*bg_);
     bg_->addChild(frame);
-    auto close =
-        rewards::button("common_exit.png", "common_exit.png", "", [this](engine::MenuItem&) {
-            StaticFunc::buttonSound();
-            exit();
-        });
-    close->setPosition(764, 402);
-    frame->addChild(rewards::menuOf(close));
+    frame->addChild(shop::closeMenu([this] {
+        StaticFunc::buttonSound();
+        exit();
+    }));
     auto light = rewards::picture("jiangli_guang.png");
     light->setPosition(bs.width / 2, 330);
     light->runAction(

@@ -35,8 +35,7 @@ void LoginReward::init(int day) {
     setContentSize(visible);
     addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
 
-    bg_ = rewards::picture("common_bottom.png");
-    bg_->setPosition(visible.width / 2, visible.height / 2 - 20);
+    bg_ = shop::frameBackground();
     addChild(bg_);
     const engine::Size bs = bg_->contentSize();
 
@@ -44,17 +43,10 @@ void LoginReward::init(int day) {
     shade->setPosition((bs.width - 735) / 2, (bs.height - 385) / 2);
     bg_->addChild(shade, 10);
 
-    auto frame = rewards::picture("common_kuang.png");
-    frame->setAnchorPoint({0.5f, 0});
-    frame->setPosition(bs.width / 2, 12);
+    auto frame = shop::frameBorder(*bg_);
     bg_->addChild(frame, 100);
-    auto close = rewards::button("common_exit.png", "common_exit.png", "",
-                                 [this](engine::MenuItem&) { exit(); });
-    close->setPosition(764, 402);
-    frame->addChild(rewards::menuOf(close));
-    auto title = rewards::picture("denglu_title.png");
-    title->setPosition(387, 440);
-    frame->addChild(title);
+    frame->addChild(shop::closeMenu([this] { exit(); }));
+    frame->addChild(shop::frameTitle("denglu_title.png"));
 
     const int vip = StaticFunc::getFileData("vipLevel.txt");
     for (int i = 0; i < kDays; ++i) {

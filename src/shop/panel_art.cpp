@@ -27,10 +27,22 @@ engine::Ptr<engine::MenuItem> button(std::string_view normal, std::string_view p
                                     });
 }
 
+engine::Ptr<engine::MenuItem> button(std::string_view normal, std::string_view pressed,
+                                     std::string_view disabled,
+                                     engine::MenuItem::Handler onActivate) {
+    return engine::MenuItem::create(picture(normal), picture(pressed),
+                                    disabled.empty() ? nullptr : picture(disabled),
+                                    std::move(onActivate));
+}
+
 engine::Ptr<engine::Menu> menuOf(std::vector<engine::Ptr<engine::MenuItem>> items) {
     auto menu = engine::Menu::create(std::move(items));
     menu->setPosition(0, 0);
     return menu;
+}
+
+engine::Ptr<engine::Menu> menuOf(engine::Ptr<engine::MenuItem> item) {
+    return menuOf(std::vector{std::move(item)});
 }
 
 engine::Ptr<engine::DigitLabel> digits(std::string_view text, std::string_view font, int glyphWidth,
@@ -49,8 +61,8 @@ std::string withNumber(std::string_view textWithPlaceholder, int n) {
 
 std::string named(std::string_view fmt, int n) { return withNumber(fmt, n); }
 
-engine::Node* notice(engine::Node& parent, std::string_view message) {
-    auto popup = Gongxi::create(message, 1);
+engine::Node* notice(engine::Node& parent, std::string_view message, int kind) {
+    auto popup = Gongxi::create(message, kind);
     engine::Node* raw = popup.get();
     parent.addChild(std::move(popup), 1000);
     return raw;
@@ -73,23 +85,45 @@ engine::Vec2 visibleCentre() {
     return d.visibleOrigin() + engine::Vec2{size.width * 0.5f, size.height * 0.5f};
 }
 
-PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function<void()> onClose) {
+engine::Ptr<engine::Sprite> frameBackground() {
     const engine::Size visible = engine::Director::get().visibleSize();
-    panel.addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
-
     auto bg = picture("common_bottom.png");
     bg->setPosition(visible.width * 0.5f, visible.height * 0.5f - 20);
-    const engine::Size bgSize = bg->contentSize();
+    return bg;
+}
 
+engine::Ptr<engine::Sprite> frameBorder(const engine::Node& background) {
     auto frame = picture("common_kuang.png");
     frame->setAnchorPoint({0.5f, 0.0f});
-    frame->setPosition(bgSize.width * 0.5f, 12);
+    frame->setPosition(background.contentSize().width * 0.5f, 12);
+    return frame;
+}
+
+engine::Ptr<engine::Menu> closeMenu(std::function<void()> onClose) {
     auto close = button("common_exit.png", "common_exit.png", std::move(onClose));
     close->setPosition(764, 402);
-    frame->addChild(menuOf({close}));
+    return menuOf(std::move(close));
+}
+
+engine::Ptr<engine::Sprite> frameTitle(std::string_view title) {
     auto caption = picture(title);
     caption->setPosition(387, 440);
-    frame->addChild(caption);
+    return caption;
+}
+
+engine::Ptr<engine::Node> titleShine() {
+    auto shine = engine::ParticleSystem::create("zm_huang2.plist");
+    shine->setPosition(387, 440);
+    shine->setAutoRemoveOnFinish(true);
+    return shine;
+}
+
+PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function<void()> onClose) {
+    panel.addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
+    auto bg = frameBackground();
+    auto frame = frameBorder(*bg);
+    frame->addChild(closeMenu(std::move(onClose)));
+    frame->addChild(frameTitle(title));
 
     PanelFrame out{bg.get(), frame.get()};
     bg->addChild(std::move(frame), 100);

@@ -21,8 +21,13 @@ engine::Ptr<engine::Sprite> picture(std::string_view name);
 // A button with the two pictures; the handler runs when it is tapped.
 engine::Ptr<engine::MenuItem> button(std::string_view normal, std::string_view pressed,
                                      std::function<void()> onTap);
+// A button with its pictures; an empty disabled name means none.
+engine::Ptr<engine::MenuItem> button(std::string_view normal, std::string_view pressed,
+                                     std::string_view disabled,
+                                     engine::MenuItem::Handler onActivate);
 // A menu with its origin at (0, 0), so its items show where they are placed.
 engine::Ptr<engine::Menu> menuOf(std::vector<engine::Ptr<engine::MenuItem>> items);
+engine::Ptr<engine::Menu> menuOf(engine::Ptr<engine::MenuItem> item);
 // Picture digits from "img/atlas_*.png" (glyphs from '0').
 engine::Ptr<engine::DigitLabel> digits(std::string_view text, std::string_view font, int glyphWidth,
                                        int glyphHeight);
@@ -32,17 +37,30 @@ std::string text(std::string_view key);
 std::string withNumber(std::string_view textWithPlaceholder, int n);
 // "fmt" with its "%d" replaced by n: picture and key names.
 std::string named(std::string_view fmt, int n);
-// A closing notice (kind 1) with the text on `parent`, draw order 1000.
-engine::Node* notice(engine::Node& parent, std::string_view message);
+// A notice popup of a kind (1: one that closes) with the text on `parent`, draw order 1000.
+engine::Node* notice(engine::Node& parent, std::string_view message, int kind = 1);
 // A one-shot particle effect on `parent` that removes itself when it has run out.
 engine::Node* effect(engine::Node& parent, std::string_view plist, engine::Vec2 at, int z = 1000,
                      float scale = 1.0f);
 // The centre of the visible area.
 engine::Vec2 visibleCentre();
 
+// The pieces of the frame the panels share, for a panel that puts them together in its own order;
+// none is added to anything yet.
+// The background "common_bottom.png" just below the screen centre.
+engine::Ptr<engine::Sprite> frameBackground();
+// The frame "common_kuang.png" standing on the bottom edge of `background`.
+engine::Ptr<engine::Sprite> frameBorder(const engine::Node& background);
+// The close button at its place on the frame, in a menu of its own.
+engine::Ptr<engine::Menu> closeMenu(std::function<void()> onClose);
+// The title picture at its place on the frame.
+engine::Ptr<engine::Sprite> frameTitle(std::string_view title);
+// The sparkle over the title's place, which removes itself when it has run out.
+engine::Ptr<engine::Node> titleShine();
+
 // The frame the panels share, built on `panel`: a dark veil over the whole screen, the
-// background "common_bottom.png" just below the screen centre, and on it the frame
-// "common_kuang.png" holding the close button and the title picture.
+// background just below the screen centre, and on it the frame holding the close button and the
+// title picture.
 struct PanelFrame {
     engine::Node* background = nullptr;
     engine::Node* frame = nullptr;
