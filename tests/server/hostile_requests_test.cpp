@@ -1,0 +1,206 @@
+// reefshot-server under hostile clients on loopback: SQL-looking codes, bursts of redeem guesses,
+// malformed and oversized raw requests, and many clients backing up at once.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "server/server_process.h"
+#include "store.h"
+
+namespace {
+
+using testsupport::runAdmin;
+using testsupport::ServerProcess;
+
+class HostileClients : public ::testing::Test {
+  protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("reefhostile-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string db() const { return (dir / "s.db").string(); }
+};
+
+httplib::Client client(const ServerProcess& s) {
+    httplib::Client c("127.0.0.1", s.port());
+    c.set_connection_timeout(5, 0);
+    c.set_read_timeout(10, 0);
+    return c;
+}
+
+std::string formEncode(const std::string& s) {
+    std::string out;
+    char buf[4];
+    for (const unsigned char ch : s) {
+        if (std::isalnum(ch)) {
+            out += static_cast<char>(ch);
+        } else {
+            std::snprintf(buf, sizeof buf, "%%%02X", ch);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+// Sends raw bytes on a fresh connection and returns what comes back before the server closes
+// or two seconds pass.
+std::string rawExchange(int port, const std::string& bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return "<no connection>";
+    }
+    timeval tv{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const auto n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+    }
+    ::shutdown(fd, SHUT_WR);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return out;
+}
+
+TEST_F(HostileClients, SqlLookingCodesAreOnlyCodes) {
+    ASSERT_EQ(runAdmin(db(), {"create-code", "GOLD1", "3000", "1", "7"}), 0);
+    ServerProcess s(db());
+    ASSERT_GT(s.port(), 0);
+    auto c = client(s);
+    const char* codes[] = {
+        "' OR '1'='1",        "GOLD1' --",          "x'; DROP TABLE codes; --",
+        "GOLD1\" OR \"\"=\"", "%' OR code LIKE '%", "1; UPDATE codes SET uses=99"};
+    for (const char* code : codes) {
+        auto r = c.Post("/google/v1/gift.php", "code=" + formEncode(code),
+                        "application/x-www-form-urlencoded");
+        ASSERT_TRUE(r) << code;
+        EXPECT_EQ(r->body, "error") << code;
+    }
+    // The real code is still there, worth what it was, and good once.
+    auto r = c.Post("/google/v1/gift.php", "code=GOLD1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->body, "3000");
+    EXPECT_EQ(runAdmin(db(), {"list-backups"}), 0);
+}
+
+TEST_F(HostileClients, BurstsOfGuessesAreThrottled) {
+    ASSERT_EQ(runAdmin(db(), {"create-code", "SECRET-9", "500", "5", "7"}), 0);
+    ServerProcess s(db());
+    ASSERT_GT(s.port(), 0);
+    std::atomic<int> refused{0}, throttled{0}, credited{0};
+    std::vector<std::thread> guessers;
+    for (int t = 0; t < 8; ++t) {
+        guessers.emplace_back([&, t] {
+            auto c = client(s);
+            for (int k = 0; k < 25; ++k) {
+                auto r = c.Post("/google/v1/gift.php", "code=GUESS" + std::to_string(t * 100 + k),
+                                "application/x-www-form-urlencoded");
+                if (!r) continue;
+                if (r->status == 429)
+                    ++throttled;
+                else if (r->body == "error")
+                    ++refused;
+                else
+                    ++credited;
+            }
+        });
+    }
+    for (auto& g : guessers) g.join();
+    EXPECT_EQ(credited, 0);
+    EXPECT_LE(refused, 10) << "more wrong guesses answered than the window allows";
+    EXPECT_GE(throttled, 190);
+    // While throttled, even the right code is refused: guessing gains nothing.
+    auto c = client(s);
+    auto r = c.Post("/google/v1/gift.php", "code=SECRET-9", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 429);
+}
+
+TEST_F(HostileClients, MalformedRawRequestsLeaveTheServerServing) {
+    ServerProcess s(db());
+    ASSERT_GT(s.port(), 0);
+    std::string manyHeaders = "GET /time.php HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 20000; ++i) manyHeaders += "X-H" + std::to_string(i) + ": v\r\n";
+    const std::string requests[] = {
+        std::string("\x00\xff\x13garbage\r\n\r\n", 15),
+        "GET /" + std::string(1 << 20, 'a') + " HTTP/1.1\r\n\r\n",
+        manyHeaders + "\r\n",
+        "POST /google/v1/gift.php HTTP/1.1\r\nContent-Length: -1\r\n\r\ncode=x",
+        "POST /google/v1/gift.php HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\ncode=x",
+        "POST /wopa/jidi/v1.0.0/update_acount.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "fffffffffffffff\r\nuserid=1\r\n0\r\n\r\n",
+        "POST /wopa/jidi/v1.0.0/update_acount.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "zz\r\n",
+        "GET /../../../../etc/passwd HTTP/1.1\r\n\r\n",
+        "GET /time.php HTTP/9.9\r\n\r\n",
+        "GET\r\n\r\n",
+    };
+    for (const auto& req : requests) {
+        rawExchange(s.port(), req);
+        auto c = client(s);
+        auto r = c.Get("/time.php");
+        ASSERT_TRUE(r) << "no answer after: " << req.substr(0, 60);
+        EXPECT_EQ(r->status, 200);
+    }
+    EXPECT_EQ(rawExchange(s.port(), "GET /../../../../etc/passwd HTTP/1.1\r\n\r\n").find("root:"),
+              std::string::npos);
+}
+
+TEST_F(HostileClients, ConcurrentBackupsAreAllKept) {
+    ServerProcess s(db());
+    ASSERT_GT(s.port(), 0);
+    constexpr int kClients = 32, kEach = 25;
+    std::atomic<int> ok{0};
+    std::mutex failuresMutex;
+    std::vector<std::string> failures;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            auto c = client(s);
+            for (int k = 0; k < kEach; ++k) {
+                auto r = c.Post("/wopa/jidi/v1.0.0/update_acount.php",
+                                "userid=dev" + std::to_string(i) +
+                                    "&gamemoney=" + std::to_string(k) + "&gamezuanshi=1",
+                                "application/x-www-form-urlencoded");
+                if (r && r->status == 200 && r->body == "ok") {
+                    ++ok;
+                } else {
+                    std::lock_guard lock(failuresMutex);
+                    failures.push_back(r ? std::to_string(r->status) + " " + r->body
+                                         : "transport error " + httplib::to_string(r.error()));
+                }
+            }
+        });
+    }
+    for (auto& t : clients) t.join();
+    for (const auto& f : failures) ADD_FAILURE() << f;
+    EXPECT_EQ(ok, kClients * kEach);
+    reefserver::Store store(db());
+    EXPECT_EQ(store.backupCount(), kClients * kEach);
+    for (int i = 0; i < kClients; ++i) {
+        const auto history = store.backups("dev" + std::to_string(i));
+        ASSERT_EQ(history.size(), static_cast<std::size_t>(kEach)) << i;
+        EXPECT_NE(history.back().body.find("gamemoney=" + std::to_string(kEach - 1)),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
