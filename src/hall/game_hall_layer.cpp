@@ -27,6 +27,7 @@
 #include "shop/right_gg.h"
 #include "shop/right_gy.h"
 #include "shop/shop.h"
+#include "shop/vip.h"
 
 namespace reef {
 
@@ -505,6 +506,15 @@ void GameHallLayer::update(float dt) {
 }
 
 bool GameHallLayer::touchBegan(const engine::Touch& touch) {
+    // The VIP title and figure of the info bar open the VIP panel.
+    if (auto* bar = getChildByTag(kInfoBarTag)) {
+        const engine::Vec2 p = bar->convertToNodeSpace(touch.location);
+        if (engine::Rect{{158, 50}, {96, 42}}.contains(p)) {
+            StaticFunc::buttonSound();
+            openPanel(VIP::create());
+            return true;
+        }
+    }
     if (pickup_) {
         const engine::Vec2 p = pickup_->convertToNodeSpace(touch.location);
         if (engine::Rect{{0, 0}, {168, 170}}.contains(p)) collectPickup();

@@ -247,9 +247,13 @@ using LoadingScreensDeathTest = LoadingScreensTest;
 
 TEST_F(LoadingScreensDeathTest, WithoutScriptsTheFishingLoadEndsTheRun) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // No archive in the writable folder: no scripts at step 77.
+    // No archive in the writable folder, and none in the package to fall back on: no scripts at
+    // step 77.
+    const auto noPackage = dir_ / "no-package";
+    std::filesystem::create_directories(noPackage);
     EXPECT_EXIT(
         {
+            engine::Files::get().setPackageDir(noPackage);
             auto* screen = show<LoadRes>(LoadRes::scene());
             untilStep(screen, 77, Director::get().gameTime());
         },

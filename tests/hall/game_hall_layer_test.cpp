@@ -12,6 +12,7 @@
 #include "rewards/free_gold.h"
 #include "rewards/login_reward.h"
 #include "shop/ji_neng.h"
+#include "shop/vip.h"
 #include "shop/right_gg.h"
 #include "shop/shop.h"
 
@@ -114,6 +115,15 @@ TEST_F(GameHallTest, FruitButtonOpensTheTableOverTheHallAndCoversNoOtherButton) 
         if (auto* t = dynamic_cast<SGScene*>(child.get())) table = t;
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->localZOrder(), 1000);
+}
+
+TEST_F(GameHallTest, TapOnTheVipFigureOpensTheVipPanel) {
+    openHall();
+    tap(hall->vipFigure()->convertToWorldSpaceAR({0, 0}));
+    int panels = 0;
+    for (auto& child : hall->children())
+        if (dynamic_cast<VIP*>(child.get()) && child->localZOrder() == 1000) ++panels;
+    EXPECT_EQ(panels, 1);
 }
 
 TEST_F(GameHallTest, BossChallengeDotFollowsCoinsAndFirstEntry) {
