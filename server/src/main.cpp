@@ -57,6 +57,7 @@ int serve(reefserver::Store& store, const std::string& listen) {
 
     const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, static_cast<int>(port)) ? static_cast<int>(port) : -1);
     if (bound < 0) return fail("cannot listen on " + listen);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // log lines reach a file as they happen
     std::printf("listening on %s:%d\n", host.c_str(), bound);
     std::fflush(stdout);
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <random>
 
 #include "store.h"
 
@@ -59,7 +60,14 @@ bool formField(const std::string& body, const std::string& name, std::string* va
 }
 
 std::string digest(const std::string& secret) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    // Keyed with a number drawn at start-up: a log line cannot be turned back into a short code
+    // by trying every code, and lines of one run still match each other.
+    static const std::uint64_t key = [] {
+        std::random_device rd;
+        return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+    }();
+    std::uint64_t h = 1469598103934665603ull ^ key;  // FNV-1a over the key and the secret
+    for (int i = 0; i < 8; ++i) h = (h ^ ((key >> (8 * i)) & 0xff)) * 1099511628211ull;
     for (unsigned char c : secret) h = (h ^ c) * 1099511628211ull;
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));

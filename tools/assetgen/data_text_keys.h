@@ -34,7 +34,7 @@ inline const std::vector<TextEntry>& text_entries() {
     static const std::vector<TextEntry> all = {
         {"boss_tishi_0", "Boss mission complete!#A new room is open.", TextPlace::Popup, 30, 470, 0, "fishing scene: boss mission finished (stays until answered)"},
         {"boss_tishi_1", "You need 20000 coins#to challenge the boss.", TextPlace::Popup, 30, 470, 0, "boss challenge panel: too few coins for another entry"},
-        {"boss_tishi_2", "First entry free, then 20000 coins each", TextPlace::Label, 14, 340, 0, "boss challenge panel: line under the challenge button"},
+        {"boss_tishi_2", "Needs 20000 coins (your first try is free)", TextPlace::Label, 14, 340, 0, "boss challenge panel: line under the challenge button"},
         {"boss_tishi_3", "Boss room is open!", TextPlace::Toast, 16, 186, 0, "hall: hint beside the boss challenge button"},
         {"daodan_t", "Rapid fire needs VIP 3.#Become a VIP now?", TextPlace::Popup, 30, 470, 0, "fishing skills: rapid fire locked by VIP level"},
         {"tianhuo_t", "Sky-fire needs VIP 2.#Become a VIP now?", TextPlace::Popup, 30, 470, 0, "fishing skills: sky-fire locked by VIP level"},

@@ -370,6 +370,12 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     Settings::get().flush();
     director.reset();
     director.setRenderer(nullptr);
+    // Requests still on their way (the backup sent when leaving, say) get a moment to finish.
+    const auto drainUntil = Clock::now() + std::chrono::seconds(2);
+    while (Http::get().pending() > 0 && Clock::now() < drainUntil) {
+        Http::get().poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     Http::get().shutdown();
     Audio::get().shutdown();
     window.reset();
