@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,13 +20,11 @@
 #include "engine/io/log.h"
 #include "engine/res/animation_cache.h"
 #include "engine/res/files.h"
-#include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/res/texture_cache.h"
 #include "online/host_bridge.h"
-#include "track/fish_lineup.h"
-#include "track/fish_script.h"
-#include "track/fish_track.h"
+#include "support/temp_record.h"
+#include "support/track_stores.h"
 
 namespace reef::test {
 
@@ -56,19 +53,11 @@ class RecordingServices : public OnlineServices {
     OnlineCalls* out_;
 };
 
-inline std::filesystem::path packageDir() { return std::getenv("REEFSHOT_PACKAGE"); }
-
 inline void clearGameCaches() {
     engine::AnimationCache::get().clear();
     engine::SpriteFrameCache::get().clear();
     engine::TextureCache::get().clear();
-    FishTrack::m_mapVcSmallTrackPoint.clear();
-    FishTrack::m_mapVcBigTrackPoint.clear();
-    FishTrack::m_mapVcTaskTrackPoint.clear();
-    FishScript::m_mapVcScriptFrame.clear();
-    FishScript::m_vecRandScriptID.clear();
-    FishScript::m_vecRandScriptID2.clear();
-    FishLineup::m_mapVCFishInLineup.clear();
+    clearTrackStores();
 }
 
 class AppTest : public ::testing::Test {
@@ -76,15 +65,10 @@ class AppTest : public ::testing::Test {
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "reef_app_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        auto& files = engine::Files::get();
-        files.setPackageDir(packageDir());
-        files.setWritableDir(dir_);
-        auto& settings = engine::Settings::get();
-        settings.clear();
-        settings.open(dir_ / "settings.txt");
+        dir_ = makeTempFolder("reef_app");
+        ASSERT_FALSE(dir_.empty());
+        engine::Files::get().setPackageDir(packageDir());
+        openRecord(dir_);
         auto& audio = engine::Audio::get();
         audio.init(true);
         audio.stopMusic();
@@ -108,9 +92,7 @@ class AppTest : public ::testing::Test {
         HostBridge::setHost(nullptr);
         StaticFunc::setOnlineServices(nullptr);
         clearGameCaches();
-        engine::Settings::get().clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        closeRecord(dir_);
     }
 
     static void ticks(int n, float dt = kFrame) {

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "data_package.h"
@@ -16,34 +15,26 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Generator, OneThreadWritesTheSamePackageAsMany) {
-    const char* bin = std::getenv("REEFSHOT_BIN");
-    ASSERT_NE(bin, nullptr);
+    const fs::path generator = generatorBinary();
+    ASSERT_FALSE(generator.empty());
     ASSERT_FALSE(packageDir().empty());
-    const fs::path generator =
-        fs::path(bin).parent_path().parent_path() / "tools/assetgen/assetgen";
     ASSERT_TRUE(fs::exists(generator)) << generator;
 
-    std::string tmpl = (fs::temp_directory_path() / "reef_onethread_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const fs::path out = fs::path(tmpl) / "package";
+    const fs::path tmp = makeTempFolder("reef_onethread");
+    ASSERT_FALSE(tmp.empty());
+    const fs::path out = tmp / "package";
     const std::string cmd = "'" + generator.string() + "' --threads 1 --out '" + out.string() +
-                            "' > '" + tmpl + "/log' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(fs::path(tmpl) / "log");
+                            "' > '" + (tmp / "log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(tmp / "log");
 
-    std::set<std::string> built, again;
-    for (const auto& e : fs::recursive_directory_iterator(packageDir()))
-        if (e.is_regular_file())
-            built.insert(fs::relative(e.path(), packageDir()).generic_string());
-    for (const auto& e : fs::recursive_directory_iterator(out))
-        if (e.is_regular_file()) again.insert(fs::relative(e.path(), out).generic_string());
-    built.erase(".stamp");
+    const auto built = filesUnder(packageDir());
+    const auto again = filesUnder(out);
     EXPECT_EQ(built, again);
     for (const auto& name : built) {
         if (!again.count(name)) continue;
         EXPECT_TRUE(readFile(packageDir() / name) == readFile(out / name)) << name << " differs";
     }
-    std::error_code ec;
-    fs::remove_all(tmpl, ec);
+    removeTempFolder(tmp);
 }
 
 // The review picture lies beside the package, not in it, and holds the pieces (a few rows of

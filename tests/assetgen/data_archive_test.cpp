@@ -13,6 +13,7 @@
 
 #include "data_package.h"
 #include "engine/res/files.h"
+#include "support/track_stores.h"
 #include "track/fish_lineup.h"
 #include "track/fish_script.h"
 #include "track/fish_track.h"
@@ -35,36 +36,23 @@ bool onScreen(engine::Vec2 p) { return p.x >= 0 && p.x <= kW && p.y >= 0 && p.y 
 // The track kind a fish type asks for.
 int kindOf(int type) { return type <= 4 ? 4 : type <= 14 ? 1 : 2; }
 
-void clearStores() {
-    FishTrack::m_mapVcSmallTrackPoint.clear();
-    FishTrack::m_mapVcBigTrackPoint.clear();
-    FishTrack::m_mapVcTaskTrackPoint.clear();
-    FishScript::m_mapVcScriptFrame.clear();
-    FishScript::m_vecRandScriptID.clear();
-    FishScript::m_vecRandScriptID2.clear();
-    FishLineup::m_mapVCFishInLineup.clear();
-}
-
 // The game loads the archive from its copy in the writable folder; the stores are loaded once
 // for all tests of this suite.
 class GeneratedArchive : public PackageTest {
   protected:
     static void SetUpTestSuite() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "reef_archive_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = makeTempFolder("reef_archive");
+        ASSERT_FALSE(dir_.empty());
         std::filesystem::copy_file(packageDir() / "mimi.zip", dir_ / "mimi.zip");
         engine::Files::get().setWritableDir(dir_);
-        clearStores();
+        clearTrackStores();
         FishTrack::LoadAllTrackData();
         scriptsLoaded_ = FishScript::LoadAllScriptData();
         lineupsLoaded_ = FishLineup::LoadAllFishLieupData();
     }
     static void TearDownTestSuite() {
-        clearStores();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        clearTrackStores();
+        removeTempFolder(dir_);
     }
 
     static std::map<int, VectorTrackInfo>& store(int kind) {

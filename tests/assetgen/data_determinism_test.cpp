@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "data_package.h"
@@ -14,29 +13,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> filesUnder(const fs::path& root) {
-    std::set<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file()) out.insert(fs::relative(e.path(), root).generic_string());
-    out.erase(".stamp");
-    return out;
-}
-
 TEST(GeneratedPackage, SecondRunWritesTheSameBytes) {
-    const char* bin = std::getenv("REEFSHOT_BIN");
-    ASSERT_NE(bin, nullptr);
+    const fs::path generator = generatorBinary();
+    ASSERT_FALSE(generator.empty());
     ASSERT_FALSE(packageDir().empty());
-    // REEFSHOT_BIN is <build>/src/reefshot; the generator is built beside it.
-    const fs::path generator =
-        fs::path(bin).parent_path().parent_path() / "tools/assetgen/assetgen";
     ASSERT_TRUE(fs::exists(generator)) << generator;
 
-    std::string tmpl = (fs::temp_directory_path() / "reef_package_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const fs::path again = fs::path(tmpl) / "package";
-    const std::string cmd =
-        "'" + generator.string() + "' --out '" + again.string() + "' > '" + tmpl + "/log' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(fs::path(tmpl) / "log");
+    const fs::path tmp = makeTempFolder("reef_package");
+    ASSERT_FALSE(tmp.empty());
+    const fs::path again = tmp / "package";
+    const std::string cmd = "'" + generator.string() + "' --out '" + again.string() + "' > '" +
+                            (tmp / "log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(tmp / "log");
 
     const auto first = filesUnder(packageDir());
     const auto second = filesUnder(again);
@@ -46,8 +34,7 @@ TEST(GeneratedPackage, SecondRunWritesTheSameBytes) {
         if (!second.count(name)) continue;
         EXPECT_TRUE(readFile(packageDir() / name) == readFile(again / name)) << name << " differs";
     }
-    std::error_code ec;
-    fs::remove_all(tmpl, ec);
+    removeTempFolder(tmp);
 }
 
 }  // namespace

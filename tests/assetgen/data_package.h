@@ -1,29 +1,35 @@
 #pragma once
-// Access to the generated package from the data tests: its folder, the engine pointed at it,
-// and whole files.
+// Access to the generated package from the data tests: its folder (support/temp_record.h), the
+// engine pointed at it, the generator that wrote it, and the files in a package.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 
 #include "engine/res/files.h"
+#include "support/temp_record.h"
 
 namespace reef::test {
 
-inline std::filesystem::path packageDir() {
-    const char* dir = std::getenv("REEFSHOT_PACKAGE");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path();
+// The generator, built beside the game: REEFSHOT_BIN is <build>/src/reefshot. Empty when
+// REEFSHOT_BIN is not set.
+inline std::filesystem::path generatorBinary() {
+    const char* bin = std::getenv("REEFSHOT_BIN");
+    if (!bin) return {};
+    return std::filesystem::path(bin).parent_path().parent_path() / "tools/assetgen/assetgen";
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The regular files below `root`, relative to it, without the build's stamp.
+inline std::set<std::string> filesUnder(const std::filesystem::path& root) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            out.insert(std::filesystem::relative(e.path(), root).generic_string());
+    out.erase(".stamp");
+    return out;
 }
 
 // Points the engine's package folder at the generated package.

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +24,7 @@
 #include "engine/res/files.h"
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
+#include "support/temp_record.h"
 #include "track/fish_lineup.h"
 #include "track/fish_script.h"
 #include "track/fish_track.h"
@@ -56,18 +56,12 @@ class FishingTest : public ::testing::Test {
     static constexpr std::uint64_t kSeed = 20261223;
 
     void SetUp() override {
-        const char* package = std::getenv("REEFSHOT_PACKAGE");
-        ASSERT_NE(package, nullptr) << "REEFSHOT_PACKAGE is not set";
-        std::string tmpl = (std::filesystem::temp_directory_path() / "reef_fish_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_FALSE(packageDir().empty()) << "REEFSHOT_PACKAGE is not set";
+        dir_ = makeTempFolder("reef_fish");
+        ASSERT_FALSE(dir_.empty());
         engine::setLogQuiet(true);
-        auto& files = engine::Files::get();
-        files.setPackageDir(package);
-        files.setWritableDir(dir_);
-        auto& settings = engine::Settings::get();
-        settings.clear();
-        settings.open(dir_ / "settings.txt");
+        engine::Files::get().setPackageDir(packageDir());
+        openRecord(dir_);
         engine::Audio::get().init(true);
         StaticFunc::resume();
         StaticFunc::cFishGailv1 = StaticFunc::kBuiltinGailv;
@@ -89,10 +83,8 @@ class FishingTest : public ::testing::Test {
         engine::Director::get().reset();
         scene_ = nullptr;
         StaticFunc::resume();
-        engine::Settings::get().clear();
         engine::setLogQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        closeRecord(dir_);
     }
 
     // The fish sheet and animations, the boss sheets and animations and the movement data, once

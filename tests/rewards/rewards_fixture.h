@@ -9,10 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +23,12 @@
 #include "engine/io/random.h"
 #include "engine/res/animation_cache.h"
 #include "engine/res/files.h"
-#include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/ui/label.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/sprite.h"
 #include "shop/gongxi.h"
+#include "support/temp_record.h"
 
 namespace reef::test {
 
@@ -84,18 +82,12 @@ class RewardsTest : public ::testing::Test {
     static constexpr float kDt = 1.0f / 60;
 
     void SetUp() override {
-        const char* package = std::getenv("REEFSHOT_PACKAGE");
-        ASSERT_NE(package, nullptr);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "reef_rw_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_FALSE(packageDir().empty());
+        dir_ = makeTempFolder("reef_rw");
+        ASSERT_FALSE(dir_.empty());
         engine::setLogQuiet(true);
-        auto& files = engine::Files::get();
-        files.setPackageDir(package);
-        files.setWritableDir(dir_);
-        auto& settings = engine::Settings::get();
-        settings.clear();
-        settings.open(dir_ / "settings.txt");
+        engine::Files::get().setPackageDir(packageDir());
+        openRecord(dir_);
         engine::Audio::get().init(true);
         engine::Audio::get().stopMusic();
         engine::Audio::get().clearPlayedEffects();
@@ -124,9 +116,7 @@ class RewardsTest : public ::testing::Test {
         engine::unfixClock();
         StaticFunc::setOnlineServices(nullptr);
         StaticFunc::resume();
-        engine::Settings::get().clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        closeRecord(dir_);
     }
 
     static void loadSheets() {
@@ -190,12 +180,7 @@ class RewardsTest : public ::testing::Test {
         return out;
     }
 
-    std::string analyticsLog() const {
-        std::ifstream in(dir_ / "analytics.log");
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string analyticsLog() const { return readFile(dir_ / "analytics.log"); }
 
     static int coins() { return StaticFunc::getFileData("gameMoney.txt"); }
 

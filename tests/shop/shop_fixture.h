@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -24,6 +23,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "shop/gongxi.h"
+#include "support/temp_record.h"
 
 namespace reef::test {
 
@@ -48,17 +48,11 @@ class ShopTest : public ::testing::Test {
     using Event = std::pair<std::string, std::string>;
 
     void SetUp() override {
-        const char* package = std::getenv("REEFSHOT_PACKAGE");
-        ASSERT_NE(package, nullptr);
-        auto& files = engine::Files::get();
-        files.setPackageDir(package);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "reef_shop_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        files.setWritableDir(dir_);
-        auto& settings = engine::Settings::get();
-        settings.clear();
-        settings.open(dir_ / "settings.txt");
+        ASSERT_FALSE(packageDir().empty());
+        engine::Files::get().setPackageDir(packageDir());
+        dir_ = makeTempFolder("reef_shop");
+        ASSERT_FALSE(dir_.empty());
+        openRecord(dir_);
         engine::Audio::get().init(true);
         engine::Audio::get().clearPlayedEffects();
         StaticFunc::resume();
@@ -89,9 +83,7 @@ class ShopTest : public ::testing::Test {
         engine::SpriteFrameCache::get().clear();
         StaticFunc::setOnlineServices(nullptr);
         StaticFunc::resume();
-        engine::Settings::get().clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        closeRecord(dir_);
     }
 
     static void ticks(int n) {

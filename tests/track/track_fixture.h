@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -14,9 +13,8 @@
 #include "core/static_func.h"
 #include "engine/io/log.h"
 #include "engine/res/files.h"
-#include "track/fish_lineup.h"
-#include "track/fish_script.h"
-#include "track/fish_track.h"
+#include "support/temp_record.h"
+#include "support/track_stores.h"
 
 namespace reef::test {
 
@@ -42,22 +40,11 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
     return out;
 }
 
-inline void clearTrackStores() {
-    FishTrack::m_mapVcSmallTrackPoint.clear();
-    FishTrack::m_mapVcBigTrackPoint.clear();
-    FishTrack::m_mapVcTaskTrackPoint.clear();
-    FishScript::m_mapVcScriptFrame.clear();
-    FishScript::m_vecRandScriptID.clear();
-    FishScript::m_vecRandScriptID2.clear();
-    FishLineup::m_mapVCFishInLineup.clear();
-}
-
 class TrackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "reef_track_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = makeTempFolder("reef_track");
+        ASSERT_FALSE(dir_.empty());
         engine::Files::get().setWritableDir(dir_);
         engine::setLogQuiet(true);
         clearTrackStores();
@@ -70,8 +57,7 @@ class TrackTest : public ::testing::Test {
         StaticFunc::isJiaSu = false;
         StaticFunc::isYuZhen = false;
         engine::setLogQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        removeTempFolder(dir_);
     }
 
     void writeArchive(const Entries& entries) const { writeZip(dir_ / "mimi.zip", entries); }
