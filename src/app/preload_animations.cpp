@@ -1,8 +1,7 @@
 #include "app/preload_animations.h"
 
-#include <cstdio>
-
 #include "core/game_data.h"
+#include "core/name_format.h"
 #include "core/static_data.h"
 #include "engine/res/animation_cache.h"
 #include "engine/res/sprite_frame_cache.h"
@@ -13,29 +12,17 @@ namespace {
 
 constexpr int kFishTypes = 25;
 
-std::string format(const char* fmt, int a) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-
-std::string format(const char* fmt, int a, int b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
-
 // Frame names fmt(i) for i = first .. last.
 std::vector<std::string> frames(const char* fmt, int first, int last) {
     std::vector<std::string> names;
-    for (int i = first; i <= last; ++i) names.push_back(format(fmt, i));
+    for (int i = first; i <= last; ++i) names.push_back(formatName(fmt, i));
     return names;
 }
 
 // Frame names fmt(n, i) for i = first .. last.
 std::vector<std::string> frames(const char* fmt, int n, int first, int last) {
     std::vector<std::string> names;
-    for (int i = first; i <= last; ++i) names.push_back(format(fmt, n, i));
+    for (int i = first; i <= last; ++i) names.push_back(formatName(fmt, n, i));
     return names;
 }
 
@@ -59,7 +46,7 @@ bool addFrameAnimation(std::string_view name, const std::vector<std::string>& fr
 void loadHallFishAnimations() {
     const int counts[] = {5, 10, 6};
     for (int n = 1; n <= 3; ++n) {
-        addFrameAnimation(format("hall_fish_%d", n),
+        addFrameAnimation(formatName("hall_fish_%d", n),
                           frames("hall_fish_%d (%d).png", n, 1, counts[n - 1]), 0.1f);
     }
 }
@@ -74,10 +61,11 @@ void loadCoinAnimations() {
 
 void loadBossAnimations(int rooms) {
     for (int g = 1; g <= rooms; ++g) {
-        const int count = GameData::sharedGameData().intFromKey(format("fish_%d_num", 2 * g + 61));
+        const int count =
+            GameData::sharedGameData().intFromKey(formatName("fish_%d_num", 2 * g + 61));
         const auto names = frames("boss%d (%d).png", g, 1, count);
-        addFrameAnimation(format("boss_animation_%d", g), names, 0.09f);
-        addFrameAnimation(format("dboss_animation_%d", g), names, 0.01f);
+        addFrameAnimation(formatName("boss_animation_%d", g), names, 0.09f);
+        addFrameAnimation(formatName("dboss_animation_%d", g), names, 0.01f);
     }
 }
 
@@ -102,10 +90,10 @@ void loadSkyFireAnimation() {
 void loadFishAnimations() {
     if (engine::AnimationCache::get().has("fish_animation_0")) return;
     for (int t = 0; t < kFishTypes; ++t) {
-        const int count = StaticData::sharedStaticData().intFromKey(format("fish_%d_num", t));
+        const int count = StaticData::sharedStaticData().intFromKey(formatName("fish_%d_num", t));
         const auto names = frames("fish_%d_%d.png", t, 0, count - 1);
-        addFrameAnimation(format("fish_animation_%d", t), names, 0.1f);
-        addFrameAnimation(format("dfish_animation_%d", t), names, 0.01f);
+        addFrameAnimation(formatName("fish_animation_%d", t), names, 0.1f);
+        addFrameAnimation(formatName("dfish_animation_%d", t), names, 0.01f);
     }
 }
 

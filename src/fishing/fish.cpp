@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <tuple>
 
 #include "core/game_data.h"
+#include "core/name_format.h"
 #include "core/static_data.h"
 #include "core/static_func.h"
 #include "engine/core/actions.h"
@@ -31,18 +31,6 @@ constexpr float kPairOffset = 25;
 constexpr float kPlateTurn = 60;  // degrees per second of the plates
 const engine::Color3B kRed{255, 0, 0};
 const engine::Color3B kWhite{255, 255, 255};
-
-std::string format(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-
-std::string format(const char* fmt, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 double random01() { return engine::random01(); }
 
@@ -96,10 +84,10 @@ void Fish::setUp(int requestedType) {
     type_ = requestedType;
     if (requestedType >= 0 && requestedType <= kLittleBoss) {
         scale_ = static_cast<float>(1.0 - random01() * 2.5 / 10);
-        frameName_ = format("fish_%d_0.png", requestedType);
+        frameName_ = formatName("fish_%d_0.png", requestedType);
     } else if (requestedType == kRoomFish) {
         scale_ = static_cast<float>(1.0 - random01() * 2.5 / 10);
-        frameName_ = format("fish_24_%d_0.png", StaticFunc::roomType + 1);
+        frameName_ = formatName("fish_24_%d_0.png", StaticFunc::roomType + 1);
         type_ = kRoomFish + StaticFunc::roomType;
     } else if (requestedType == kPairPlate) {
         scale_ = static_cast<float>(1.0 - 0.3 * random01());
@@ -112,7 +100,7 @@ void Fish::setUp(int requestedType) {
         scale_ = static_cast<float>(1.0 - 0.2 * random01());
         frameName_ = "fish_sp_3bg.png";
     } else if (isBoss(requestedType)) {
-        frameName_ = format("boss%d (1).png", bossNumber(requestedType));
+        frameName_ = formatName("boss%d (1).png", bossNumber(requestedType));
     }
 
     setScale(scale_);
@@ -128,11 +116,11 @@ void Fish::setUp(int requestedType) {
     // The room fish is a still picture, and a room fish whose number falls on a plate's stays
     // one: the pictures follow the type asked for.
     if (requestedType >= 0 && requestedType < kRoomFish) {
-        const std::string name = format("fish_animation_%d", requestedType);
+        const std::string name = formatName("fish_animation_%d", requestedType);
         runAnimationForever(body_.get(), name, kSwimTag);
         runAnimationForever(shadow_.get(), name, kSwimTag);
     } else if (isBoss(requestedType)) {
-        const std::string name = format("boss_animation_%d", bossNumber(requestedType));
+        const std::string name = formatName("boss_animation_%d", bossNumber(requestedType));
         runAnimationForever(body_.get(), name, kSwimTag);
         runAnimationForever(shadow_.get(), name, kSwimTag);
     } else if (requestedType >= kPairPlate && requestedType <= kChainPlate) {
@@ -147,8 +135,8 @@ void Fish::setUp(int requestedType) {
 
     const KeyTable& table = isBoss(type_) ? static_cast<const KeyTable&>(GameData::sharedGameData())
                                           : StaticData::sharedStaticData();
-    width_ = static_cast<float>(table.intFromKey(format("weight%d", type_)));
-    height_ = static_cast<float>(table.intFromKey(format("height%d", type_)));
+    width_ = static_cast<float>(table.intFromKey(formatName("weight%d", type_)));
+    height_ = static_cast<float>(table.intFromKey(formatName("height%d", type_)));
     setCollision();
     quarter_ = 0;
 }
@@ -156,10 +144,10 @@ void Fish::setUp(int requestedType) {
 void Fish::createCompanions() {
     auto addFish = [this](int fishType, Vec2 at, int tag, bool picture) {
         Ptr<engine::Sprite> s =
-            picture ? frameSprite(format("fish_%d_0.png", fishType)) : engine::Sprite::create();
+            picture ? frameSprite(formatName("fish_%d_0.png", fishType)) : engine::Sprite::create();
         s->setPosition(at);
         addChild(s, 1, tag);
-        runAnimationForever(s.get(), format("fish_animation_%d", fishType));
+        runAnimationForever(s.get(), formatName("fish_animation_%d", fishType));
     };
     if (type_ == kPairPlate) {
         companionA_ = static_cast<int>(std::floor(random01() * 6.99));
@@ -397,7 +385,7 @@ void Fish::setCollision() {
     const bool boss = isBoss(type_);
     const KeyTable& table = boss ? static_cast<const KeyTable&>(GameData::sharedGameData())
                                  : StaticData::sharedStaticData();
-    const int n = table.intFromKey(format(boss ? "QuanNum%d" : "yuanNum%d", type_));
+    const int n = table.intFromKey(formatName(boss ? "QuanNum%d" : "yuanNum%d", type_));
     if (n <= 0) {
         singleRadius_ = boss
                             ? std::sqrt((width_ / 2) * (width_ / 2) + (height_ / 2) * (height_ / 2))
@@ -407,16 +395,16 @@ void Fish::setCollision() {
     for (int i = 1; i <= n; ++i) {
         if (boss) {
             centres_.push_back(
-                {static_cast<float>(table.intFromKey(format("Dian%dx%d", type_, i))),
-                 static_cast<float>(table.intFromKey(format("Dian%dy%d", type_, i)))});
-            radii_.push_back(table.intFromKey(format("Radius%d_%d", type_, i)));
+                {static_cast<float>(table.intFromKey(formatName("Dian%dx%d", type_, i))),
+                 static_cast<float>(table.intFromKey(formatName("Dian%dy%d", type_, i)))});
+            radii_.push_back(table.intFromKey(formatName("Radius%d_%d", type_, i)));
         } else {
             const float cx =
-                static_cast<float>(table.intFromKey(format("yuanxin%d_%d_x", type_, i)));
+                static_cast<float>(table.intFromKey(formatName("yuanxin%d_%d_x", type_, i)));
             const float cy =
-                static_cast<float>(table.intFromKey(format("yuanxin%d_%d_y", type_, i)));
+                static_cast<float>(table.intFromKey(formatName("yuanxin%d_%d_y", type_, i)));
             centres_.push_back({cx + width_ / 2, cy + height_ / 2});
-            radii_.push_back(table.intFromKey(format("yuanxin%d_%d_r", type_, i)));
+            radii_.push_back(table.intFromKey(formatName("yuanxin%d_%d_r", type_, i)));
         }
     }
 }
@@ -469,15 +457,15 @@ bool Fish::ifCatch(int value) {
     if (type_ >= 0 && type_ < kRoomFish) {
         dispatch("MISSION_ADDNUM", std::to_string(type_));
         stopSwim();
-        const std::string name = format("dfish_animation_%d", type_);
+        const std::string name = formatName("dfish_animation_%d", type_);
         runAnimationForever(body_.get(), name);
         runAnimationForever(shadow_.get(), name);
     } else if (type_ == kPairPlate) {
         const float turn = 540 * scale_ * (forward ? 1.0f : -1.0f);
         turnForever(body_.get(), turn);
         turnForever(shadow_.get(), turn);
-        runAnimationForever(getChildByTag(kTagA), format("dfish_animation_%d", companionA_));
-        runAnimationForever(getChildByTag(kTagB), format("dfish_animation_%d", companionB_));
+        runAnimationForever(getChildByTag(kTagA), formatName("dfish_animation_%d", companionA_));
+        runAnimationForever(getChildByTag(kTagB), formatName("dfish_animation_%d", companionB_));
         dispatch("MISSION_ADDNUM", std::to_string(companionA_));
         dispatch("MISSION_ADDNUM", std::to_string(companionB_));
     } else if (type_ == kTriplePlate) {
@@ -486,7 +474,7 @@ bool Fish::ifCatch(int value) {
         turnForever(shadow_.get(), turn);
         for (int tag : {kTagLeftDisc, kTagLeftDiscShadow, kTagRightDisc, kTagRightDiscShadow})
             turnForever(getChildByTag(tag), turn);
-        const std::string name = format("dfish_animation_%d", companionA_);
+        const std::string name = formatName("dfish_animation_%d", companionA_);
         for (int tag : {kTagCentreFish, kTagLeftFish, kTagRightFish})
             runAnimationForever(getChildByTag(tag), name);
         for (int i = 0; i < 3; ++i) dispatch("MISSION_ADDNUM", std::to_string(companionA_));
@@ -499,7 +487,7 @@ bool Fish::ifCatch(int value) {
             dispatch("BOSSMISSION_ADDNUM");
         }
         stopSwim();
-        const std::string name = format("dboss_animation_%d", bossNumber(type_));
+        const std::string name = formatName("dboss_animation_%d", bossNumber(type_));
         runAnimationForever(body_.get(), name);
         runAnimationForever(shadow_.get(), name);
     }

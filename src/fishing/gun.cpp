@@ -1,8 +1,8 @@
 #include "fishing/gun.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/name_format.h"
 #include "core/static_func.h"
 #include "engine/core/director.h"
 #include "engine/ui/menu_item.h"
@@ -18,18 +18,6 @@ constexpr int kLastGreyLevel = 12;
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr engine::Color3B kGrey{127, 127, 127};
 constexpr engine::Color3B kBlack{0, 0, 0};
-
-std::string format(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-
-std::string format(const char* fmt, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 int clampLevel(int level) { return std::clamp(level, Gun::kMinLevel, Gun::kMaxLevel); }
 
@@ -89,7 +77,7 @@ void Gun::build() {
     menu_->setPosition(bs.width / 2, 23);
     base_->addChild(menu_);
 
-    barrel_ = engine::Sprite::createWithFrame(format("pao%d.png", level_));
+    barrel_ = engine::Sprite::createWithFrame(formatName("pao%d.png", level_));
     barrel_->setAnchorPoint({0.5f, 0.2f});
     barrel_->setPosition(barrelRest());
     base_->addChild(barrel_);
@@ -102,7 +90,7 @@ void Gun::build() {
     }
     placeFlames();
 
-    plate_ = engine::Sprite::createWithFrame(format("pao_fenshu_%d.png", plateOf(level_)));
+    plate_ = engine::Sprite::createWithFrame(formatName("pao_fenshu_%d.png", plateOf(level_)));
     plate_->setPosition(bs.width / 2, 18);
     base_->addChild(plate_);
     costLabel_ = engine::DigitLabel::create(std::to_string(costOf(level_)), "img/fengshunum.png",
@@ -184,8 +172,8 @@ void Gun::showUnlocked() {
 }
 
 void Gun::showLevel() {
-    barrel_->setSpriteFrame(format("pao%d.png", level_));
-    plate_->setSpriteFrame(format("pao_fenshu_%d.png", plateOf(level_)));
+    barrel_->setSpriteFrame(formatName("pao%d.png", level_));
+    plate_->setSpriteFrame(formatName("pao_fenshu_%d.png", plateOf(level_)));
     costLabel_->setString(std::to_string(costOf(level_)));
     placeFlames();
 }
@@ -206,13 +194,13 @@ void Gun::shootBy(float angle, engine::Vec2 recoil) {
     barrel_->setRotation(angle);
     barrel_->setPosition(barrel_->position() + recoil);
     if (StaticFunc::getFileData("gameMoney.txt") < costOf(level_)) {
-        StaticFunc::playSound(format("music/shootok1%d.", shotSound_));
+        StaticFunc::playSound(formatName("music/shootok1%d.", shotSound_));
         advanceShotSound();
         engine::Director::get().events().dispatch("SCENE_NOMONEY");
     } else {
         if (!skillRunning())
             for (auto& flame : flames_) flame->setVisible(true);
-        StaticFunc::playSound(format("music/shootok2%d.", shotSound_));
+        StaticFunc::playSound(formatName("music/shootok2%d.", shotSound_));
         advanceShotSound();
     }
     recoilTimer_ = 0;
@@ -232,13 +220,13 @@ void Gun::update(float) {
 }
 
 void Gun::changeFever(int kind) {
-    barrel_->setSpriteFrame(format("pao_fever_%d_%d.png", plateOf(level_), kind));
+    barrel_->setSpriteFrame(formatName("pao_fever_%d_%d.png", plateOf(level_), kind));
     plate_->setVisible(false);
     costLabel_->setVisible(false);
 }
 
 void Gun::changeFeverOver() {
-    barrel_->setSpriteFrame(format("pao%d.png", level_));
+    barrel_->setSpriteFrame(formatName("pao%d.png", level_));
     plate_->setVisible(true);
     costLabel_->setVisible(true);
 }

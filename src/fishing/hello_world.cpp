@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_data.h"
+#include "core/name_format.h"
 #include "core/scene_flow.h"
 #include "core/static_func.h"
 #include "engine/core/actions.h"
@@ -142,7 +143,7 @@ void HelloWorld::buildInfoBar() {
     addChild(bar, 100, kInfoBarTag);
 
     auto face = shellPicture(
-        shellFormat("common_touxiang%d.png", engine::Settings::get().getInt("touxiang")));
+        formatName("common_touxiang%d.png", engine::Settings::get().getInt("touxiang")));
     face->setPosition(40.8f, 52);
     face->setScale(0.95f);
     bar->addChild(face);
@@ -410,7 +411,7 @@ void HelloWorld::beginBossMusic() {
     boss->setScale(0.5f);
     boss->setPosition(120, banner->contentSize().height / 2);
     if (StaticFunc::roomType > 3) boss->setRotation(90);
-    boss->runAction(engine::repeatForever(shellAnimation(shellFormat("boss_animation_%d", room))));
+    boss->runAction(engine::repeatForever(shellAnimation(formatName("boss_animation_%d", room))));
     boss->runAction(engine::sequence({engine::delay(5), engine::fadeOut(1), engine::removeSelf()}));
     banner->addChild(boss, 1000);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/analytics.h"
+#include "core/name_format.h"
 #include "core/static_func.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
@@ -138,11 +139,11 @@ void Mission::build() {
 
 void Mission::showFish(int i) {
     if (fishes_[i]) fishes_[i]->removeFromParent(true);
-    auto fish = shellPicture(shellFormat("fish_%d_1.png", kinds_[i]));
+    auto fish = shellPicture(formatName("fish_%d_1.png", kinds_[i]));
     fish->setPosition(kRows[i]);
     fish->setRotation(90);
     fish->runAction(
-        engine::repeatForever(shellAnimation(shellFormat("fish_animation_%d", kinds_[i]))));
+        engine::repeatForever(shellAnimation(formatName("fish_animation_%d", kinds_[i]))));
     const float tall = fish->contentSize().height;
     const float want = i == 2 ? 70.f : 40.f;
     const bool fit = i == 0 ? tall > 40 : true;

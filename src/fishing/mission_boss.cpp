@@ -6,6 +6,7 @@
 
 #include "core/analytics.h"
 #include "core/game_data.h"
+#include "core/name_format.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/res/animation_cache.h"
@@ -58,7 +59,7 @@ bool BossMission::init() {
     const float sy = bs.height > 80 ? 80 / bs.height : 1.f;
     boss->setScale(std::min(sx, sy));
     boss->runAction(
-        engine::repeatForever(shellAnimation(shellFormat("boss_animation_%d", unlocked_))));
+        engine::repeatForever(shellAnimation(formatName("boss_animation_%d", unlocked_))));
     panel_->addChild(boss, 1);
 
     label_ = engine::DigitLabel::create("", "img/atlas_white.png", 32, 40, '0');
@@ -84,9 +85,9 @@ void BossMission::loadBossOfRoom(int room) {
         if (frames.has(bossFrame(room, f))) list.push_back(frames.frame(bossFrame(room, f)));
     if (list.empty()) return;
     auto& animations = engine::AnimationCache::get();
-    animations.add(shellFormat("boss_animation_%d", room),
+    animations.add(formatName("boss_animation_%d", room),
                    engine::make<engine::Animation>(list, 0.09f));
-    animations.add(shellFormat("dboss_animation_%d", room),
+    animations.add(formatName("dboss_animation_%d", room),
                    engine::make<engine::Animation>(list, 0.01f));
 }
 

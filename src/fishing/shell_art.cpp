@@ -1,7 +1,6 @@
 #include "fishing/shell_art.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "engine/res/animation_cache.h"
 #include "engine/res/sprite_frame_cache.h"
@@ -23,12 +22,6 @@ engine::Ptr<engine::MenuItem> shellButton(std::string_view normal, std::string_v
 engine::Ptr<engine::Action> shellAnimation(std::string_view name, float fallback) {
     if (engine::AnimationCache::get().has(name)) return engine::animate(name);
     return engine::delay(fallback);
-}
-
-std::string shellFormat(const char* fmt, int n) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
 }
 
 int payloadNumber(const std::string& payload) {

@@ -17,8 +17,6 @@ engine::Ptr<engine::MenuItem> shellButton(std::string_view normal, std::string_v
                                           engine::MenuItem::Handler onActivate);
 // The animation as a running action, or a plain delay when the cache lacks it.
 engine::Ptr<engine::Action> shellAnimation(std::string_view name, float fallback = 0.5f);
-// "%d" of fmt filled with n.
-std::string shellFormat(const char* fmt, int n);
 // A signed decimal payload; anything else counts as 0.
 int payloadNumber(const std::string& payload);
 

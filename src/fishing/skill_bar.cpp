@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/game_data.h"
+#include "core/name_format.h"
 #include "core/static_func.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
@@ -48,7 +49,7 @@ void SkillBar::cleanup() {
 }
 
 float SkillBar::textFloat(const char* fmt, int level) {
-    return GameData::sharedGameData().floatFromKey(shellFormat(fmt, level));
+    return GameData::sharedGameData().floatFromKey(formatName(fmt, level));
 }
 
 double SkillBar::runTime(int level) {
