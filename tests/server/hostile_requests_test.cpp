@@ -164,11 +164,13 @@ TEST_F(HostileClients, MalformedRawRequestsLeaveTheServerServing) {
               std::string::npos);
 }
 
+// A backup whose connection broke is sent again, as the game does with its next backup. Every
+// backup then lands, once: none lost, none stored without its answer.
 TEST_F(HostileClients, ConcurrentBackupsAreAllKept) {
     ServerProcess s(db());
     ASSERT_GT(s.port(), 0);
     constexpr int kClients = 32, kEach = 25;
-    std::atomic<int> ok{0};
+    std::atomic<int> ok{0}, broken{0};
     std::mutex failuresMutex;
     std::vector<std::string> failures;
     std::vector<std::thread> clients;
@@ -176,30 +178,40 @@ TEST_F(HostileClients, ConcurrentBackupsAreAllKept) {
         clients.emplace_back([&, i] {
             auto c = client(s);
             for (int k = 0; k < kEach; ++k) {
-                auto r = c.Post("/wopa/jidi/v1.0.0/update_acount.php",
-                                "userid=dev" + std::to_string(i) +
-                                    "&gamemoney=" + std::to_string(k) + "&gamezuanshi=1",
-                                "application/x-www-form-urlencoded");
-                if (r && r->status == 200 && r->body == "ok") {
-                    ++ok;
-                } else {
-                    std::lock_guard lock(failuresMutex);
-                    failures.push_back(r ? std::to_string(r->status) + " " + r->body
-                                         : "transport error " + httplib::to_string(r.error()));
+                const std::string body = "userid=dev" + std::to_string(i) +
+                                         "&gamemoney=" + std::to_string(k) + "&gamezuanshi=1";
+                for (int attempt = 0; attempt < 5; ++attempt) {
+                    auto r = c.Post("/wopa/jidi/v1.0.0/update_acount.php", body,
+                                    "application/x-www-form-urlencoded");
+                    if (!r) {
+                        ++broken;
+                        continue;
+                    }
+                    if (r->status == 200 && r->body == "ok") {
+                        ++ok;
+                    } else {
+                        std::lock_guard lock(failuresMutex);
+                        failures.push_back(std::to_string(r->status) + " " + r->body);
+                    }
+                    break;
                 }
             }
         });
     }
     for (auto& t : clients) t.join();
     for (const auto& f : failures) ADD_FAILURE() << f;
+    std::printf("[ figures ] %d backups answered ok, %d broken connections sent again\n", ok.load(),
+                broken.load());
     EXPECT_EQ(ok, kClients * kEach);
     reefserver::Store store(db());
     EXPECT_EQ(store.backupCount(), kClients * kEach);
     for (int i = 0; i < kClients; ++i) {
         const auto history = store.backups("dev" + std::to_string(i));
         ASSERT_EQ(history.size(), static_cast<std::size_t>(kEach)) << i;
-        EXPECT_NE(history.back().body.find("gamemoney=" + std::to_string(kEach - 1)),
-                  std::string::npos);
+        for (int k = 0; k < kEach; ++k)
+            EXPECT_NE(history[static_cast<std::size_t>(k)].body.find(
+                          "gamemoney=" + std::to_string(k) + "&"),
+                      std::string::npos);
     }
 }
 
