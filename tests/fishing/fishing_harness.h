@@ -24,6 +24,8 @@
 #include "engine/res/files.h"
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
+#include "fishing/fish.h"
+#include "fishing/fish_layer.h"
 #include "support/temp_record.h"
 #include "track/fish_lineup.h"
 #include "track/fish_script.h"
@@ -127,6 +129,26 @@ class FishingTest : public ::testing::Test {
     }
     static void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
+    // A fish of the type standing still at `at` in `layer`: its track's points all lie there, so
+    // the layer's own movement keeps it in place with its screen quarter.
+    Fish& pin(FishLayer& layer, int type, engine::Vec2 at) {
+        const int id = kPinnedTrack + static_cast<int>(pinned_.size());
+        VectorTrackInfo track;
+        for (int i = 0; i < 4000; ++i) track.points.push_back({at, 0.0});
+        FishTrack::m_mapVcBigTrackPoint[id] = std::move(track);
+        pinned_.push_back(id);
+        engine::Ptr<Fish> fish = Fish::create(type);
+        fish->cursor().Reset(id, true, 2);
+        Fish* added = layer.AddTrackFish(fish, fish->type(), id, 0);
+        EXPECT_NE(added, nullptr);
+        added->updateFishPos();
+        return *added;
+    }
+    // Drops the tracks of the pinned fish.
+    void unpinAll() {
+        for (int id : pinned_) FishTrack::m_mapVcBigTrackPoint.erase(id);
+    }
+
     // Collects the payloads of an event from now on.
     std::vector<std::string>& record(const std::string& event) {
         auto& list = recorded_[event];
@@ -135,9 +157,11 @@ class FishingTest : public ::testing::Test {
         return list;
     }
 
+    static constexpr int kPinnedTrack = 987000;  // first id of the pinned fish's tracks
     engine::Ptr<engine::Scene> scene_;
     std::filesystem::path dir_;
     std::map<std::string, std::vector<std::string>> recorded_;
+    std::vector<int> pinned_;  // tracks of the pinned fish
 };
 
 }  // namespace reef::test

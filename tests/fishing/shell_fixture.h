@@ -89,7 +89,7 @@ class ShellTest : public FishingTest {
     }
 
     void TearDown() override {
-        for (int id : pinned_) FishTrack::m_mapVcBigTrackPoint.erase(id);
+        unpinAll();
         world_ = nullptr;
         SceneFlow::clear();
         FishingTest::TearDown();
@@ -107,17 +107,7 @@ class ShellTest : public FishingTest {
 
     // A fish of the type standing still at `at` (on a track whose points all lie there).
     Fish& pin(int type, engine::Vec2 at) {
-        const int id = kPinnedTrack + static_cast<int>(pinned_.size());
-        VectorTrackInfo track;
-        for (int i = 0; i < 4000; ++i) track.points.push_back({at, 0.0});
-        FishTrack::m_mapVcBigTrackPoint[id] = std::move(track);
-        pinned_.push_back(id);
-        engine::Ptr<Fish> fish = Fish::create(type);
-        fish->cursor().Reset(id, true, 2);
-        Fish* added = world_->controlLayer()->fishLayer()->AddTrackFish(fish, fish->type(), id, 0);
-        EXPECT_NE(added, nullptr);
-        added->updateFishPos();
-        return *added;
+        return FishingTest::pin(*world_->controlLayer()->fishLayer(), type, at);
     }
 
     // Every capture draw catches (true) or none does.
@@ -142,8 +132,6 @@ class ShellTest : public FishingTest {
         return n;
     }
 
-    static constexpr int kPinnedTrack = 988000;  // first id of the pinned tracks
-    std::vector<int> pinned_;
     ServiceCounts services_;
     int hallLoads_ = 0;
     engine::Ptr<HelloWorld> world_;

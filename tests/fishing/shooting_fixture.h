@@ -18,8 +18,6 @@ namespace reef::test {
 
 class ShootingTest : public FishingTest {
   protected:
-    static constexpr int kPinnedTrack = 987000;  // first id of the pinned tracks
-
     void SetUp() override {
         FishingTest::SetUp();
         static bool sheets = false;
@@ -52,7 +50,7 @@ class ShootingTest : public FishingTest {
     }
 
     void TearDown() override {
-        for (int id : pinned_) FishTrack::m_mapVcBigTrackPoint.erase(id);
+        unpinAll();
         layer_ = nullptr;
         root_ = nullptr;
         FishingTest::TearDown();
@@ -74,18 +72,9 @@ class ShootingTest : public FishingTest {
 
     // A fish of the type standing at `at`, heading up, unscaled unless `keepScale`.
     Fish& pin(int type, engine::Vec2 at, bool keepScale = false) {
-        const int id = kPinnedTrack + static_cast<int>(pinned_.size());
-        VectorTrackInfo track;
-        for (int i = 0; i < 4000; ++i) track.points.push_back({at, 0.0});
-        FishTrack::m_mapVcBigTrackPoint[id] = std::move(track);
-        pinned_.push_back(id);
-        engine::Ptr<Fish> fish = Fish::create(type);
-        fish->cursor().Reset(id, true, 2);
-        Fish* added = layer_->fishLayer()->AddTrackFish(fish, fish->type(), id, 0);
-        EXPECT_NE(added, nullptr);
-        added->updateFishPos();
-        if (!keepScale) added->setScale(1);
-        return *added;
+        Fish& fish = FishingTest::pin(*layer_->fishLayer(), type, at);
+        if (!keepScale) fish.setScale(1);
+        return fish;
     }
 
     // A bullet of the level at a point, in the layer's list of ordinary bullets.
@@ -108,7 +97,6 @@ class ShootingTest : public FishingTest {
     engine::Ptr<ControlLayer> layer_;
     std::vector<int> credits_;  // every "REFRASHCOIN" payload
     engine::ListenerId shell_ = 0;
-    std::vector<int> pinned_;
 };
 
 }  // namespace reef::test
