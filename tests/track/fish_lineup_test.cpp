@@ -83,15 +83,7 @@ TEST(LineupFile, DamagedBytesNeverBreakTheReader) {
     std::mt19937 rng(5);
     const std::string alphabet = "0123456789(){}-,?\r\n";
     for (int round = 0; round < 3000; ++round) {
-        std::string bytes = good;
-        for (int e = 0; e < 1 + static_cast<int>(rng() % 6); ++e) {
-            const std::size_t at = rng() % bytes.size();
-            if (rng() % 2) {
-                bytes[at] = alphabet[rng() % alphabet.size()];
-            } else {
-                bytes.insert(at, std::string(1 + rng() % 40, alphabet[rng() % alphabet.size()]));
-            }
-        }
+        const std::string bytes = damagedCopy(good, alphabet, rng);
         for (const auto& [number, lineup] : parseLineupFile(bytes).lineups) {
             EXPECT_GE(number, 1);
             EXPECT_FALSE(lineup.entries.empty());

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,21 @@ inline void writeZip(const std::filesystem::path& path, const Entries& entries) 
         ASSERT_GE(zip_file_add(zip, name.c_str(), src, ZIP_FL_OVERWRITE), 0) << zip_strerror(zip);
     }
     ASSERT_EQ(zip_close(zip), 0);
+}
+
+// `good` with a few random edits: bytes overwritten or runs inserted, all drawn from `alphabet`.
+inline std::string damagedCopy(const std::string& good, const std::string& alphabet,
+                               std::mt19937& rng) {
+    std::string bytes = good;
+    for (int e = 0; e < 1 + static_cast<int>(rng() % 6); ++e) {
+        const std::size_t at = rng() % bytes.size();
+        if (rng() % 2) {
+            bytes[at] = alphabet[rng() % alphabet.size()];
+        } else {
+            bytes.insert(at, std::string(1 + rng() % 40, alphabet[rng() % alphabet.size()]));
+        }
+    }
+    return bytes;
 }
 
 // Joins lines with CR LF, the archive's line end.
