@@ -5,6 +5,8 @@
 #include <map>
 #include <span>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/res/files.h"
 #include "track/id_rows.h"
@@ -60,11 +62,16 @@ void TrackPrefetch::start(const std::vector<std::string>& stores) {
     if (!archive.is_absolute()) return;
     const auto stamp = stampOf(archive);
     if (!stamp || stores.empty()) return;
-    auto work = [archive = archive.string(), stores] {
+    // The worker gets copies of the id rows: it must touch no shared state, and may still be
+    // running while the program ends.
+    std::vector<std::pair<std::string, std::vector<int>>> jobs;
+    for (const auto& store : stores) {
+        const auto ids = storeIds(store);
+        if (!ids.empty()) jobs.emplace_back(store, std::vector<int>(ids.begin(), ids.end()));
+    }
+    auto work = [archive = archive.string(), jobs = std::move(jobs)] {
         Parsed parsed;
-        for (const auto& store : stores) {
-            const auto ids = storeIds(store);
-            if (ids.empty()) continue;
+        for (const auto& [store, ids] : jobs) {
             const std::string entry = "track/" + store + "/" + store + ".dat";
             const auto text = engine::Files::get().tryReadZipMember(archive, entry);
             if (text) parsed.emplace(store, parseTrackFile(*text, ids));

@@ -87,6 +87,8 @@ std::optional<Image> decodeImage(std::string_view bytes) {
     return image;
 }
 
+void releaseDecoderThreadState() { SDL_TLSCleanup(); }
+
 ImageRead readImage(std::string_view name, std::string_view file) {
     ImageRead read;
     auto bytes = Files::get().read(file);

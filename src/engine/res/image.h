@@ -30,6 +30,9 @@ std::optional<Image> decodeImage(std::string_view bytes);
 ImageRead readImage(std::string_view name, std::string_view file);
 // The picture of a read, or nullopt after logging it as loadImage does.
 std::optional<Image> reportImage(std::string_view name, ImageRead read);
+// Frees what the decoder keeps per thread (its error text); a worker thread that decoded
+// pictures calls it before it ends.
+void releaseDecoderThreadState();
 // Reads through Files; names containing ".zeq" hold scrambled bytes and are unscrambled first.
 // A missing or undecodable picture logs a missing resource and gives nullopt.
 std::optional<Image> loadImage(std::string_view name);

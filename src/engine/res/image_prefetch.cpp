@@ -50,7 +50,11 @@ void ImagePrefetch::prefetch(const std::vector<std::string>& names) {
 void ImagePrefetch::startWorkers(std::size_t jobs) {
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     const std::size_t most = std::min<std::size_t>(kMaxWorkers, cores - 1);
-    while (workers_.size() < std::min(most, jobs)) workers_.emplace_back([this] { work(); });
+    while (workers_.size() < std::min(most, jobs))
+        workers_.emplace_back([this] {
+            work();
+            releaseDecoderThreadState();
+        });
 }
 
 void ImagePrefetch::work() {
