@@ -2,6 +2,7 @@
 // Plain value types of the 2-D engine: points, sizes, rectangles, colours and affine transforms.
 // Design space: origin bottom-left, y up; rotation in degrees, clockwise.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -83,6 +84,19 @@ struct Affine {
     static Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The smallest upright rectangle that holds the box (0, 0, s) once transformed.
+    constexpr Rect applyToBox(Size s) const {
+        const Vec2 corners[4] = {apply({0, 0}), apply({s.width, 0}), apply({s.width, s.height}),
+                                 apply({0, s.height})};
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (const Vec2& v : corners) {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
     // (this * o): apply o first, then this.
     constexpr Affine operator*(const Affine& o) const {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,

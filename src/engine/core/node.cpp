@@ -206,19 +206,7 @@ Affine Node::nodeToWorld() const {
 
 Affine Node::worldToNode() const { return nodeToWorld().inverse(); }
 
-Rect Node::boundingBox() const {
-    const Affine m = nodeToParent();
-    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({size_.width, 0}),
-                             m.apply({size_.width, size_.height}), m.apply({0, size_.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& v : corners) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
+Rect Node::boundingBox() const { return nodeToParent().applyToBox(size_); }
 
 Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNode().apply(world); }
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorld().apply(local); }

@@ -232,16 +232,7 @@ void ScrollView::visit(Renderer& renderer, const Affine& parentWorld, DrawColor 
     }
     const Affine world = parentWorld * nodeToParent();
     const Size s = viewSize();
-    const Vec2 c[4] = {world.apply({0, 0}), world.apply({s.width, 0}),
-                       world.apply({s.width, s.height}), world.apply({0, s.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    renderer.pushScissor(Rect(x0, y0, x1 - x0, y1 - y0));
+    renderer.pushScissor(world.applyToBox(s));
     Node::visit(renderer, parentWorld, parentColor);
     renderer.popScissor();
 }
