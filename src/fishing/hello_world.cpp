@@ -19,6 +19,7 @@
 #include "hall/unlock_layer.h"
 #include "rewards/jiuji1.h"
 #include "shop/gongxi.h"
+#include "shop/panel_art.h"
 #include "shop/right_dhm.h"
 #include "shop/right_gg.h"
 #include "shop/right_gy.h"
@@ -49,7 +50,7 @@ engine::Ptr<engine::Action> pulse() {
 }
 
 engine::Ptr<engine::Sprite> glow(Vec2 at, float degreesPerSecond) {
-    auto g = shellPicture("common_guang.png");
+    auto g = shop::picture("common_guang.png");
     g->setScale(0.4f);
     g->setPosition(at);
     g->runAction(engine::repeatForever(engine::rotateBy(1, degreesPerSecond)));
@@ -136,22 +137,22 @@ void HelloWorld::buildBackground() {
 
 void HelloWorld::buildInfoBar() {
     const float h = visible_.height;
-    auto bar = shellPicture("common_info_bg.png");
+    auto bar = shop::picture("common_info_bg.png");
     bar->setAnchorPoint({0, 1});
     bar->setPosition(0, h);
     bar->setScale(0.9f);
     addChild(bar, 100, kInfoBarTag);
 
-    auto face = shellPicture(
+    auto face = shop::picture(
         formatName("common_touxiang%d.png", engine::Settings::get().getInt("touxiang")));
     face->setPosition(40.8f, 52);
     face->setScale(0.95f);
     bar->addChild(face);
-    auto frame = shellPicture("common_touxiang_bg.png");
+    auto frame = shop::picture("common_touxiang_bg.png");
     frame->setPosition(40.8f, 52);
     bar->addChild(frame);
 
-    diamondIcon_ = shellPicture("nl_icon.png");
+    diamondIcon_ = shop::picture("nl_icon.png");
     diamondIcon_->setPosition(103.2f, 70.4f);
     bar->addChild(diamondIcon_);
     auto figure = [&](const char* font, int gw, int gh, int value, Vec2 at, float scale) {
@@ -164,14 +165,14 @@ void HelloWorld::buildInfoBar() {
     };
     diamondLabel_ =
         figure("img/atlas_blue.png", 32, 40, fileFigure("nengLiang.txt"), {120, 70.4f}, 0.35f);
-    auto vipTitle = shellPicture("VIP_title.png");
+    auto vipTitle = shop::picture("VIP_title.png");
     vipTitle->setScale(0.56f);
     vipTitle->setAnchorPoint({0, 0.5f});
     vipTitle->setPosition(161.6f, 70.4f);
     bar->addChild(vipTitle);
     vipLabel_ =
         figure("img/atlas_number_vip.png", 50, 62, fileFigure("vipLevel.txt"), {200, 70.4f}, 0.3f);
-    auto coin = shellPicture("bar_coin11.png");
+    auto coin = shop::picture("bar_coin11.png");
     coin->setScale(0.4f);
     coin->setPosition(103.2f, 32);
     coin->runAction(
@@ -183,8 +184,8 @@ void HelloWorld::buildInfoBar() {
 
 void HelloWorld::buildMenus() {
     const float w = visible_.width, h = visible_.height;
-    setButton_ = shellButton("common_set.png", "common_set_d.png",
-                             [this](engine::MenuItem&) { rightSetFunc(); });
+    setButton_ = shop::button("common_set.png", "common_set_d.png", "",
+                              [this](engine::MenuItem&) { rightSetFunc(); });
     setButton_->setPosition(w - 50, h - 50);
     setMenu_ = engine::Menu::create({setButton_});
     setMenu_->setPosition(0, 0);
@@ -208,8 +209,8 @@ void HelloWorld::buildMenus() {
     menu->setPosition(0, 0);
     for (std::size_t i = 0; i < sides.size(); ++i) {
         auto action = sides[i].action;
-        side_[i] = shellButton(sides[i].normal, sides[i].pressed,
-                               [this, action](engine::MenuItem&) { (this->*action)(); });
+        side_[i] = shop::button(sides[i].normal, sides[i].pressed, "",
+                                [this, action](engine::MenuItem&) { (this->*action)(); });
         side_[i]->setPosition(w - 420 + 70 * static_cast<float>(i), h - 50);
         menu->addItem(side_[i]);
     }
@@ -220,7 +221,7 @@ void HelloWorld::buildShortcuts() {
     const float w = visible_.width, h = visible_.height;
     auto shortcut = [&](const char* normal, const char* pressed, Vec2 at,
                         std::function<void()> open) {
-        auto item = shellButton(normal, pressed, [open](engine::MenuItem&) {
+        auto item = shop::button(normal, pressed, "", [open](engine::MenuItem&) {
             StaticFunc::buttonSound();
             open();
         });
@@ -273,12 +274,12 @@ void HelloWorld::buildOverlays() {
     bossOverlay_->setVisible(false);
     addChild(bossOverlay_, 1000);
 
-    tideTitle_ = shellPicture("yuchao.png");
+    tideTitle_ = shop::picture("yuchao.png");
     tideTitle_->setPosition(w / 2, h / 2);
     tideTitle_->setVisible(false);
     addChild(tideTitle_, 1000);
 
-    wave_ = shellPicture("bolang_1.png");
+    wave_ = shop::picture("bolang_1.png");
     wave_->setVisible(false);
     wave_->setAnchorPoint({0.2f, 0.5f});
     wave_->setPosition(w, h / 2);
@@ -360,7 +361,7 @@ void HelloWorld::nengliang_change(const std::string& payload) {
     }
     const float w = visible_.width, h = visible_.height;
     StaticFunc::playSound("music/shengji.");
-    auto icon = shellPicture("nl_icon_1.png");
+    auto icon = shop::picture("nl_icon_1.png");
     icon->setPosition(w / 2, 0);
     icon->runAction(engine::repeatForever(shellAnimation("nengliang_shan")));
     addChild(icon, 1000, kDiamondFlightTag);
@@ -373,7 +374,7 @@ void HelloWorld::nengliang_change(const std::string& payload) {
         engine::call([this, target] {
             StaticFunc::playSound("music/coin.");
             refreshDiamonds();
-            auto flash = shellPicture("nl_icon.png");
+            auto flash = shop::picture("nl_icon.png");
             flash->setPosition(target);
             addChild(flash, 0);
             flash->runAction(
@@ -397,7 +398,7 @@ void HelloWorld::beginBossMusic() {
     bossOverlay_->stopAllActions();
     bossOverlay_->runAction(pulse());
 
-    auto banner = shellPicture("boss_coming.png");
+    auto banner = shop::picture("boss_coming.png");
     banner->setPosition(w / 2, h / 2);
     addChild(banner, 1000, kBossBannerTag);
     banner->runAction(engine::sequence({
@@ -407,7 +408,7 @@ void HelloWorld::beginBossMusic() {
         engine::removeSelf(),
     }));
     const int room = StaticFunc::roomType + 1;
-    auto boss = shellPicture("boss" + std::to_string(room) + " (1).png");
+    auto boss = shop::picture("boss" + std::to_string(room) + " (1).png");
     boss->setScale(0.5f);
     boss->setPosition(120, banner->contentSize().height / 2);
     if (StaticFunc::roomType > 3) boss->setRotation(90);
@@ -490,12 +491,12 @@ void HelloWorld::scene_vip() {
         const Vec2 at{w * (0.38f + 0.08f * static_cast<float>(k)), h * 0.35f};
         const float s = (at - T).length() / 400;
         const float t = 0.1f * static_cast<float>(k + 1);
-        auto cannon = shellPicture(cannons[static_cast<std::size_t>(k)]);
+        auto cannon = shop::picture(cannons[static_cast<std::size_t>(k)]);
         cannon->setPosition(at);
         cannon->setScale(0.7f);
         cannon->setVisible(false);
         addChild(cannon, 1000);
-        auto g = shellPicture("common_guang.png");
+        auto g = shop::picture("common_guang.png");
         g->setScale(0.35f);
         g->setPosition(cannon->contentSize().width / 2, cannon->contentSize().height / 2);
         g->runAction(engine::repeatForever(engine::rotateBy(1, 50)));
@@ -558,12 +559,12 @@ void HelloWorld::scene_bossmission() {
     engine::Node* bg = popup->background();
     if (!bg) return;
     const engine::Size bs = bg->contentSize();
-    auto confirm = shellButton("common_queding.png", "common_queding_d.png",
-                               [this](engine::MenuItem&) { rightExitFunc(); });
+    auto confirm = shop::button("common_queding.png", "common_queding_d.png", "",
+                                [this](engine::MenuItem&) { rightExitFunc(); });
     confirm->setPosition(bs.width * 0.5f, bs.height * 0.18f);
     // The popup is the button's ancestor: a raw pointer, or the two would hold each other.
     Gongxi* held = popup.get();
-    auto close = shellButton("common_exit.png", "common_exit.png", [held](engine::MenuItem&) {
+    auto close = shop::button("common_exit.png", "common_exit.png", "", [held](engine::MenuItem&) {
         StaticFunc::buttonSound();
         // Removed by its own action: the button still runs inside the popup's touch handler.
         held->runAction(engine::removeSelf());
@@ -625,13 +626,13 @@ void HelloWorld::rightSoundFunc() {
         StaticFunc::canPlayMusic = false;
         StaticFunc::stopMusic();
         StaticFunc::stopEffect();
-        button.setNormalImage(shellPicture("common_sound_g.png"));
-        button.setPressedImage(shellPicture("common_sound_g_d.png"));
+        button.setNormalImage(shop::picture("common_sound_g.png"));
+        button.setPressedImage(shop::picture("common_sound_g_d.png"));
     } else {
         StaticFunc::canPlayMusic = true;
         StaticFunc::playMusic(StaticFunc::musicNum == 0 ? 1 : StaticFunc::musicNum);
-        button.setNormalImage(shellPicture("common_sound_k.png"));
-        button.setPressedImage(shellPicture("common_sound_k_d.png"));
+        button.setNormalImage(shop::picture("common_sound_k.png"));
+        button.setPressedImage(shop::picture("common_sound_k_d.png"));
     }
     rightSetFunc();
 }

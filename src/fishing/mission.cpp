@@ -13,6 +13,7 @@
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 #include "fishing/shell_art.h"
+#include "shop/panel_art.h"
 
 namespace reef {
 
@@ -115,7 +116,7 @@ bool Mission::init() {
 }
 
 void Mission::build() {
-    panel_ = shellPicture("renwu_kuang.png");
+    panel_ = shop::picture("renwu_kuang.png");
     panel_->setAnchorPoint({0, 0.5f});
     panel_->setPosition(0, 0);
     addChild(panel_);
@@ -129,7 +130,7 @@ void Mission::build() {
         labels_[i] = label;
         showCount(i);
     }
-    auto reward = shellPicture("jiangli_slots.png");
+    auto reward = shop::picture("jiangli_slots.png");
     reward->setPosition(115, 30);
     if (reward->contentSize().width > 0) reward->setScale(80 / reward->contentSize().width);
     panel_->addChild(reward, 2);
@@ -139,7 +140,7 @@ void Mission::build() {
 
 void Mission::showFish(int i) {
     if (fishes_[i]) fishes_[i]->removeFromParent(true);
-    auto fish = shellPicture(formatName("fish_%d_1.png", kinds_[i]));
+    auto fish = shop::picture(formatName("fish_%d_1.png", kinds_[i]));
     fish->setPosition(kRows[i]);
     fish->setRotation(90);
     fish->runAction(

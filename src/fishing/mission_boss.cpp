@@ -13,6 +13,7 @@
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "fishing/shell_art.h"
+#include "shop/panel_art.h"
 
 namespace reef {
 
@@ -47,11 +48,11 @@ void BossMission::dropListener() {
 bool BossMission::init() {
     caught_ = settings().getInt("bossNum");
     unlocked_ = settings().getInt("unlockRoomNum");
-    panel_ = shellPicture("renwu_boss_bg.png");
+    panel_ = shop::picture("renwu_boss_bg.png");
     addChild(panel_);
     const engine::Size ps = panel_->contentSize();
 
-    auto boss = shellPicture(bossFrame(unlocked_, 1));
+    auto boss = shop::picture(bossFrame(unlocked_, 1));
     boss->setPosition(85, 23);
     boss->setRotation(90);
     const engine::Size bs = boss->contentSize();

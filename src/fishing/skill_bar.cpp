@@ -17,6 +17,7 @@
 #include "engine/ui/progress_timer.h"
 #include "fishing/shell_art.h"
 #include "shop/gongxi.h"
+#include "shop/panel_art.h"
 #include "shop/shop.h"
 
 namespace reef {
@@ -68,18 +69,18 @@ bool SkillBar::init(ControlLayer& layer) {
     const float W = v.width;
     const std::array<Vec2, 4> at = {{{33, 99}, {99, 33}, {W - 33, 99}, {W - 99, 33}}};
     // The corner frames go first so that the buttons sit in their sockets, not under them.
-    auto left = shellPicture("jineng_kuang.png");
+    auto left = shop::picture("jineng_kuang.png");
     const engine::Size ks = left->contentSize();
     left->setFlippedX(true);
     left->setPosition(ks.width / 2, ks.height / 2);
     layer.addChild(left, 1000);
-    auto right = shellPicture("jineng_kuang.png");
+    auto right = shop::picture("jineng_kuang.png");
     right->setPosition(W - ks.width / 2, ks.height / 2);
     layer.addChild(right, 1000);
 
     for (int s = 1; s <= 4; ++s) {
         const std::string icon = "jineng_icon_" + std::to_string(s);
-        auto item = shellButton(icon + ".png", icon + "_d.png", [this, s](engine::MenuItem&) {
+        auto item = shop::button(icon + ".png", icon + "_d.png", "", [this, s](engine::MenuItem&) {
             switch (s) {
                 case 1:
                     jineng_call_1();
@@ -156,11 +157,12 @@ void SkillBar::vipPopup(int skill) {
     engine::Node* bg = popup->background();
     if (!bg) return;
     const engine::Size bs = bg->contentSize();
-    auto ok = shellButton("common_queding.png", "common_queding_d.png", [this](engine::MenuItem&) {
-        engine::Node* parent = layer_->parent();
-        if (!parent) return;
-        if (auto shop = Shop::create(5)) parent->addChild(shop, 1000);
-    });
+    auto ok =
+        shop::button("common_queding.png", "common_queding_d.png", "", [this](engine::MenuItem&) {
+            engine::Node* parent = layer_->parent();
+            if (!parent) return;
+            if (auto shop = Shop::create(5)) parent->addChild(shop, 1000);
+        });
     ok->setPosition(bs.width / 2, bs.height * 0.18f);
     auto menu = engine::Menu::create({ok});
     menu->setPosition(0, 0);
@@ -207,11 +209,11 @@ void SkillBar::cooldown(int skill, float seconds, bool enableAtEnd) {
     const Vec2 middle{bs.width / 2, bs.height / 2};
     button.removeChildByTag(kCooldownTag);
     button.removeChildByTag(kCooldownRadialTag);
-    auto shade = shellPicture("jineng_icon_cd.png");
+    auto shade = shop::picture("jineng_icon_cd.png");
     shade->setPosition(middle);
     button.addChild(shade, 10, kCooldownTag);
     auto radial = engine::ProgressTimer::create(
-        shellPicture("jineng_icon_" + std::to_string(skill) + "_h.png"));
+        shop::picture("jineng_icon_" + std::to_string(skill) + "_h.png"));
     radial->setType(engine::ProgressTimer::Type::Radial);
     radial->setReverseDirection(true);
     radial->setPercentage(100);
@@ -239,7 +241,7 @@ void SkillBar::frost(double seconds) {
         piece->runAction(engine::sequence({engine::fadeIn(0.5f), engine::delay(hold),
                                            engine::fadeOut(0.5f), engine::removeSelf()}));
     };
-    auto bg = shellPicture("jinneg_bing_bg.png");
+    auto bg = shop::picture("jinneg_bing_bg.png");
     bg->setPosition(W / 2, H / 2);
     const engine::Size bs = bg->contentSize();
     if (bs.width > 0 && bs.height > 0) bg->setScale(W / bs.width, H / bs.height);
@@ -250,7 +252,7 @@ void SkillBar::frost(double seconds) {
     };
     for (const Edge& e : {Edge{{0, H / 2}, 90}, Edge{{W, H / 2}, 270}, Edge{{W / 2, 0}, 0},
                           Edge{{W / 2, H}, 180}}) {
-        auto piece = shellPicture("jineng_bing_xh.png");
+        auto piece = shop::picture("jineng_bing_xh.png");
         piece->setAnchorPoint({0.5f, 0});
         piece->setRotation(e.turn);
         piece->setPosition(e.at);
@@ -280,7 +282,7 @@ void SkillBar::jineng_call_1() {
 void SkillBar::layMissiles(int n) {
     const engine::Size v = engine::Director::get().visibleSize();
     for (int i = 0; i < n; ++i) {
-        auto missile = shellPicture("jineng_jisu (1).png");
+        auto missile = shop::picture("jineng_jisu (1).png");
         const float x = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) * v.width : 0;
         missile->setPosition(x, 0.05f * v.height);
         missile->setScale(1.5f);
@@ -434,7 +436,7 @@ void SkillBar::jineng_call_4() {
     const engine::Size v = engine::Director::get().visibleSize();
     const float W = v.width, H = v.height;
 
-    auto bomb = shellPicture("jineng_dd.png");
+    auto bomb = shop::picture("jineng_dd.png");
     bomb->setPosition(W / 2, 0.9f * H);
     bomb->setScale(4);
     layer_->addChild(bomb, 99);
@@ -451,7 +453,7 @@ void SkillBar::jineng_call_4() {
         engine::removeSelf(),
     }));
 
-    auto echo = shellPicture("jineng_dd.png");
+    auto echo = shop::picture("jineng_dd.png");
     echo->setPosition(W / 2, 0.9f * H);
     echo->setVisible(false);
     layer_->addChild(echo, 99);
@@ -462,7 +464,7 @@ void SkillBar::jineng_call_4() {
         engine::removeSelf(),
     }));
 
-    auto blast = shellPicture("jineng_dd (1).png");
+    auto blast = shop::picture("jineng_dd (1).png");
     blast->setPosition(W / 2, 0.7f * H);
     blast->setScale(2);
     blast->setVisible(false);
