@@ -1,5 +1,7 @@
 #include "core/static_func.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "core/text_number.h"
@@ -69,6 +71,13 @@ void StaticFunc::setFileData(std::string_view name, int value) {
         return;
     }
     engine::Files::get().writeAtomic(path, std::to_string(value));
+}
+
+int StaticFunc::addFileData(std::string_view name, long long delta) {
+    const long long sum = getFileData(name) + delta;
+    const int value = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    setFileData(name, value);
+    return value;
 }
 
 std::string StaticFunc::soundPath(std::string_view name) {

@@ -62,6 +62,9 @@ class StaticFunc {
     // Stores value as "%d". The file is replaced atomically, so a crash leaves the old or the new
     // figure, never a truncated one. Dropped (with a log line) when it cannot be written.
     static void setFileData(std::string_view name, int value);
+    // Adds delta to the stored figure, held at the int range (a record file edited up to the
+    // limit never wraps round to a debt); returns the new figure.
+    static int addFileData(std::string_view name, long long delta);
     // The default a missing file reads as.
     static int fileDefault(std::string_view name);
 

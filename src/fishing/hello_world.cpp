@@ -318,7 +318,7 @@ void HelloWorld::openShop(int kind) { addPanel(Shop::create(kind)); }
 // --- music and time ---
 
 void HelloWorld::sche_bgmusic(float) {
-    StaticFunc::setFileData("onlinetime.txt", fileFigure("onlinetime.txt") + 1);
+    StaticFunc::addFileData("onlinetime.txt", 1);
     if (StaticFunc::isBossing || StaticFunc::isPause) return;
     if (++musicCounter_ > kMusicPeriod) {
         noMoney_ = 0;
@@ -332,8 +332,7 @@ void HelloWorld::sche_bgmusic(float) {
 
 void HelloWorld::refrashCoin(const std::string& payload) {
     const int d = payloadNumber(payload);
-    const int coins = fileFigure("gameMoney.txt") + d;
-    StaticFunc::setFileData("gameMoney.txt", coins);
+    const int coins = StaticFunc::addFileData("gameMoney.txt", d);
     coinLabel_->setString(std::to_string(coins));
     if (d < 0)
         engine::Director::get().events().dispatch("GUN_SENDMONEY", std::to_string(-d));
@@ -354,7 +353,7 @@ void HelloWorld::refreshDiamonds() {
 
 void HelloWorld::nengliang_change(const std::string& payload) {
     const int d = payloadNumber(payload);
-    StaticFunc::setFileData("nengLiang.txt", fileFigure("nengLiang.txt") + d);
+    StaticFunc::addFileData("nengLiang.txt", d);
     if (d <= 0) {
         refreshDiamonds();
         return;

@@ -99,8 +99,7 @@ void Payout::creditInFlight() {
         if (heard)
             credit(amount);
         else
-            StaticFunc::setFileData("gameMoney.txt",
-                                    StaticFunc::getFileData("gameMoney.txt") + amount);
+            StaticFunc::addFileData("gameMoney.txt", amount);
     }
 }
 

@@ -338,7 +338,7 @@ void GameHallLayer::hall_addmoney() {
     for (const char* flag : {"deng_flag", "deng_flag1"}) {
         if (settings.getInt(flag) != 1) continue;
         StaticFunc::playSound("music/shengji.");
-        StaticFunc::setFileData("gameMoney.txt", StaticFunc::getFileData("gameMoney.txt") + 888);
+        StaticFunc::addFileData("gameMoney.txt", 888);
         settings.setInt(flag, 2);
         settings.flush();
         auto burst = engine::ParticleSystem::create("bossdie.plist");
@@ -492,8 +492,7 @@ void GameHallLayer::update(float dt) {
         bubbles->setPosition(visible_.width * (rnd() * 0.8f + 0.1f), visible_.height * 0.1f);
         bubbles->setAutoRemoveOnFinish(true);
         addChild(bubbles, 0);
-        StaticFunc::setFileData("onlinehalltime.txt",
-                                StaticFunc::getFileData("onlinehalltime.txt") + 20);
+        StaticFunc::addFileData("onlinehalltime.txt", 20);
     }
     if (fishTimer_ > kFishPeriod) {
         fishTimer_ = 0;

@@ -320,7 +320,7 @@ void FreeGold::lingqu(int slot) {
     rewards::notice(*this, rewards::withNumber(rewards::text("mf_tishi_1"), coins));
     rewards::payoutBurst(*this);
     StaticFunc::playSound("music/shengji.");
-    StaticFunc::setFileData("gameMoney.txt", StaticFunc::getFileData("gameMoney.txt") + coins);
+    StaticFunc::addFileData("gameMoney.txt", coins);
     engine::Director::get().events().dispatch("HALLMONEY");
     auto& settings = engine::Settings::get();
     settings.setInt(flagKey(slot_), 1);

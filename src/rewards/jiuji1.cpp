@@ -223,7 +223,7 @@ void Jiuji1::lingqu() {
     if (kind_ == kFishingKind) {
         engine::Director::get().events().dispatch("REFRASHCOIN", std::to_string(prize_));
     } else {
-        StaticFunc::setFileData("gameMoney.txt", StaticFunc::getFileData("gameMoney.txt") + prize_);
+        StaticFunc::addFileData("gameMoney.txt", prize_);
         engine::Director::get().events().dispatch("HALLMONEY");
     }
     StaticFunc::playSound("music/shengji.");

@@ -143,7 +143,7 @@ void LoginReward::addYubi(engine::MenuItem& cell) {
     const long long next = RewardClock::nextMidnight(RewardClock::now());
     const int n = cell.tag() + 1;
     const int coins = amount(n, StaticFunc::getFileData("vipLevel.txt"));
-    StaticFunc::setFileData("gameMoney.txt", StaticFunc::getFileData("gameMoney.txt") + coins);
+    StaticFunc::addFileData("gameMoney.txt", coins);
     settings.setInt("prevTime", static_cast<int>(next));
     settings.setInt("LoginDays", n);
     settings.flush();

@@ -1,7 +1,5 @@
 #include "shop/purchase_rules.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "core/analytics.h"
@@ -11,12 +9,6 @@
 
 namespace reef {
 namespace {
-
-// Record figures are ints; a huge credit stops at the largest one instead of wrapping.
-void addToFile(std::string_view name, int amount) {
-    const long long sum = static_cast<long long>(StaticFunc::getFileData(name)) + amount;
-    StaticFunc::setFileData(name, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
-}
 
 void reportPayment(double amount) {
     Analytics::get().payment("reefshot-player", "iap001", amount, "USD", "zhifubao");
@@ -45,7 +37,7 @@ int PurchaseRules::takeAmount(int index) {
     return static_cast<int>(std::trunc(amount * kBonusFactor));
 }
 
-void PurchaseRules::addSpend(int price) { addToFile("totalbuy.txt", price); }
+void PurchaseRules::addSpend(int price) { StaticFunc::addFileData("totalbuy.txt", price); }
 
 void PurchaseRules::updateVipLevel() {
     StaticFunc::setFileData("vipLevel.txt",
@@ -107,7 +99,7 @@ CreditTo PurchaseRules::vipTarget(int shopKind) {
 }
 
 void PurchaseRules::addHallCoins(int coins) {
-    addToFile("gameMoney.txt", coins);
+    StaticFunc::addFileData("gameMoney.txt", coins);
     send("HALLMONEY");
 }
 
@@ -116,7 +108,7 @@ void PurchaseRules::creditItem(CreditTo to, bool diamonds, int amount) {
     switch (to) {
         case CreditTo::Hall:
             if (diamonds) {
-                addToFile("nengLiang.txt", amount);
+                StaticFunc::addFileData("nengLiang.txt", amount);
                 send("HALLZUANSHI");
             } else {
                 addHallCoins(amount);
@@ -127,7 +119,7 @@ void PurchaseRules::creditItem(CreditTo to, bool diamonds, int amount) {
             break;
         case CreditTo::Fruit:
             if (diamonds) {
-                addToFile("nengLiang.txt", amount);
+                StaticFunc::addFileData("nengLiang.txt", amount);
                 send("HALLZUANSHI");
             } else {
                 send("REFRASHSGJCOIN", payload);

@@ -70,6 +70,25 @@ TEST_F(FileDataTest, WriteReplacesTheWholeFile) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST_F(FileDataTest, AddingHoldsTheFigureInsideTheIntRange) {
+    struct Case {
+        const char* text;
+        long long delta;
+        int value;
+    } const cases[] = {
+        {"100", 25, 125},
+        {"100", -250, -150},
+        {"2147483000", 888, 2147483647},
+        {"-2147483000", -5000, -2147483648},
+        {"2147483647", 2147483647, 2147483647},
+    };
+    for (const auto& c : cases) {
+        writeFile("gameMoney.txt", c.text);
+        EXPECT_EQ(StaticFunc::addFileData("gameMoney.txt", c.delta), c.value) << c.text;
+        EXPECT_EQ(fileText("gameMoney.txt"), std::to_string(c.value));
+    }
+}
+
 TEST_F(FileDataTest, AFigureThatIsNotAPlainFileReadsAsDefaultAndIsLeftAlone) {
     // A folder under the figure's name cannot be read as a file.
     std::filesystem::create_directory(file("vipLevel.txt"));

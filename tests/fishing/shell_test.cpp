@@ -39,6 +39,14 @@ TEST_F(ShellTest, SpendingStoresTheCoinsAndTellsTheCannon) {
     EXPECT_EQ(sent, (std::vector<std::string>{"250"}));
 }
 
+TEST_F(ShellTest, AHugeCreditStopsAtTheLargestFigure) {
+    HelloWorld& w = enter();
+    StaticFunc::setFileData("gameMoney.txt", 2147483000);
+    Director::get().events().dispatch("REFRASHCOIN", "150000");
+    EXPECT_EQ(coins(), 2147483647);
+    EXPECT_EQ(w.coinLabel()->string(), "2147483647");
+}
+
 TEST_F(ShellTest, NewcomerHelpStartsBelow800AndEndsForGoodAt4000) {
     StaticFunc::setFileData("first_time.txt", 0);
     StaticFunc::setFileData("gameMoney.txt", 1000);
