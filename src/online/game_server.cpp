@@ -52,7 +52,8 @@ void GameServer::baidu_update() {
     engine::log("tmpData flag : %s", body.c_str());
     engine::Http::get().post(ServerAddress::url("/wopa/jidi/v1.0.0/update_acount.php"), body, "",
                              [](const engine::HttpResponse& r) {
-                                 if (usable(r)) engine::log("update data : %s", r.body.c_str());
+                                 if (usable(r))
+                                     engine::log("update data : %s", loggableAnswer(r.body).c_str());
                              });
 }
 

@@ -63,6 +63,28 @@ int applyBossAnswer(std::string_view body) {
 
 int parseTimeAnswer(std::string_view body) { return leadingInt(body); }
 
+std::string loggableAnswer(std::string_view body) {
+    std::string out;
+    for (const char c : body.substr(0, kMaxLoggedAnswer)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    if (body.size() > kMaxLoggedAnswer) out += "...";
+    return out;
+}
+
+std::optional<int> parseRedeemAnswer(std::string_view body) {
+    if (body == "error") return std::nullopt;
+    return leadingInt(body);
+}
+
 Announcement parseAnnouncement(std::string_view body) {
     Announcement a;
     std::string_view fields[3];

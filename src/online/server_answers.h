@@ -33,5 +33,14 @@ bool applyAnnouncement(std::string_view body);
 
 // The account backup form of the current record (the user id form-encoded).
 std::string backupForm();
+// Longest part of an answer that goes into the log, in bytes.
+inline constexpr std::size_t kMaxLoggedAnswer = 200;
+// An answer as the log shows it: its first kMaxLoggedAnswer bytes, control bytes as \xNN, so
+// that a server cannot write lines of its own into the log.
+std::string loggableAnswer(std::string_view body);
+
+// The redeem answer: nothing for "error", otherwise the reward number read like atoi (a body
+// that is not a number reads as 0).
+std::optional<int> parseRedeemAnswer(std::string_view body);
 
 }  // namespace reef

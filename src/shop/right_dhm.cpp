@@ -1,7 +1,6 @@
 #include "shop/right_dhm.h"
 
 #include "core/static_func.h"
-#include "core/text_number.h"
 #include "engine/core/director.h"
 #include "engine/io/http.h"
 #include "engine/res/settings.h"
@@ -12,6 +11,7 @@
 #include "shop/promo_code.h"
 #include "shop/purchase_rules.h"
 #include "online/server_address.h"
+#include "online/server_answers.h"
 
 namespace reef {
 
@@ -94,10 +94,11 @@ void RightDHM::duihuan() {
 void RightDHM::onAnswer(bool ok, const std::string& body) {
     // A closed panel credits nothing and acknowledges nothing: the code stays unredeemed.
     if (!isRunning()) return;
-    if (!ok || body == "error")
-        duihuan_fail();
+    const std::optional<int> reward = ok ? parseRedeemAnswer(body) : std::nullopt;
+    if (reward)
+        duihuan_suc(*reward);
     else
-        duihuan_suc(leadingInt(body));
+        duihuan_fail();
 }
 
 void RightDHM::duihuan_fail() {

@@ -97,6 +97,24 @@ TEST_F(ServerAnswers, BackupFormOfAFreshRecordAndAHostileDeviceNumber) {
     EXPECT_EQ(form.rfind("userid=a%26gamemoney%3D999999&gamemoney=2000&", 0), 0u) << form;
 }
 
+TEST_F(ServerAnswers, RedeemAnswerIsErrorOrANumber) {
+    EXPECT_EQ(parseRedeemAnswer("error"), std::nullopt);
+    EXPECT_EQ(parseRedeemAnswer("150000"), 150000);
+    EXPECT_EQ(parseRedeemAnswer("-1"), -1);
+    // Anything else reads like atoi; only the exact word is a refusal.
+    EXPECT_EQ(parseRedeemAnswer("errors"), 0);
+    EXPECT_EQ(parseRedeemAnswer(""), 0);
+}
+
+TEST_F(ServerAnswers, LoggedAnswersAreOneBoundedLine) {
+    EXPECT_EQ(loggableAnswer("ok 12"), "ok 12");
+    constexpr char kHostile[] = "a\nupdate gailv success\r\0b";
+    EXPECT_EQ(loggableAnswer(std::string(kHostile, sizeof kHostile - 1)),
+              "a\\x0aupdate gailv success\\x0d\\x00b");
+    const std::string logged = loggableAnswer(std::string(1 << 20, 'z'));
+    EXPECT_EQ(logged, std::string(kMaxLoggedAnswer, 'z') + "...");
+}
+
 TEST(ServerAddressTest, TakesOnlyHttpAndHttpsBases) {
     EXPECT_TRUE(ServerAddress::set("https://games.example:8443/"));
     EXPECT_EQ(ServerAddress::url("/time.php"), "https://games.example:8443/time.php");
