@@ -204,34 +204,30 @@ void ControlLayer::update(float dt) {
         showHit(*bullet);
         bullet->removeFromParent(true);
         homingBullets_.erase(homingBullets_.begin() + homingHitBulletIndex_);
-        checkCollisioned(fishLayer_->lockedFishIndex(), Gun::costOf(gun_->level()));
+        checkCollisioned(fishLayer_->lockedFishIndex(), Gun::costOf(shotLevel()));
         homingHitBulletIndex_ = -1;
         homingHitFishIndex_ = -1;
     }
 }
 
-int ControlLayer::shotPrice() const {
-    const int level = gun_->level();
-    const int unlocked = unlockedLevel();
-    return Gun::costOf(level > unlocked ? unlocked : level);
-}
+int ControlLayer::shotLevel() const { return std::min(gun_->level(), unlockedLevel()); }
 
 void ControlLayer::fireHoming() {
     const int locked = fishLayer_->lockedFishIndex();
     const Vec2 v = fishLayer_->fishAt(locked)->position() - muzzle_;
     const float angle = Bullet::angleOf(v);
     gun_->shootBy(angle, unit(v) * kRecoil);
-    if (shotPrice() > coins()) return;
-    if (gun_->level() > unlockedLevel()) gun_->to_max_pao();
-    auto bullet = Bullet::create(gun_->level(), locked);
+    const int level = shotLevel();
+    if (Gun::costOf(level) > coins()) return;
+    if (gun_->level() > level) gun_->to_max_pao();
+    auto bullet = Bullet::create(level, locked);
     bullet->setPos(muzzle_);
     bullet->setAngel(angle);
     addChild(bullet, 100);
     homingBullets_.push_back(bullet);
     firedValue_ += bullet->value();
     ++shotsFired_;
-    engine::Director::get().events().dispatch("REFRASHCOIN",
-                                              std::to_string(-Gun::costOf(gun_->level())));
+    engine::Director::get().events().dispatch("REFRASHCOIN", std::to_string(-Gun::costOf(level)));
 }
 
 void ControlLayer::fireOrdinary() {
@@ -240,12 +236,13 @@ void ControlLayer::fireOrdinary() {
     const Vec2 d = unit(v);
     gun_->shootBy(angle, d * kRecoil);
     // Short of coins: the cannon has said so; nothing is fired or charged.
-    if (shotPrice() > coins()) return;
-    if (gun_->level() > unlockedLevel()) {
+    const int level = shotLevel();
+    if (Gun::costOf(level) > coins()) return;
+    if (gun_->level() > level) {
         gun_->to_max_pao();
         showUnlockNotices();
     }
-    auto bullet = Bullet::create(gun_->level(), -1);
+    auto bullet = Bullet::create(level, -1);
     const Vec2 start = muzzle_ + d * kMuzzleOffset;
     bullet->setPos(start);
     bullet->setBeginPos(start);
@@ -254,8 +251,7 @@ void ControlLayer::fireOrdinary() {
     addBullet(bullet);
     firedValue_ += bullet->value();
     ++shotsFired_;
-    engine::Director::get().events().dispatch("REFRASHCOIN",
-                                              std::to_string(-Gun::costOf(gun_->level())));
+    engine::Director::get().events().dispatch("REFRASHCOIN", std::to_string(-Gun::costOf(level)));
 }
 
 void ControlLayer::updateBullets() {

@@ -66,6 +66,9 @@ class ControlLayer : public engine::Node {
 
     // --- state, for the scene, the skills and tests ---
     Gun* gun() const { return gun_.get(); }
+    // The level a shot is made, priced and valued at: the cannon's, or the unlocked maximum when
+    // the cannon stands above it (during a skill it cannot be pulled down yet).
+    int shotLevel() const;
     FishLayer* fishLayer() const { return fishLayer_.get(); }
     Payout& payout() const { return *payout_; }
     const std::vector<engine::Ptr<Bullet>>& bullets() const { return bullets_; }
@@ -105,8 +108,6 @@ class ControlLayer : public engine::Node {
     const FishBound& boundOf(std::size_t index, const Fish& fish);
 
     bool init();
-    // Price of a shot now: the cannon's level, or the unlocked maximum when the cannon is above.
-    int shotPrice() const;
     void fireHoming();
     void fireOrdinary();
     // Burst and net where a bullet hit.

@@ -643,9 +643,10 @@ void HelloWorld::rightExitFunc() {
     if (left_) return;
     left_ = true;
     StaticFunc::buttonSound();
-    StaticFunc::baidu_update();
-    // Coins still flying are credited while the coin listener is there to count them.
+    // Coins still flying are credited while the coin listener is there to count them, and
+    // before the backup, so that it carries them.
     control_->creditInFlight();
+    StaticFunc::baidu_update();
     StaticFunc::resume();
     engine::Ptr<HelloWorld> keep(this);
     // The pressed button and its menu are among the children: they stay alive until the next

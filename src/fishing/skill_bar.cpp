@@ -354,7 +354,7 @@ void SkillBar::launchMissile() {
                        engine::easeSineIn(engine::moveTo(0.4f, t))}),
         engine::call([layer] {
             const int locked = layer->fishLayer()->lockedFishIndex();
-            if (locked != -1) layer->checkCollisioned(locked, Gun::costOf(layer->gun()->level()));
+            if (locked != -1) layer->checkCollisioned(locked, Gun::costOf(layer->shotLevel()));
         }),
         engine::removeSelf(),
     }));

@@ -141,6 +141,21 @@ TEST_F(ShootingLayerTest, ALockedLevelDropsToTheUnlockedMaximumOnTheFirstShot) {
     EXPECT_EQ(notices(layer), 0);
 }
 
+TEST_F(ShootingLayerTest, DuringASkillALockedLevelFiresAndChargesTheUnlockedOne) {
+    StaticFunc::setFileData("maxpao.txt", 3);
+    ControlLayer& layer = makeLayer();
+    for (int i = 0; i < 4; ++i) layer.gun()->jia_pao_fun();
+    StaticFunc::isBFing = true;  // freeze: the cannon keeps its level
+    setCoins(Gun::costOf(3));
+    touchDown({512, 600});
+    frames(8);
+    EXPECT_EQ(layer.gun()->level(), 5);
+    ASSERT_EQ(layer.bullets().size(), 1u);
+    EXPECT_EQ(layer.bullets()[0]->value(), Gun::costOf(3));
+    EXPECT_EQ(credits_, std::vector<int>{-Gun::costOf(3)});
+    EXPECT_EQ(coins(), 0);
+}
+
 TEST_F(ShootingLayerTest, BulletsLeaveTheMuzzleTowardTheTouch) {
     ControlLayer& layer = makeLayer();
     touchDown({812, 316.4f});  // 300 right, 300 up from the muzzle
