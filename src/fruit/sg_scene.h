@@ -36,6 +36,7 @@ class SGScene : public engine::Node {
     static constexpr int kBackgroundTag = 3;  // "sgj_bg.png"
     static constexpr int kLeftTag = 99, kRightTag = 100, kSmallTag = 101, kBigTag = 102;
     static constexpr std::array<int, 3> kStakeLevels = {100, 500, 1000};
+    static constexpr float kAutoPauseAfterSettle = 1.5f;  // a settled play to the next auto play
 
     // A ready table; the caller adds it over its screen with draw order kPanelZ.
     static engine::Ptr<SGScene> create();

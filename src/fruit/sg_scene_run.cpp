@@ -166,7 +166,11 @@ void SGScene::runStep(float dt) {
 void SGScene::settle() {
     settled_ = true;
     playing_ = false;
-    if (!auto_) go_->setEnabled(true);
+    if (!auto_)
+        go_->setEnabled(true);
+    else if (!isScheduled("autoBet"))
+        // Auto play was switched on while this play was ending: the next one follows as usual.
+        scheduleAutoBet(kAutoPauseAfterSettle);
 }
 
 void SGScene::winStep() {
@@ -325,7 +329,9 @@ void SGScene::luckStep() {
             changeStatus(2, true);
             scheduleAutoBet(1.5f);
         } else {
-            StaticFunc::playSound(SGSceneLogic::luckSound(luckKind_));
+            // Kind 1 has no sound of its own.
+            if (const char* sound = SGSceneLogic::luckSound(luckKind_); *sound)
+                StaticFunc::playSound(sound);
             scheduleOnce([this](float) { winStep(); }, 0.5f, "result");
             scheduleAutoBet(2.0f);
         }

@@ -81,6 +81,22 @@ TEST_F(RunTest, GreatFourApplesPay2000ForAHundredOnTheApple) {
     EXPECT_TRUE(t.centreButton(SGScene::kBigTag)->isEnabled());
 }
 
+TEST_F(RunTest, LuckOfKindOneLightsItsLampsAndPaysWithoutASoundOfItsOwn) {
+    SGScene& t = open(50000);
+    for (int i = 0; i < 8; ++i) t.selectBet(i);
+    setSetting("fruit_xinshou", 0);
+    // Lamp 8, luck kind 1, one extra lamp, and that lamp is 5.
+    draws = {0.05, luckDraw(600), 0.05, weightedDraw(5)};
+    t.startBet1();
+    while (t.isRunActive()) ticks(1);
+    EXPECT_EQ(t.luckKind(), 1);
+    untilSettled();
+    EXPECT_EQ(t.litLamps(), std::vector<int>{5});
+    EXPECT_EQ(t.winScore(), SGSceneLogic::calcuMyScore(t.bets(), 5));
+    EXPECT_EQ(played("sorry"), 0);
+    // The fixture's check at the end: no sound with an empty name was asked for.
+}
+
 TEST_F(RunTest, LuckLampsWithoutBetsEndInSorryAndKindZeroEatsTheStakes) {
     SGScene& t = open(50000);
     t.selectBet(7);  // BAR only

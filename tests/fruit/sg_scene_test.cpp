@@ -282,6 +282,23 @@ TEST_F(TableTest, AutoPlayRepeatsThePlayAndRefusesToLeave) {
     EXPECT_TRUE(t.betButton(0)->isEnabled());
 }
 
+TEST_F(TableTest, AutoPlaySwitchedOnWhileAPlayEndsStartsTheNextOne) {
+    SGScene& t = open(100000);
+    t.selectBet(0);
+    go(5);  // a lemon: "sorry" comes half a second after the lamps stop
+    while (t.isRunActive()) ticks(1);
+    ASSERT_TRUE(t.isPlaying());
+    const int runs = played("ft_speed_up");
+    draws = {weightedDraw(5)};
+    t.autoStart();
+    ASSERT_TRUE(t.isAuto());
+    EXPECT_FALSE(t.isRunActive());
+    seconds(2.5f);
+    EXPECT_TRUE(t.isRunActive());
+    EXPECT_EQ(played("ft_speed_up"), runs + 1);
+    EXPECT_EQ(t.coins(), 100000 - 200);
+}
+
 TEST_F(TableTest, AutoPlayThatCannotPayItsBetsAgainHandsTheTableBack) {
     SGScene& t = open(60000);
     t.selectBeilv(1000);
