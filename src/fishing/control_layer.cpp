@@ -80,6 +80,7 @@ ControlLayer::~ControlLayer() {
 bool ControlLayer::init() {
     auto& director = engine::Director::get();
     visible_ = director.visibleSize();
+    coinsAtStart_ = coins();
     const float W = visible_.width;
     const float H = visible_.height;
     setContentSize(visible_);
@@ -124,6 +125,11 @@ void ControlLayer::onEnter() {
 
 void ControlLayer::onExit() {
     creditInFlight();
+    // The visit's account, for long runs to check: every coin won was credited exactly once.
+    engine::log("visit ledger: coins %d -> %d, shots %lld charged %lld, awarded %lld, credited %lld",
+                coinsAtStart_, coins(), static_cast<long long>(shotsFired_),
+                static_cast<long long>(firedValue_), static_cast<long long>(payout_->awarded()),
+                static_cast<long long>(payout_->credited()));
     Node::onExit();
 }
 

@@ -144,6 +144,7 @@ class ControlLayer : public engine::Node {
     engine::ListenerId cancelListener_ = 0;     // "CONTROL_CANCEL"
     std::int64_t firedValue_ = 0;               // coins charged for bullets
     std::int64_t shotsFired_ = 0;               // bullets fired
+    int coinsAtStart_ = 0;                      // the coin figure when the visit began
     std::vector<FishBound> bounds_;             // per fish, rebuilt by each bullet test
 };
 

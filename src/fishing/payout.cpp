@@ -88,6 +88,7 @@ void Payout::land(int entry) {
     if (it == open_.end()) return;
     const int amount = it->second;
     open_.erase(it);
+    credited_ += amount;
     credit(amount);
 }
 
@@ -96,6 +97,7 @@ void Payout::creditInFlight() {
     due.swap(open_);
     const bool heard = engine::Director::get().events().listenerCount("REFRASHCOIN") > 0;
     for (const auto& [entry, amount] : due) {
+        credited_ += amount;
         if (heard)
             credit(amount);
         else

@@ -60,6 +60,9 @@ class Payout : public engine::Ref {
     void owe(int amount) { open(amount); }
     // Everything paid out so far, landed or not.
     std::int64_t awarded() const { return awarded_; }
+    // Everything credited so far, on landing or by creditInFlight(); equals awarded() once
+    // nothing is in flight.
+    std::int64_t credited() const { return credited_; }
     // Credits every amount still in flight now; the pictures credit nothing when they land.
     // With nobody listening to "REFRASHCOIN" (the scene already let go of its listeners) the
     // amounts go straight onto "gameMoney.txt".
@@ -90,7 +93,8 @@ class Payout : public engine::Ref {
     int coinValue_ = 0;         // of the latest payout
     std::map<int, int> open_;   // ledger entry -> amount not yet credited
     int nextEntry_ = 1;         // next ledger entry
-    std::int64_t awarded_ = 0;  // every amount paid out
+    std::int64_t awarded_ = 0;   // every amount paid out
+    std::int64_t credited_ = 0;  // every amount credited
 };
 
 }  // namespace reef

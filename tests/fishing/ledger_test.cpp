@@ -34,6 +34,7 @@ TEST_F(LedgerTest, LeavingTheSceneCreditsEverythingInFlightOnce) {
     EXPECT_EQ(total(), 6 * 20 + 2 * 2250);
     EXPECT_EQ(coins(), before + 6 * 20 + 2 * 2250);
     EXPECT_EQ(layer.payout().inFlight(), 0u);
+    EXPECT_EQ(layer.payout().credited(), layer.payout().awarded());
 
     seconds(10);  // nothing lands twice
     EXPECT_EQ(coins(), before + 6 * 20 + 2 * 2250);
