@@ -126,10 +126,11 @@ void ControlLayer::onEnter() {
 void ControlLayer::onExit() {
     creditInFlight();
     // The visit's account, for long runs to check: every coin won was credited exactly once.
-    engine::log("visit ledger: coins %d -> %d, shots %lld charged %lld, awarded %lld, credited %lld",
-                coinsAtStart_, coins(), static_cast<long long>(shotsFired_),
-                static_cast<long long>(firedValue_), static_cast<long long>(payout_->awarded()),
-                static_cast<long long>(payout_->credited()));
+    engine::log(
+        "visit ledger: coins %d -> %d, shots %lld charged %lld, awarded %lld, credited %lld",
+        coinsAtStart_, coins(), static_cast<long long>(shotsFired_),
+        static_cast<long long>(firedValue_), static_cast<long long>(payout_->awarded()),
+        static_cast<long long>(payout_->credited()));
     Node::onExit();
 }
 
@@ -178,7 +179,7 @@ void ControlLayer::update(float dt) {
         }
     }
 
-    if (!bullets_.empty() || !homingBullets_.empty()) updateBullets();
+    updateBullets();
 
     fireTimer_ += dt;
     if (fireTimer_ > kHomingInterval && StaticFunc::isJSing &&
@@ -204,7 +205,8 @@ void ControlLayer::update(float dt) {
         currentHit_ = nullptr;
     }
 
-    if (homingHitBulletIndex_ != -1 && fishLayer_->lockedFishIndex() != -1 &&
+    if (homingHitBulletIndex_ != -1 && homingHitFishIndex_ == fishLayer_->lockedFishIndex() &&
+        homingHitFishIndex_ != -1 &&
         homingHitBulletIndex_ < static_cast<int>(homingBullets_.size())) {
         engine::Ptr<Bullet> bullet = homingBullets_[homingHitBulletIndex_];
         showHit(*bullet);
@@ -263,11 +265,13 @@ void ControlLayer::fireOrdinary() {
 void ControlLayer::updateBullets() {
     for (auto& bullet : bullets_) bullet->step(visible_);
 
+    // A hit is found afresh every frame: one left over from a frame whose lock went would let
+    // the next homing shot hit as it leaves the muzzle.
+    homingHitBulletIndex_ = -1;
+    homingHitFishIndex_ = -1;
     const int locked = fishLayer_->lockedFishIndex();
     Fish* target = fishLayer_->fishAt(locked);
     if (!target || homingBullets_.empty()) return;
-    homingHitBulletIndex_ = -1;
-    homingHitFishIndex_ = -1;
     const Vec2 t = target->position();
     for (std::size_t j = 0; j < homingBullets_.size(); ++j) {
         Bullet& bullet = *homingBullets_[j];
@@ -432,6 +436,9 @@ void ControlLayer::chainCapture(int fishIndex, int value) {
     engine::log("tmpGailv : %f , spc_fish_gailv : %f", r, static_cast<double>(chance));
     if (r < chance) {
         fishLayer_->dropGoneChainPlates();
+        // The sweep keeps its own list: a tide clearing the screen must not take the plates
+        // this chain has won.
+        sweep_ = fishLayer_->chainPlates();
         chainFishIndex_ = fishIndex;
         chainValue_ = value;
         schedule([this](float dt) { update_yiwang(dt); }, kChainSweep, kChainSweepKey);
@@ -531,14 +538,13 @@ void ControlLayer::create_panzi(Vec2 p, int amount, float flight) {
 bool ControlLayer::chainSweeping() const { return isScheduled(kChainSweepKey); }
 
 void ControlLayer::update_yiwang(float) {
-    auto& plates = fishLayer_->chainPlates();
-    if (plates.empty()) {
+    if (sweep_.empty()) {
         unschedule(kChainSweepKey);
         fishLayer_->refillChainPlates();
         return;
     }
-    engine::Ptr<Fish> plate = plates.front();
-    plates.erase(plates.begin());
+    engine::Ptr<Fish> plate = sweep_.front();
+    sweep_.erase(sweep_.begin());
     if (plate->isGone() || !plate->onScreen()) return;
 
     const double r = engine::random01();
@@ -550,6 +556,9 @@ void ControlLayer::update_yiwang(float) {
     engine::Director::get().events().dispatch("MISSION_ADDNUM", std::to_string(a));
     random_coin(plate->position(), Fish::multiplierOf(a), chainValue_, true, Fish::kChainPlate);
 
+    plate->setGone(true);
+    // A plate the tide already took off the screen is paid without its spin.
+    if (!plate->parent()) return;
     const float turn = plate->cursor().forward() ? 1080.f : -1080.f;
     for (engine::Sprite* part : {plate->body(), plate->shadow()})
         if (part) part->runAction(engine::spawn({engine::rotateBy(2, turn), engine::fadeOut(2)}));
@@ -557,7 +566,6 @@ void ControlLayer::update_yiwang(float) {
         fishA->runAction(
             engine::repeatForever(engine::animate("dfish_animation_" + std::to_string(a))));
     plate->runAction(engine::sequence({engine::delay(2), engine::hide()}));
-    plate->setGone(true);
 
     const int locked = fishLayer_->lockedFishIndex();
     if (locked == chainFishIndex_ && fishLayer_->fishAt(locked)) releaseLock(locked);
@@ -566,12 +574,12 @@ void ControlLayer::update_yiwang(float) {
 void ControlLayer::creditInFlight() {
     if (chainSweeping()) {
         // The chain was won: the plates the sweep has not reached are paid as it would have.
-        for (auto& plate : fishLayer_->chainPlates()) {
+        for (auto& plate : sweep_) {
             if (plate->isGone() || !plate->onScreen()) continue;
             payout_->owe(Fish::multiplierOf(plate->companionA()) * chainValue_);
             plate->setGone(true);
         }
-        fishLayer_->chainPlates().clear();
+        sweep_.clear();
         unschedule(kChainSweepKey);
     }
     payout_->creditInFlight();

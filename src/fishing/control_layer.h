@@ -53,8 +53,9 @@ class ControlLayer : public engine::Node {
     // --- payout ---
     void random_coin(engine::Vec2 p, int m, int v, bool big, int type);
     void create_panzi(engine::Vec2 p, int amount, float flight);
-    // One step of the chain sweep: pays the first chain plate of the list if it is still on
-    // screen, then drops it; an empty list ends the sweep and is refilled.
+    // One step of the chain sweep: pays the first plate of the won chain if it is still on
+    // screen, then drops it; when none is left the sweep ends and the fish layer's chain-plate
+    // list is refilled. A fish tide during the sweep does not stop it.
     void update_yiwang(float dt);
     // Credits at once every coin and plate still in flight, and the chain plates the sweep has
     // not reached yet; run when the scene is left (exactly once per amount).
@@ -124,6 +125,7 @@ class ControlLayer : public engine::Node {
 
     int chainValue_ = 0;                              // value handed on by a chain-plate capture
     int chainFishIndex_ = 0;                          // chain plate being paid out
+    std::vector<engine::Ptr<Fish>> sweep_;            // plates of the won chain still to pay
     int hitFishIndex_ = -1;                           // result of the latest bullet test
     int hitBulletIndex_ = -1;                         // result of the latest bullet test
     engine::Ptr<Bullet> currentHit_;                  // bullet being handled

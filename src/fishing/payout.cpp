@@ -43,6 +43,14 @@ engine::Ptr<engine::Action> spinForever(const char* animation) {
     return engine::repeatForever(engine::animate(animation));
 }
 
+// Plate k of n plates sharing `amount`: the shares differ by at most one and add up to it exactly.
+int plateShare(int amount, int k, int n) {
+    const auto cut = [amount, n](int j) {
+        return static_cast<int>(static_cast<std::int64_t>(amount) * j / n);
+    };
+    return cut(k + 1) - cut(k);
+}
+
 void credit(int amount) {
     engine::Director::get().events().dispatch("REFRASHCOIN", std::to_string(amount));
 }
@@ -202,7 +210,7 @@ void Payout::bigPayout(Vec2 p, int m, int v, int type) {
         StaticFunc::playSound("music/sfx_slot_rolling.");
         const Vec2 spots[] = {{W / 2 - 250, H / 2 - 0.15f * H}, {W / 2 + 250, H / 2 - 0.15f * H}};
         for (int k = 0; k < 2; ++k)
-            platesLater(0.5f * static_cast<float>(k), spots[k], amount / 2, flight,
+            platesLater(0.5f * static_cast<float>(k), spots[k], plateShare(amount, k, 2), flight,
                         "bossdie0.plist");
         banner("boss_zuanfanle.png", {W / 2, 0.6f * H}, 0.01f, 1000);
     } else if (m == kLayoutFour) {
@@ -211,7 +219,7 @@ void Payout::bigPayout(Vec2 p, int m, int v, int type) {
         const Vec2 spots[] = {mid + Vec2{-330, 140}, mid + Vec2{330, 140}, mid + Vec2{-330, -140},
                               mid + Vec2{330, -140}};
         for (int k = 0; k < 4; ++k)
-            platesLater(0.5f * static_cast<float>(k), spots[k], amount / 4, flight,
+            platesLater(0.5f * static_cast<float>(k), spots[k], plateShare(amount, k, 4), flight,
                         "bossdie2.plist");
         banner("boss_baoji.png", mid, 4.0f, 999);
     } else {

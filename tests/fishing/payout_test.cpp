@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "engine/res/sprite_frame_cache.h"
@@ -159,6 +160,31 @@ TEST_F(PayoutTest, TheBossShowsFourPlatesHalfASecondApart) {
     EXPECT_EQ(credits_, std::vector<int>(4, each));
 }
 
+// Four plates share the boss payout: together they pay exactly A, whatever A mod 4 is.
+TEST_F(PayoutTest, TheBossPlatesTogetherPayExactlyTheAmount) {
+    ControlLayer& layer = makeLayer();
+    StaticFunc::roomType = 2;
+    layer.random_coin({500, 400}, 300, 5, false, 67);  // the first boss at a shot of 5: 1250
+    ASSERT_EQ(layer.payout().coinMultiplier(), 250);
+    EXPECT_EQ(amounts(layer.payout()), (std::vector<int>{312, 313, 312, 313}));
+    seconds(9);
+    EXPECT_EQ(std::accumulate(credits_.begin(), credits_.end(), 0), 1250);
+
+    for (int v : {1, 2, 3, 7, 10, 50, 1000}) {
+        SCOPED_TRACE(v);
+        credits_.clear();
+        layer.random_coin({500, 400}, 300, v, false, 67);
+        const std::vector<int> plates = amounts(layer.payout());
+        ASSERT_EQ(plates.size(), 4u);
+        const int owed = layer.payout().coinMultiplier() * v;
+        EXPECT_EQ(std::accumulate(plates.begin(), plates.end(), 0), owed);
+        const auto [low, high] = std::minmax_element(plates.begin(), plates.end());
+        EXPECT_LE(*high - *low, 1);
+        seconds(9);
+        EXPECT_EQ(std::accumulate(credits_.begin(), credits_.end(), 0), owed);
+    }
+}
+
 TEST_F(PayoutTest, TheChainSweepPaysEveryPlateOnScreenFourTenthsApart) {
     ControlLayer& layer = makeLayer();
     std::vector<Fish*> plates;
@@ -203,6 +229,39 @@ TEST_F(PayoutTest, TheChainSweepPaysEveryPlateOnScreenFourTenthsApart) {
     std::sort(got.begin(), got.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
+}
+
+// The tide clears the screen in the middle of a won sweep: the plates it takes are still paid,
+// each once, and nothing is paid again afterwards.
+TEST_F(PayoutTest, AFishTideDuringAWonChainSweepPaysEveryPlateOnce) {
+    ControlLayer& layer = makeLayer();
+    std::vector<Fish*> plates;
+    for (Vec2 at : {Vec2{200, 300}, Vec2{500, 500}, Vec2{800, 300}, Vec2{300, 600}})
+        plates.push_back(&pin(32, at));
+    int tries = 0;
+    while (!layer.chainSweeping() && tries < 5000) {
+        layer.checkCollisioned(2, 80);
+        ++tries;
+    }
+    ASSERT_TRUE(layer.chainSweeping()) << "no chain capture in " << tries << " tries";
+    std::vector<int> expected;
+    for (Fish* p : plates) expected.push_back(Fish::multiplierOf(p->companionA()) * 80);
+
+    auto& missions = record("MISSION_ADDNUM");
+    while (missions.empty()) frames(1);  // the first plate is paid ...
+    layer.fishLayer()->createYuZhen();   // ... and the tide takes the rest off the screen
+    ASSERT_EQ(layer.fishLayer()->fishCount(), 0u);
+    seconds(10);
+    EXPECT_EQ(missions.size(), plates.size());
+    EXPECT_FALSE(layer.chainSweeping());
+    EXPECT_EQ(layer.payout().inFlight(), 0u);
+    std::vector<int> got = credits_;
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+
+    root_->removeFromParent();  // leaving pays nothing more
+    EXPECT_EQ(credits_.size(), plates.size());
 }
 
 }  // namespace

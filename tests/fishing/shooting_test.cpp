@@ -341,5 +341,51 @@ TEST_F(ShootingLayerTest, AHomingBulletWithinReachHitsOnItsFirstStep) {
     EXPECT_TRUE(layer.homingBullets().empty());
 }
 
+// A normal bullet catches the locked fish in the frame a homing bullet reaches it: the homing
+// hit goes with that lock, and the next homing shot hits only what it flies into.
+TEST_F(ShootingLayerTest, AHomingShotHitsOnlyWhatItReaches) {
+    for (auto& row : StaticFunc::cFishGailv1) row.fill(100);  // every hit catches
+    ControlLayer& layer = makeLayer();
+    Fish& first = pin(20, {500, 300});
+    Fish& second = pin(21, {800, 650});
+    layer.fishLayer()->setLockedFishIndex(0);
+    StaticFunc::isJSing = true;
+    frames(7);
+    ASSERT_EQ(layer.homingBullets().size(), 1u);
+    layer.homingBullets()[0]->setPos({500, 300 - 29});  // within reach on its next step
+    bulletAt(5, {500, 300});                            // and a normal bullet on the fish
+    frames(1);
+    ASSERT_TRUE(first.isGone());
+    ASSERT_EQ(layer.fishLayer()->lockedFishIndex(), -1);
+
+    layer.fishLayer()->setLockedFishIndex(1);
+    const std::int64_t fired = layer.shotsFired();
+    for (int f = 0; f < 30 && layer.shotsFired() == fired; ++f) frames(1);
+    ASSERT_EQ(layer.shotsFired(), fired + 1);
+    EXPECT_FALSE(second.isGone());
+    EXPECT_EQ(layer.homingBullets().size(), 1u);  // still on its way
+}
+
+// During a skill the cannon may stand above the unlocked level; a homing hit is worth the
+// unlocked level's shot, the price it was charged.
+TEST_F(ShootingLayerTest, AHomingHitAboveTheUnlockedLevelIsValuedAtTheUnlockedOne) {
+    for (auto& row : StaticFunc::cFishGailv1) row.fill(100);
+    StaticFunc::setFileData("maxpao.txt", 3);
+    ControlLayer& layer = makeLayer();
+    for (int i = 0; i < 4; ++i) layer.gun()->jia_pao_fun();
+    ASSERT_EQ(layer.gun()->level(), 5);
+    Fish& fish = pin(20, {500, 300});
+    layer.fishLayer()->setLockedFishIndex(0);
+    StaticFunc::isJSing = true;
+    frames(7);
+    ASSERT_EQ(layer.homingBullets().size(), 1u);
+    layer.homingBullets()[0]->setPos({500, 300 - 29});
+    frames(1);
+    ASSERT_TRUE(fish.isGone());
+    EXPECT_EQ(layer.gun()->level(), 5);
+    EXPECT_EQ(credits_, std::vector<int>{-Gun::costOf(3)});
+    EXPECT_EQ(layer.payout().awarded(), fish.catchMultiplier() * Gun::costOf(3));
+}
+
 }  // namespace
 }  // namespace reef::test
