@@ -529,6 +529,9 @@ void SGScene::startBet(float) {
     StaticFunc::buttonSound();
     downAll();
     stopBackgroundSound();
+    // A gamble under way is not escaped by collecting: its result stands first.
+    const bool gambling = isGambleActive() || isScheduled("dxResult");
+    settleGamble();
     if (auto_) {
         if (checkMoney()) {
             auto_ = false;
@@ -554,6 +557,7 @@ void SGScene::startBet(float) {
             collect(winScore_);
             return;
         }
+        if (gambling) return;  // the press was a collect, and the gamble left nothing
         if (getMyBet() < 1) {
             tishi("sgj_tishi_0", 1);
             return;
@@ -619,6 +623,7 @@ void SGScene::turnToLeft() {
 void SGScene::turnToRight(std::string_view payload) {
     if (auto_) return;
     StaticFunc::buttonSound();
+    settleGamble();
     const int w = winScore_, s = stake_;
     if (w > s) {
         collect(s);
@@ -663,6 +668,9 @@ void SGScene::backToHall() {
         tishi("sgj_tishi_3", 1);
         return;
     }
+    // Leaving ends a drawn play or gamble with its result; only stakes not played come back.
+    settleAsDrawn();
+    settleGamble();
     cancleBet();
     if (winScore_ > 0) collect(winScore_);
     StaticFunc::stopMusic();

@@ -82,6 +82,12 @@ class SGScene : public engine::Node {
     void randDX();
     void refreshDXScore();
     void calDXResult();
+    // A gamble under way (dial running or result about to land) ends now with the number it
+    // drew: won, the win doubles; lost, it is gone. Nothing when no gamble runs.
+    void settleGamble();
+    // A play under way ends now with the lamp it drew: a win goes onto the win figure, a loss
+    // keeps the stakes. Nothing when no play runs.
+    void settleAsDrawn();
     void changeLayerBG();
 
     void cleanup() override;
@@ -162,6 +168,11 @@ class SGScene : public engine::Node {
     void travelStep(float dt);
     void reelStep(float dt);
     void gambleStep(float dt);
+    bool gambleWon() const;
+    // The gamble's result lands: the win figure doubles or is lost.
+    void gambleResult();
+    // What the drawn lamp pays: playWin_, and for a luck lamp its kind and lamps (queue_).
+    void drawOutcome();
     void runStep(float dt);
     void blink(engine::Node& node, int times);
 

@@ -182,15 +182,34 @@ void SGScene::winStep() {
     settle();
 }
 
+void SGScene::drawOutcome() {
+    queue_.clear();
+    if (!SGSceneLogic::isLucky(runTarget_)) {
+        playWin_ = SGSceneLogic::calcuMyScore(bets_, runTarget_);
+        return;
+    }
+    auto& logic = SGSceneLogic::GetInstance();
+    luckKind_ = logic.getluckPro();
+    if (luckKind_ == 1) {
+        std::vector<int> lamps;
+        logic.randDeng(lamps);
+        queue_.assign(lamps.begin(), lamps.end());
+    } else if (luckKind_ != 0) {
+        const auto& lamps = SGSceneLogic::luckLamps(luckKind_);
+        queue_.assign(lamps.begin(), lamps.end());
+    }
+    playWin_ =
+        queue_.empty() ? 0 : SGSceneLogic::calcuMyScoreDJ(bets_, {queue_.begin(), queue_.end()});
+}
+
 void SGScene::calcueResult() {
     runActive_ = false;
     shanshuo(runTarget_);
     const int fruit = SGSceneLogic::kFruit[static_cast<std::size_t>(runTarget_)];
     StaticFunc::playSound(shop::named("fruit_%d", fruit));
-    auto& logic = SGSceneLogic::GetInstance();
+    drawOutcome();
     if (!SGSceneLogic::isLucky(runTarget_)) {
-        const int win = SGSceneLogic::calcuMyScore(bets_, runTarget_);
-        if (win == 0) {
+        if (playWin_ == 0) {
             scheduleOnce(
                 [this](float) {
                     StaticFunc::playSound("sorry");
@@ -199,34 +218,34 @@ void SGScene::calcueResult() {
                 },
                 0.5f, "result");
         } else {
-            playWin_ = win;
             scheduleOnce([this](float) { winStep(); }, 0.5f, "result");
         }
         scheduleAutoBet(2.0f);
         return;
     }
-    luckKind_ = logic.getluckPro();
     shanshuoJP(2.0f);
-    queue_.clear();
-    if (luckKind_ == 0) {
+    if (queue_.empty()) {
         eatLucky();
         return;
     }
-    if (luckKind_ == 1) {
-        std::vector<int> lamps;
-        logic.randDeng(lamps);
-        if (lamps.empty()) {
-            eatLucky();
-            return;
-        }
-        queue_.assign(lamps.begin(), lamps.end());
-    } else {
-        const auto& lamps = SGSceneLogic::luckLamps(luckKind_);
-        queue_.assign(lamps.begin(), lamps.end());
-    }
-    playWin_ = SGSceneLogic::calcuMyScoreDJ(bets_, {queue_.begin(), queue_.end()});
     luckLamp_ = runTarget_;
     showGiveLights(1);
+}
+
+void SGScene::settleAsDrawn() {
+    if (!playing_) return;
+    if (runActive_) {
+        runActive_ = false;
+        drawOutcome();
+    }
+    // What is still to be shown of the play is skipped; its result stands.
+    for (const char* key : {"result", "eat", "luckLoop", "autoBet"}) unschedule(key);
+    luckActive_ = false;
+    travelActive_ = false;
+    queue_.clear();
+    if (playWin_ > 0) refreshMyWinScore(playWin_);
+    settled_ = true;
+    playing_ = false;
 }
 
 void SGScene::eatLucky() {
@@ -435,34 +454,51 @@ void SGScene::gambleStep(float dt) {
     dxTimer_ += dt;
 }
 
+bool SGScene::gambleWon() const {
+    return (choice_ == Choice::Big && dxTarget_ > 7) || (choice_ == Choice::Small && dxTarget_ < 7);
+}
+
 void SGScene::calDXResult() {
     dxActive_ = false;
     dxTimer_ = 0;
     dxPhase_ = 0;
-    const bool won =
-        (choice_ == Choice::Big && dxTarget_ > 7) || (choice_ == Choice::Small && dxTarget_ < 7);
-    scheduleOnce(
-        [this, won](float) {
-            if (won) {
-                StaticFunc::playSound("win");
-                stopBackgroundSound();
-                bgSound_ = StaticFunc::playSound(shop::named("sgj_bj%d", backgroundNumber()));
-                changeStatus(1, true);
-                refreshMyWinScore(winScore_);
-                playWin_ = winScore_;
-                streak_ += 1;
-            } else {
-                StaticFunc::stopEffect();
-                loopSound_ = 0;
-                bgSound_ = 0;
-                StaticFunc::playSound("sorry");
-                changeStatus(1, false);
-                refreshMyWinScore(-winScore_);
-                playWin_ = 0;
-                streak_ = 0;
-            }
-        },
-        0.5f, "dxResult");
+    scheduleOnce([this](float) { gambleResult(); }, 0.5f, "dxResult");
+}
+
+void SGScene::settleGamble() {
+    if (dxActive_) {
+        dxActive_ = false;
+        dxTimer_ = 0;
+        dxPhase_ = 0;
+        dxDisplay_ = dxTarget_;
+        dxLabel_->setString(std::to_string(dxDisplay_));
+    } else if (isScheduled("dxResult")) {
+        unschedule("dxResult");
+    } else {
+        return;
+    }
+    gambleResult();
+}
+
+void SGScene::gambleResult() {
+    if (gambleWon()) {
+        StaticFunc::playSound("win");
+        stopBackgroundSound();
+        bgSound_ = StaticFunc::playSound(shop::named("sgj_bj%d", backgroundNumber()));
+        changeStatus(1, true);
+        refreshMyWinScore(winScore_);
+        playWin_ = winScore_;
+        streak_ += 1;
+    } else {
+        StaticFunc::stopEffect();
+        loopSound_ = 0;
+        bgSound_ = 0;
+        StaticFunc::playSound("sorry");
+        changeStatus(1, false);
+        refreshMyWinScore(-winScore_);
+        playWin_ = 0;
+        streak_ = 0;
+    }
 }
 
 }  // namespace reef

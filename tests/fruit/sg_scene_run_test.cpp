@@ -175,6 +175,57 @@ TEST_F(RunTest, TheGambleEndsOnItsTargetAtAnyFrameRate) {
     }
 }
 
+// The dial shows its number before the result lands; collecting or leaving at any moment of a
+// gamble settles it with the number drawn: a won gamble pays double, a lost one nothing.
+TEST_F(RunTest, CollectingOrLeavingDuringAGambleSettlesItAsDrawn) {
+    enum class Press { Go, Right, Exit };
+    struct Case {
+        Press press;
+        double odds;    // 0.49 wins against 1/2, 0.9 loses
+        bool spinning;  // pressed while the dial turns, else after it stopped
+    };
+    for (Press press : {Press::Go, Press::Right, Press::Exit})
+        for (double odds : {0.49, 0.9})
+            for (bool spinning : {true, false}) {
+                const Case c{press, odds, spinning};
+                SCOPED_TRACE(testing::Message() << static_cast<int>(c.press) << " odds " << c.odds
+                                                << (c.spinning ? " spinning" : " stopped"));
+                setSetting("m_bonus_num", 0);  // each case from an even house
+                SGScene& t = open(50000);
+                winOnTheSmallApple(t);  // 49900 coins and 300 to gamble
+                draws = {c.odds, 0.5};
+                t.selectBig();
+                ASSERT_TRUE(t.isGambleActive());
+                if (c.spinning) {
+                    ticks(30);
+                } else {
+                    while (t.isGambleActive()) ticks(1);
+                    ticks(6);  // the number shows, the result lands after 0.5 s
+                }
+                engine::Ptr<SGScene> keep = engine::share(&t);
+                if (c.press == Press::Go) t.startBet1();
+                if (c.press == Press::Right) t.turnToRight("2");
+                if (c.press == Press::Exit) t.backToHall();
+                const int paid = c.odds < 0.5 ? 600 : 0;
+                seconds(0.1f);
+                EXPECT_FALSE(t.isGambleActive());
+                EXPECT_EQ(t.displayNumber(), t.gambleTarget());
+                if (c.press != Press::Right) {
+                    EXPECT_EQ(file("gameMoney.txt"), 49900 + paid);
+                    EXPECT_EQ(t.winScore(), 0);
+                } else {
+                    // The right arrow collects a stake of 100 a press from what stands.
+                    EXPECT_EQ(file("gameMoney.txt") + t.winScore(), 49900 + paid);
+                }
+                EXPECT_FALSE(t.isPlaying());
+                const int coins = file("gameMoney.txt"), win = t.winScore();
+                seconds(3.0f);  // no result lands later
+                EXPECT_EQ(file("gameMoney.txt"), coins);
+                EXPECT_EQ(t.winScore(), win);
+                if (c.press != Press::Exit) t.backToHall();
+            }
+}
+
 TEST_F(RunTest, GambleButtonsDoNothingDuringAutoPlay) {
     SGScene& t = open(50000);
     t.selectBet(0);

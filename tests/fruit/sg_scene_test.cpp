@@ -332,18 +332,55 @@ TEST_F(TableTest, LeavingRefundsOpenBetsCollectsTheWinAndTellsTheHall) {
     EXPECT_EQ(file("gameMoney.txt"), 50700);
 }
 
-TEST_F(TableTest, LeavingMidPlayRefundsTheUnsettledBetsAndStopsEverything) {
-    SGScene& t = open(50000);
-    t.selectBet(0);
-    go(3);
-    seconds(2.0f);
-    engine::Ptr<SGScene> keep = engine::share(&t);
-    t.backToHall();
-    EXPECT_EQ(file("gameMoney.txt"), 50000);
-    seconds(8.0f);  // the run and its evaluation never come
-    EXPECT_TRUE(t.isRunActive());
-    EXPECT_EQ(t.winScore(), 0);
-    EXPECT_EQ(file("gameMoney.txt"), 50000);
+// The lamp of a play is drawn when it starts: leaving before the table has shown it ends the
+// play as drawn, a win paid and a loss kept, and nothing of it runs on afterwards.
+TEST_F(TableTest, LeavingMidPlaySettlesThePlayAsDrawn) {
+    enum class At { Running, Stopped, Lighting };
+    struct Case {
+        const char* what;
+        int lamp;  // -1: novice luck onto lamp 8 with the great four apples (2000)
+        At at;
+        int coins;  // after 100 on the apple from 50000
+    };
+    const Case cases[] = {
+        {"apple x5, lamps still running", 3, At::Running, 50400},
+        {"apple x5, stopped, result not shown", 3, At::Stopped, 50400},
+        {"orange, lamps still running", 10, At::Running, 49900},
+        {"orange, stopped, sorry not shown", 10, At::Stopped, 49900},
+        {"luck, lamps still running", -1, At::Running, 51900},
+        {"luck, lights still travelling", -1, At::Lighting, 51900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSetting("m_bonus_num", 0);  // each case from an even house
+        SGScene& t = open(50000);
+        t.selectBet(0);
+        if (c.lamp >= 0) {
+            go(c.lamp);
+        } else {
+            setSetting("fruit_xinshou", 0);
+            draws = {0.05, luckDraw(800)};
+            t.startBet1();
+        }
+        ASSERT_TRUE(t.isPlaying());
+        if (c.at == At::Running) {
+            seconds(2.0f);
+            ASSERT_TRUE(t.isRunActive());
+        } else {
+            while (t.isRunActive()) ticks(1);
+            ticks(c.at == At::Lighting ? 60 : 6);
+            ASSERT_TRUE(t.isPlaying());
+            ASSERT_EQ(t.isLuckActive(), c.at == At::Lighting);
+        }
+        engine::Ptr<SGScene> keep = engine::share(&t);
+        t.backToHall();
+        EXPECT_EQ(file("gameMoney.txt"), c.coins);
+        EXPECT_FALSE(t.isPlaying());
+        seconds(8.0f);  // the rest of the play never comes
+        EXPECT_FALSE(t.isRunActive());
+        EXPECT_EQ(t.winScore(), 0);
+        EXPECT_EQ(file("gameMoney.txt"), c.coins);
+    }
 }
 
 TEST_F(TableTest, TheBackKeyLeavesTheTable) {
