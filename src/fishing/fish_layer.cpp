@@ -155,7 +155,11 @@ void FishLayer::ageTracks() {
 }
 
 Fish* FishLayer::AddTrackFish(Ptr<Fish> fish, int type, int trackId, int extra) {
-    if (!fish || !fish->SetFishInfo(type, trackId, extra)) return nullptr;
+    if (!fish) return nullptr;
+    if (!fish->SetFishInfo(type, trackId, extra)) {
+        fish->cleanup();  // its endless swim animations would otherwise keep it alive
+        return nullptr;
+    }
     fish->setPosition(-200, -200);
     const int order = type >= Fish::kLittleBoss && type <= 27
                           ? 1000
@@ -170,7 +174,10 @@ void FishLayer::GroupAddTrackFish(int fishType, bool forward, int trackId, float
                                   float offsetY) {
     Ptr<Fish> fish = Fish::create(fishType);
     if (fishType > 18) engine::log("iFishType = %d", fishType);
-    if (!fish->SetGroupFishInfo(0, trackId, forward, {offsetX, offsetY})) return;
+    if (!fish->SetGroupFishInfo(0, trackId, forward, {offsetX, offsetY})) {
+        fish->cleanup();  // as above: a fish that cannot be placed must not live on
+        return;
+    }
     addChild(fish, 1000);
     fishes_.push_back(fish);
 }

@@ -403,6 +403,19 @@ TEST_F(SpawnerTest, ChainPlateOperations) {
     EXPECT_EQ(layer->chainPlates().size(), 2u);
 }
 
+// A school fish whose track has no point cannot be placed: it is dropped, and its endless swim
+// animations go with it instead of keeping it alive.
+TEST_F(SpawnerTest, AGroupFishThatCannotBePlacedIsDroppedWithItsAnimations) {
+    Ptr<FishLayer> layer = enter();
+    constexpr int kNoSuchTrack = 999999;
+    ASSERT_EQ(FishTrack::m_mapVcBigTrackPoint.count(kNoSuchTrack), 0u);
+    const std::size_t fish = layer->fishCount();
+    const std::size_t actions = engine::Director::get().actions().actionCount();
+    for (int type : {3, 12, 20}) layer->GroupAddTrackFish(type, true, kNoSuchTrack, 10, 20);
+    EXPECT_EQ(layer->fishCount(), fish);
+    EXPECT_EQ(engine::Director::get().actions().actionCount(), actions);
+}
+
 TEST_F(SpawnerTest, RemovingAFishKeepsTheLockOnTheSameFish) {
     StaticFunc::isPause = true;
     Ptr<FishLayer> layer = FishLayer::create();
