@@ -434,7 +434,7 @@ void ControlLayer::chainCapture(int fishIndex, int value) {
         fishLayer_->setChainProbability(fishLayer_->chainProbability() * 2);
     const float chance = fishLayer_->chainProbability();
     engine::log("tmpGailv : %f , spc_fish_gailv : %f", r, static_cast<double>(chance));
-    if (r < chance) {
+    if (Fish::drawCatches(r, chance)) {
         fishLayer_->dropGoneChainPlates();
         // The sweep keeps its own list: a tide clearing the screen must not take the plates
         // this chain has won.

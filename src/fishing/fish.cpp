@@ -447,7 +447,7 @@ bool Fish::ifCatch(int value) {
     if (isBoss(type_) && StaticFunc::roomType == kBossRoom)
         settings.setInt("bossBonus", settings.getInt("bossBonus") + value);
     engine::log("roomIndex : %d , tmpGailv : %f , tmpTTT : %f ", k, r, c);
-    if (!(r < c)) return false;
+    if (!drawCatches(r, c)) return false;
 
     const bool forward = cursor_.forward();
     const auto stopSwim = [this] {

@@ -101,6 +101,8 @@ class Fish : public engine::Node {
     // The chance in percent that ifCatch compares its draw with, for the current period, room,
     // newcomer help and player figures (no draw, nothing written).
     double captureChance(int value) const;
+    // A draw of 0..100 catches only strictly below the chance: a chance of 0 never catches.
+    static bool drawCatches(double draw, double chance) { return draw < chance; }
 
     // --- hooks of the capture step (the shooting layer calls them) ---
 

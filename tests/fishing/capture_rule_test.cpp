@@ -149,6 +149,19 @@ TEST_F(CaptureTest, DrawCatchesOnlyBelowTheChance) {
     EXPECT_TRUE(fish->ifCatch(5));
 }
 
+// The boundary itself: no random draw lands on it reliably, so the rule is asked directly.
+TEST_F(CaptureTest, ADrawEqualToTheChanceDoesNotCatch) {
+    struct Case {
+        double draw, chance;
+        bool caught;
+    };
+    for (const Case c :
+         {Case{0, 0, false}, Case{100, 0, false}, Case{0, 1e-9, true}, Case{5, 5, false},
+          Case{std::nextafter(5.0, 0.0), 5, true}, Case{std::nextafter(5.0, 10.0), 5, false},
+          Case{100, 100, false}, Case{99.99, 100, true}})
+        EXPECT_EQ(Fish::drawCatches(c.draw, c.chance), c.caught) << c.draw << " vs " << c.chance;
+}
+
 TEST_F(CaptureTest, CaughtFishSendItsMissionEvents) {
     auto& missions = record("MISSION_ADDNUM");
     auto& bossMissions = record("BOSSMISSION_ADDNUM");
