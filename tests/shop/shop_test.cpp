@@ -167,6 +167,21 @@ TEST_F(ShopPanelTest, VipPackInTheFishingSceneGoesByEvents) {
     EXPECT_NE(analytics("payment").at(0).find("amount=3 "), std::string::npos);
 }
 
+// Level 10 is kept for an item, but a level-9 buyer must still be able to reach it: the card of
+// 8 takes a lifetime spend of 9992 to 10000, the VIP 10 threshold; one short stays at 9.
+TEST_F(ShopPanelTest, AVipNineBuyerWhoseSpendCrossesTheThresholdBecomesVipTen) {
+    for (const auto& [spend, level] : {std::pair{9991, 9}, std::pair{9992, 10}}) {
+        SCOPED_TRACE(spend);
+        setFile("totalbuy.txt", spend);
+        setFile("vipLevel.txt", 9);
+        Shop& items = open(1);
+        result("1");
+        EXPECT_EQ(file("totalbuy.txt"), spend + 8);
+        EXPECT_EQ(file("vipLevel.txt"), level);
+        items.exit();
+    }
+}
+
 TEST_F(ShopPanelTest, LevelTenStaysForAnItemButThePackRecomputesIt) {
     setFile("vipLevel.txt", 10);
     Shop& items = open(1);
