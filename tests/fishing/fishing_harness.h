@@ -1,6 +1,8 @@
 #pragma once
 // A headless fishing test bench: a fresh engine with a running scene (1024 x 768), fixed 1/60-s
-// frames, a seeded random source, a temporary writable folder with its own settings, the shared
+// frames, a seeded random source, a device clock pinned to one moment (the fishing scene seeds
+// rand48 from it, so with a running clock a visit depends on the second it starts in), a
+// temporary writable folder with its own settings, the shared
 // services at their start values, and the generated package ($REEFSHOT_PACKAGE) with the fish
 // sheet, the fish and boss animations and the track, script and lineup stores loaded the way the
 // fishing loading screen does it.
@@ -18,6 +20,7 @@
 #include "core/static_func.h"
 #include "engine/core/director.h"
 #include "engine/io/audio.h"
+#include "engine/io/clock.h"
 #include "engine/io/log.h"
 #include "engine/io/random.h"
 #include "engine/res/animation_cache.h"
@@ -56,12 +59,14 @@ class FishingTest : public ::testing::Test {
   protected:
     static constexpr float kDt = 1.0f / 60;
     static constexpr std::uint64_t kSeed = 20261223;
+    static constexpr long long kClock = 1'798'027'200;  // 2026-12-23 12:00 UTC
 
     void SetUp() override {
         ASSERT_FALSE(packageDir().empty()) << "REEFSHOT_PACKAGE is not set";
         dir_ = makeTempFolder("reef_fish");
         ASSERT_FALSE(dir_.empty());
         engine::setLogQuiet(true);
+        engine::fixClock(kClock);
         engine::Files::get().setPackageDir(packageDir());
         openRecord(dir_);
         engine::Audio::get().init(true);
@@ -85,6 +90,7 @@ class FishingTest : public ::testing::Test {
         engine::Director::get().reset();
         scene_ = nullptr;
         StaticFunc::resume();
+        engine::unfixClock();
         engine::setLogQuiet(false);
         closeRecord(dir_);
     }
