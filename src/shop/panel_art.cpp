@@ -152,6 +152,7 @@ void claimTouches(engine::Node& panel, std::function<void(engine::Vec2)> began,
                   std::function<void(engine::Vec2)> ended) {
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [began = std::move(began)](const engine::Touch& t) {
         if (began) began(t.location);
         return true;
