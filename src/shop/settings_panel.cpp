@@ -43,14 +43,15 @@ engine::Ptr<SettingsPanel> SettingsPanel::create(int kind, std::function<void()>
 
 std::string SettingsPanel::lossText() {
     const auto& s = engine::Settings::get();
+    const int rooms = s.getInt("unlockRoomNum");
     return "Reset your save and start again as a new player? You lose your " +
            std::to_string(StaticFunc::getFileData("gameMoney.txt")) + " coins, " +
            std::to_string(StaticFunc::getFileData("nengLiang.txt")) + " diamonds, VIP level " +
            std::to_string(StaticFunc::getFileData("vipLevel.txt")) + ", cannon levels up to " +
-           std::to_string(StaticFunc::getFileData("maxpao.txt")) + ", " +
-           std::to_string(s.getInt("unlockRoomNum")) +
-           " unlocked rooms, the VIP pack, your missions, bosses and login days. This cannot be "
-           "undone.";
+           std::to_string(StaticFunc::getFileData("maxpao.txt")) + ", " + std::to_string(rooms) +
+           (rooms == 1 ? " unlocked room, " : " unlocked rooms, ") +
+           (s.getInt("player_vip") == 1 ? "the VIP pack, " : "") +
+           "your missions, bosses and login days. This cannot be undone.";
 }
 
 void SettingsPanel::setup(int kind) {
