@@ -14,8 +14,7 @@ constexpr const char* kEffectsKey = "effect_volume";
 bool saveFailed = false;  // this session has told the player once
 
 int level(const char* key) {
-    return std::clamp(engine::Settings::get().getInt(key, SoundLevels::kMax), 0,
-                      SoundLevels::kMax);
+    return std::clamp(engine::Settings::get().getInt(key, SoundLevels::kMax), 0, SoundLevels::kMax);
 }
 
 float fraction(int level) { return static_cast<float>(level) / SoundLevels::kMax; }

@@ -28,13 +28,7 @@ constexpr float kCardWidth = 424, kCardHeight = 318;
 
 engine::Node& text(engine::Node& on, const std::string& words, float size, engine::Color3B colour,
                    engine::Vec2 at, engine::Vec2 anchor = {0, 0.5f}, float width = 0) {
-    auto label = engine::Label::create(words, "Arail", size, {width, 0});
-    label->setColor(colour);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    engine::Node& placed = *label;
-    on.addChild(std::move(label), 2);
-    return placed;
+    return shop::caption(on, words, size, colour, at, anchor, width);
 }
 
 // A picture turned to face right (the art faces up) and shrunk to fit a box.
@@ -130,8 +124,8 @@ void FishGuide::fillOverview(engine::Node& card) {
     text(card, roomTitle(room_), 24, kGold, {kCardWidth / 2, 286}, {0.5f, 0.5f});
     text(card, returnText(GuideOdds::roomReturn(room_)), 64, kWhite, {kCardWidth / 2, 230},
          {0.5f, 0.5f});
-    text(card, "coins back for every coin you fire, on average", 17, kGold,
-         {kCardWidth / 2, 184}, {0.5f, 0.5f});
+    text(card, "coins back for every coin you fire, on average", 17, kGold, {kCardWidth / 2, 184},
+         {0.5f, 0.5f});
     const auto w = GuideOdds::periodWeights(room_);
     char periods[160];
     std::snprintf(periods, sizeof periods,

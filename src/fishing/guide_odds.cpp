@@ -60,14 +60,16 @@ double chainReturn() {
 
 std::array<double, 3> GuideOdds::periodWeights(int room) {
     std::array<int, 3> draws{};
-    for (int p = 0; p < 100; ++p) ++draws[static_cast<std::size_t>(FishLayer::periodFor(p, room) - 1)];
+    for (int p = 0; p < 100; ++p)
+        ++draws[static_cast<std::size_t>(FishLayer::periodFor(p, room) - 1)];
     return {draws[0] / 100.0, draws[1] / 100.0, draws[2] / 100.0};
 }
 
 double GuideOdds::returnOf(int type, int room, int value) {
     if (type >= 0 && type < Fish::kRoomFish) {
         return Fish::multiplierOf(type) *
-               overPeriods(room, [&](int k) { return Fish::tableChance(type, 0, 0, k, value, room); }) /
+               overPeriods(room,
+                           [&](int k) { return Fish::tableChance(type, 0, 0, k, value, room); }) /
                100;
     }
     if (type == Fish::kPairPlate) {
@@ -76,9 +78,11 @@ double GuideOdds::returnOf(int type, int room, int value) {
             for (int b = Fish::kPairB.first; b < Fish::kPairB.first + Fish::kPairB.count; ++b) {
                 const double p = Fish::kPairA.chanceOf(a) * Fish::kPairB.chanceOf(b);
                 const int m = Fish::multiplierOf(a) + Fish::multiplierOf(b);
-                sum += p * m * overPeriods(room, [&](int k) {
-                           return Fish::tableChance(type, a, b, k, value, room);
-                       }) / 100;
+                sum += p * m *
+                       overPeriods(
+                           room,
+                           [&](int k) { return Fish::tableChance(type, a, b, k, value, room); }) /
+                       100;
             }
         }
         return sum;
@@ -87,16 +91,18 @@ double GuideOdds::returnOf(int type, int room, int value) {
         double sum = 0;
         const Fish::CompanionDraw d = Fish::kTripleA;
         for (int a = d.first; a < d.first + d.count; ++a) {
-            sum += d.chanceOf(a) * 3 * Fish::multiplierOf(a) * overPeriods(room, [&](int k) {
-                       return Fish::tableChance(type, a, 0, k, value, room);
-                   }) / 100;
+            sum += d.chanceOf(a) * 3 * Fish::multiplierOf(a) *
+                   overPeriods(
+                       room, [&](int k) { return Fish::tableChance(type, a, 0, k, value, room); }) /
+                   100;
         }
         return sum;
     }
     if (type == Fish::kChainPlate) return chainReturn();
     if (bossType(type)) {
         return bossMultiplier(room) *
-               overPeriods(room, [&](int k) { return Fish::tableChance(type, 0, 0, k, value, room); }) /
+               overPeriods(room,
+                           [&](int k) { return Fish::tableChance(type, 0, 0, k, value, room); }) /
                100;
     }
     return 0;
@@ -119,7 +125,8 @@ GuideOdds::Range GuideOdds::multiplierOf(int type, int room) {
         return {mult(a.first), mult(a.first + a.count - 1)};
     }
     if (bossType(type)) {
-        if (room == Fish::kBossRoom) return {Payout::kFirstBossMultiplier, Payout::kFirstBossMultiplier};
+        if (room == Fish::kBossRoom)
+            return {Payout::kFirstBossMultiplier, Payout::kFirstBossMultiplier};
         return {Payout::kBossLow, Payout::kBossHigh};
     }
     return {0, 0};
@@ -150,7 +157,8 @@ std::vector<GuideOdds::Arrival> GuideOdds::arrivals(int room) {
         perType[Fish::kLittleBoss] += 60 / kLittleBossEvery;
     }
     for (int t = 0; t < Fish::kRoomFish; ++t)
-        if (perType[static_cast<std::size_t>(t)] > 0) out.push_back({t, perType[static_cast<std::size_t>(t)]});
+        if (perType[static_cast<std::size_t>(t)] > 0)
+            out.push_back({t, perType[static_cast<std::size_t>(t)]});
     const double plateFish = waveFish * plates;
     out.push_back({Fish::kPairPlate, plateFish * (1 - kChainShare) * (1 - kTripleShare)});
     out.push_back({Fish::kTriplePlate, plateFish * (1 - kChainShare) * kTripleShare});

@@ -314,8 +314,10 @@ void HelloWorld::listen() {
     keys_ = engine::KeyListener::create();
     keys_->onPressed = [this](int code) { fishingKeyPressed(*this, code); };
     keys_->onReleased = [this](int code) {
-        if (code == engine::kKeyBack) rightExitFunc();
-        else fishingKeyReleased(*this, code);
+        if (code == engine::kKeyBack)
+            rightExitFunc();
+        else
+            fishingKeyReleased(*this, code);
     };
     engine::Director::get().keys().addListener(keys_, this);
 }
@@ -637,8 +639,10 @@ void HelloWorld::rightOptionFunc() {
 }
 
 void HelloWorld::guideFunc() {
-    if (!folded_) rightSetFunc();
-    else StaticFunc::buttonSound();
+    if (!folded_)
+        rightSetFunc();
+    else
+        StaticFunc::buttonSound();
     addPanel(FishGuide::create(StaticFunc::roomType, 2));
 }
 

@@ -20,18 +20,6 @@ constexpr engine::Color3B kGold{255, 214, 80};
 constexpr engine::Color3B kPale{190, 225, 255};
 constexpr float kLabelX = 30, kSliderX = 150;
 
-engine::Label& caption(engine::Node& on, const std::string& words, float size,
-                       engine::Color3B colour, engine::Vec2 at, float width = 0,
-                       engine::Vec2 anchor = {0, 0.5f}) {
-    auto label = engine::Label::create(words, "Arail", size, {width, 0});
-    label->setColor(colour);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    engine::Label& placed = *label;
-    on.addChild(std::move(label), 3);
-    return placed;
-}
-
 }  // namespace
 
 engine::Ptr<SettingsPanel> SettingsPanel::create(int kind, std::function<void()> onReset) {
@@ -64,14 +52,14 @@ void SettingsPanel::setup(int kind) {
     engine::Node* box = shop::addBox(*frame.background, {490, 220});
     const float top = box->contentSize().height;
 
-    caption(*box, "Music", 22, kGold, {kLabelX, top - 60});
+    shop::caption(*box, "Music", 22, kGold, {kLabelX, top - 60});
     music_ = VolumeSlider::create(
         SoundLevels::music(), [this](int level) { setMusic(level); },
         [this](int) { saveVolumes(); });
     music_->setPosition(kSliderX - 20, top - 60);
     music_->setScale(0.75f);
     box->addChild(music_, 3);
-    caption(*box, "Effects", 22, kGold, {kLabelX, top - 120});
+    shop::caption(*box, "Effects", 22, kGold, {kLabelX, top - 120});
     effects_ = VolumeSlider::create(
         SoundLevels::effects(), [this](int level) { setEffects(level); },
         [this](int) {
@@ -82,14 +70,15 @@ void SettingsPanel::setup(int kind) {
     effects_->setScale(0.75f);
     box->addChild(effects_, 3);
     if (!StaticFunc::canPlayMusic)
-        caption(*box, "Sound is switched off: the speaker button turns it on.", 14, kPale,
+        shop::caption(*box, "Sound is switched off: the speaker button turns it on.", 14, kPale,
                 {kLabelX, top - 150});
 
-    caption(*box, "Fullscreen", 22, kGold, {kLabelX, top - 190});
-    fullscreen_ = shop::button("option_off.png", "option_off_d.png", [this] { toggleFullscreen(); });
+    shop::caption(*box, "Fullscreen", 22, kGold, {kLabelX, top - 190});
+    fullscreen_ =
+        shop::button("option_off.png", "option_off_d.png", [this] { toggleFullscreen(); });
     fullscreen_->setPosition(kSliderX + 110, top - 190);
     showFullscreen();
-    caption(*box, "or F11", 14, kPale, {kSliderX + 185, top - 190});
+    shop::caption(*box, "or F11", 14, kPale, {kSliderX + 185, top - 190});
 
     reset_ = shop::button("option_reset.png", "option_reset_d.png", [this] { askReset(); });
     reset_->setPosition(box->contentSize().width / 2, 62);
@@ -137,8 +126,8 @@ void SettingsPanel::askReset() {
     auto board = shop::picture("common_tishi_bg.png");
     board->setPosition(shop::visibleCentre());
     const engine::Size size = board->contentSize();
-    caption(*board, lossText(), 20, {255, 255, 255}, {size.width / 2, size.height * 0.6f},
-            size.width - 80, {0.5f, 0.5f});
+    shop::caption(*board, lossText(), 20, {255, 255, 255}, {size.width / 2, size.height * 0.6f},
+                  {0.5f, 0.5f}, size.width - 80);
     auto keep = shop::button("option_keep.png", "option_keep_d.png", [this] { keepSave(); });
     keep->setPosition(size.width * 0.3f, size.height * 0.18f);
     auto wipe = shop::button("option_wipe.png", "option_wipe_d.png", [this] { confirmReset(); });

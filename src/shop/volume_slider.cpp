@@ -66,8 +66,7 @@ int VolumeSlider::levelAt(engine::Vec2 world) const {
 bool VolumeSlider::touchBegan(const engine::Touch& touch) {
     if (!isVisible()) return false;
     const engine::Vec2 p = convertToNodeSpace(touch.location);
-    if (p.x < -kReach || p.x > kRailWidth + kReach || p.y < -kReach ||
-        p.y > kRailHeight + kReach)
+    if (p.x < -kReach || p.x > kRailWidth + kReach || p.y < -kReach || p.y > kRailHeight + kReach)
         return false;
     dragging_ = true;
     slideTo(levelAt(touch.location));

@@ -137,8 +137,8 @@ TEST_F(SdlWindowTest, GameKeysTheWheelAndThePointer) {
     SDL_PushEvent(&wheel);
     mouse(SDL_MOUSEMOTION, 256, 192);  // no button held: the pointer moves all the same
     frame();
-    const std::vector<int> codes = {kKeySpace, kKeyPlus, kKeyMinus, kKey1 + 2, kKeyG,
-                                    kKeyWheelDown};
+    const std::vector<int> codes = {kKeySpace, kKeyPlus, kKeyMinus,
+                                    kKey1 + 2, kKeyG,    kKeyWheelDown};
     EXPECT_EQ(pressed, codes);
     EXPECT_EQ(released, codes);
     EXPECT_EQ(Director::get().pointer(), Vec2(256, 576));

@@ -2,6 +2,8 @@
 // the other panels, the fishing scene's guide holds the fish while it is open, and a guide
 // opened where the fish pictures are not loaded (the hall) brings them and lets them go again.
 
+#include "fishing/fish_guide.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/ui/label.h"
 #include "fishing/fish.h"
-#include "fishing/fish_guide.h"
 #include "fishing/fishing_screens.h"
 #include "fishing/guide_odds.h"
 #include "fishing_harness.h"

@@ -40,9 +40,9 @@ TEST_F(FishingKeysTest, WheelAndPlusMinusStepWithinTheRoomAndWhatIsUnlocked) {
     };
     // Up stops at the highest unlocked level 2, down at the room's lowest 1 (the buttons would
     // wrap round instead).
-    for (const Step s : {Step{engine::kKeyPlus, 2}, Step{engine::kKeyWheelUp, 2},
-                         Step{engine::kKeyMinus, 1}, Step{engine::kKeyWheelDown, 1},
-                         Step{engine::kKeyWheelUp, 2}}) {
+    for (const Step s :
+         {Step{engine::kKeyPlus, 2}, Step{engine::kKeyWheelUp, 2}, Step{engine::kKeyMinus, 1},
+          Step{engine::kKeyWheelDown, 1}, Step{engine::kKeyWheelUp, 2}}) {
         key(s.code);
         EXPECT_EQ(gun.level(), s.level) << s.code;
     }

@@ -2,6 +2,8 @@
 // the catch periods in the shares their draw gives them, for the built-in table and for a table
 // sent by the game server; the room's figure never depends on the period running now.
 
+#include "fishing/guide_odds.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 
 #include "engine/res/settings.h"
 #include "fishing/fish.h"
-#include "fishing/guide_odds.h"
 #include "fishing/gun.h"
 #include "fishing/payout.h"
 #include "fishing_harness.h"
@@ -92,7 +93,8 @@ TEST_F(GuideOddsTest, ReturnsFollowATableFromTheServer) {
     std::string answer;
     for (int k = 0; k < 3; ++k)
         for (int t = 0; t < 26; ++t) answer += std::to_string(0.3 + 0.05 * (t + 1) * (k + 1)) + "%";
-    for (int field : {30, 70, 10, 20, 40, 90, 5, 60, 45, 0, 4000}) answer += std::to_string(field) + "%";
+    for (int field : {30, 70, 10, 20, 40, 90, 5, 60, 45, 0, 4000})
+        answer += std::to_string(field) + "%";
     answer += "-";
     ASSERT_EQ(applyGailvAnswer(answer), 89);
     ASSERT_EQ(StaticFunc::cFishPers[0], 30);
@@ -107,8 +109,7 @@ TEST_F(GuideOddsTest, ReturnsFollowATableFromTheServer) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         const int value = Gun::costOf(level);
         EXPECT_NEAR(GuideOdds::returnOf(Fish::kFirstBoss, Fish::kBossRoom, value),
-                    expectation(*boss, Fish::kBossRoom, value, Payout::kFirstBossMultiplier),
-                    1e-9);
+                    expectation(*boss, Fish::kBossRoom, value, Payout::kFirstBossMultiplier), 1e-9);
     }
 }
 

@@ -3,11 +3,12 @@
 // hold, the player is told once), the fullscreen switch, and the save reset behind a
 // confirmation that names what goes.
 
+#include "shop/settings_panel.h"
+
 #include <gtest/gtest.h>
 
 #include "core/sound_levels.h"
 #include "engine/core/window_mode.h"
-#include "shop/settings_panel.h"
 #include "shop_fixture.h"
 
 namespace reef::test {
@@ -116,7 +117,8 @@ TEST_F(SettingsPanelTest, AStoreThatCannotBeWrittenKeepsTheValuesAndSaysSoOnce) 
 TEST_F(SettingsPanelTest, TheFullscreenSwitchUsesTheWindowsToggle) {
     bool full = false;
     std::vector<bool> asked;
-    engine::WindowMode::get().install({[&] { return full; }, [&](bool on) {
+    engine::WindowMode::get().install({[&] { return full; },
+                                       [&](bool on) {
                                            asked.push_back(on);
                                            full = on;
                                        }});

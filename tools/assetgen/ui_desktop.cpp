@@ -29,23 +29,19 @@ void add_pair(const std::string& stem, const Image& normal) {
 // An open book with a fish on its right page: the guide.
 void icon_guide(cairo_t* cr, double cx, double cy, double r) {
     for (int side : {-1, 1}) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx, cy - r * 0.55);
-        cairo_curve_to(cr, cx + side * r * 0.4, cy - r * 0.75, cx + side * r * 0.8, cy - r * 0.65,
-                       cx + side * r * 0.95, cy - r * 0.5);
-        cairo_line_to(cr, cx + side * r * 0.95, cy + r * 0.6);
-        cairo_curve_to(cr, cx + side * r * 0.8, cy + r * 0.45, cx + side * r * 0.4, cy + r * 0.5,
-                       cx, cy + r * 0.7);
-        cairo_close_path(cr);
+        const auto page = [&] {
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx, cy - r * 0.55);
+            cairo_curve_to(cr, cx + side * r * 0.4, cy - r * 0.75, cx + side * r * 0.8,
+                           cy - r * 0.65, cx + side * r * 0.95, cy - r * 0.5);
+            cairo_line_to(cr, cx + side * r * 0.95, cy + r * 0.6);
+            cairo_curve_to(cr, cx + side * r * 0.8, cy + r * 0.45, cx + side * r * 0.4,
+                           cy + r * 0.5, cx, cy + r * 0.7);
+            cairo_close_path(cr);
+        };
+        page();
         fill_solid(cr, pal::white);
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx, cy - r * 0.55);
-        cairo_curve_to(cr, cx + side * r * 0.4, cy - r * 0.75, cx + side * r * 0.8, cy - r * 0.65,
-                       cx + side * r * 0.95, cy - r * 0.5);
-        cairo_line_to(cr, cx + side * r * 0.95, cy + r * 0.6);
-        cairo_curve_to(cr, cx + side * r * 0.8, cy + r * 0.45, cx + side * r * 0.4, cy + r * 0.5,
-                       cx, cy + r * 0.7);
-        cairo_close_path(cr);
+        page();
         stroke_solid(cr, pal::ink, r * 0.1);
     }
     cairo_new_path(cr);

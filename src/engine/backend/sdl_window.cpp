@@ -69,11 +69,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
     window->applySize();
     SDL_StopTextInput();
     SdlWindow* self = window.get();
-    WindowMode::get().install(
-        {[self] { return self->isFullscreen(); },
-         [self](bool on) {
-             if (on != self->isFullscreen()) self->toggleFullscreen();
-         }});
+    WindowMode::get().install({[self] { return self->isFullscreen(); },
+                               [self](bool on) {
+                                   if (on != self->isFullscreen()) self->toggleFullscreen();
+                               }});
     return window;
 }
 

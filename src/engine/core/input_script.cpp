@@ -20,10 +20,17 @@ bool parseFloat(const std::string& word, float& out) {
 
 std::optional<int> InputScript::keyCode(std::string_view name) {
     static constexpr std::pair<std::string_view, int> kNames[] = {
-        {"back", kKeyBack},   {"space", kKeySpace},        {"plus", kKeyPlus},
-        {"minus", kKeyMinus}, {"1", kKey1},                {"2", kKey1 + 1},
-        {"3", kKey1 + 2},     {"4", kKey1 + 3},            {"g", kKeyG},
-        {"wheelup", kKeyWheelUp}, {"wheeldown", kKeyWheelDown},
+        {"back", kKeyBack},
+        {"space", kKeySpace},
+        {"plus", kKeyPlus},
+        {"minus", kKeyMinus},
+        {"1", kKey1},
+        {"2", kKey1 + 1},
+        {"3", kKey1 + 2},
+        {"4", kKey1 + 3},
+        {"g", kKeyG},
+        {"wheelup", kKeyWheelUp},
+        {"wheeldown", kKeyWheelDown},
     };
     for (const auto& [n, code] : kNames)
         if (n == name) return code;

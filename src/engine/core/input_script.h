@@ -43,7 +43,20 @@ class InputScript {
     bool finished() const;
 
   private:
-    enum class Op { Wait, Tap, Down, Move, Up, Key, KeyDown, KeyUp, Shot, Background, Foreground, Quit };
+    enum class Op {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Key,
+        KeyDown,
+        KeyUp,
+        Shot,
+        Background,
+        Foreground,
+        Quit
+    };
     struct Command {
         Op op = Op::Wait;
         Vec2 point;
