@@ -248,7 +248,7 @@ void FishGuide::fillSkills(engine::Node& card) {
         const float y = 244 - 62.0f * static_cast<float>(i);
         picture(card, shop::named("jineng_icon_%d.png", s.n), {50, y}, {54, 54}, false);
         text(card, s.name, 18, kGold, {90, y + 16});
-        text(card, needs(s.n, s.flag), 13, kWhite, {kCardWidth - 30, y + 16}, {1, 0.5f});
+        text(card, needs(s.n, s.flag), 14, kWhite, {kCardWidth - 30, y + 16}, {1, 0.5f});
         text(card, s.what, 13, kPale, {90, y + 4}, {0, 1}, kCardWidth - 120);
     }
 }
