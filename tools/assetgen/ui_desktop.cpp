@@ -125,14 +125,14 @@ Image slider_knob() {
 
 // The switch: a pill with the word on its lit or dark side.
 Image toggle(bool on) {
-    ButtonSpec spec;
-    spec.w = 120;
-    spec.h = 50;
-    spec.label = on ? "ON" : "OFF";
-    spec.text_size = 26;
-    spec.top = on ? pal::lime : pal::grey;
-    spec.bottom = on ? pal::green : pal::grey_dark;
-    return button(spec);
+    ButtonSpec look;
+    look.w = 120;
+    look.h = 50;
+    look.label = on ? "ON" : "OFF";
+    look.text_size = 26;
+    look.top = on ? pal::lime : pal::grey;
+    look.bottom = on ? pal::green : pal::grey_dark;
+    return button(look);
 }
 
 }  // namespace
