@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/logo_layer.h"
+#include "core/sound_levels.h"
 #include "core/static_func.h"
 #include "engine/core/director.h"
 #include "engine/res/settings.h"
@@ -8,6 +9,7 @@
 namespace reef {
 
 engine::Ptr<engine::Scene> AppDelegate::applicationDidFinishLaunching() {
+    SoundLevels::apply();
     return LogoLayer::scene();
 }
 

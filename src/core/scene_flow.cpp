@@ -14,7 +14,25 @@ std::map<Screen, SceneFlow::Factory>& factories() {
     return all;
 }
 
+std::map<Panel, SceneFlow::PanelFactory>& panelFactories() {
+    static std::map<Panel, SceneFlow::PanelFactory> all;
+    return all;
+}
+
 }  // namespace
+
+void SceneFlow::registerPanel(Panel panel, PanelFactory factory) {
+    panelFactories()[panel] = std::move(factory);
+}
+
+engine::Ptr<engine::Node> SceneFlow::panel(Panel panel, int argument) {
+    const auto it = panelFactories().find(panel);
+    if (it == panelFactories().end() || !it->second) {
+        engine::log("scene flow: panel %d has no factory", static_cast<int>(panel));
+        return nullptr;
+    }
+    return it->second(argument);
+}
 
 void SceneFlow::registerScreen(Screen screen, Factory factory) {
     factories()[screen] = std::move(factory);
@@ -37,6 +55,9 @@ bool SceneFlow::go(Screen screen) {
     return true;
 }
 
-void SceneFlow::clear() { factories().clear(); }
+void SceneFlow::clear() {
+    factories().clear();
+    panelFactories().clear();
+}
 
 }  // namespace reef

@@ -19,6 +19,11 @@ enum class Screen {
     HelloWorld,     // fishing scene
 };
 
+// Panels a lower folder opens that a higher one builds.
+enum class Panel {
+    FishGuide,  // the fish guide of a room (argument: room number, 0 up or 90)
+};
+
 class SceneFlow {
   public:
     using Factory = std::function<engine::Ptr<engine::Scene>()>;
@@ -30,6 +35,11 @@ class SceneFlow {
     // (or shows it at once when nothing runs yet). False, with a log line, when the screen has
     // no factory or its factory built nothing; the running scene then stays.
     static bool go(Screen screen);
+    using PanelFactory = std::function<engine::Ptr<engine::Node>(int argument)>;
+    static void registerPanel(Panel panel, PanelFactory factory);
+    // A new panel, or nullptr (with a log line) when it has no factory.
+    static engine::Ptr<engine::Node> panel(Panel panel, int argument);
+
     // Forgets every factory.
     static void clear();
 };

@@ -165,7 +165,22 @@ void ControlLayer::touchMoved(const engine::Touch& touch) { aim_ = touch.locatio
 
 void ControlLayer::touchEnded(const engine::Touch&) { firing_ = false; }
 
-void ControlLayer::cancle_fapao() { firing_ = false; }
+void ControlLayer::cancle_fapao() {
+    firing_ = false;
+    keyFiring_ = false;
+}
+
+void ControlLayer::keyFire(bool held) {
+    if (held == keyFiring_) return;
+    keyFiring_ = held;
+    if (!held) {
+        firing_ = false;
+        return;
+    }
+    engine::Touch finger;
+    finger.location = finger.start = finger.previous = engine::Director::get().pointer();
+    touchBegan(finger);
+}
 
 // --- the frame ---
 
@@ -181,6 +196,12 @@ void ControlLayer::update(float dt) {
 
     updateBullets();
 
+    if (keyFiring_) {
+        if (engine::Director::get().touches().modalOpen())
+            keyFire(false);
+        else
+            aim_ = engine::Director::get().pointer();
+    }
     fireTimer_ += dt;
     if (fireTimer_ > kHomingInterval && StaticFunc::isJSing &&
         fishLayer_->fishAt(fishLayer_->lockedFishIndex())) {

@@ -39,6 +39,10 @@ class ControlLayer : public engine::Node {
     void touchEnded(const engine::Touch& touch);
     // "CONTROL_CANCEL": the finger is considered lifted.
     void cancle_fapao();
+    // The fire key: pressed, it acts like a finger put down at the pointer and then fires toward
+    // wherever the pointer goes; released (or a panel opening over the scene), the finger lifts.
+    void keyFire(bool held);
+    bool keyFiring() const { return keyFiring_; }
 
     // --- the frame ---
     void update(float dt) override;
@@ -139,6 +143,7 @@ class ControlLayer : public engine::Node {
     engine::Vec2 muzzle_;                             // where bullets start
     engine::Vec2 aim_;                                // latest touch location
     bool firing_ = false;                             // a finger is down
+    bool keyFiring_ = false;                          // the fire key is held
     float fireTimer_ = 0;                             // since the last shot
     float fireInterval_ = kFireInterval;              // between held shots
     engine::Ptr<Payout> payout_;                // coins, plates and the ledger of credits in flight

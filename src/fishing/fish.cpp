@@ -150,12 +150,12 @@ void Fish::createCompanions() {
         runAnimationForever(s.get(), formatName("fish_animation_%d", fishType));
     };
     if (type_ == kPairPlate) {
-        companionA_ = static_cast<int>(std::floor(random01() * 6.99));
-        companionB_ = static_cast<int>(std::floor(random01() * 5.99 + 7));
+        companionA_ = kPairA.draw(random01());
+        companionB_ = kPairB.draw(random01());
         addFish(companionA_, {-kPairOffset, 0}, kTagA, true);
         addFish(companionB_, {kPairOffset, 0}, kTagB, true);
     } else if (type_ == kTriplePlate) {
-        companionA_ = static_cast<int>(std::floor(random01() * 5.99 + 13));
+        companionA_ = kTripleA.draw(random01());
         for (const auto& [x, discTag, shadowTag] :
              {std::tuple{-kDiscOffset, kTagLeftDisc, kTagLeftDiscShadow},
               std::tuple{kDiscOffset, kTagRightDisc, kTagRightDiscShadow}}) {
@@ -174,7 +174,7 @@ void Fish::createCompanions() {
         addFish(companionA_, {-kDiscOffset, 0}, kTagLeftFish, false);
         addFish(companionA_, {kDiscOffset, 0}, kTagRightFish, false);
     } else if (type_ == kChainPlate) {
-        companionA_ = static_cast<int>(std::floor(random01() * 4.99 + 14));
+        companionA_ = kChainA.draw(random01());
         addFish(companionA_, {0, 0}, kTagA, true);
         companionB_ = 1;
     }
@@ -409,30 +409,39 @@ void Fish::setCollision() {
     }
 }
 
+int Fish::CompanionDraw::draw(double u) const {
+    return static_cast<int>(std::floor(u * (count - 0.01) + first));
+}
+
+double Fish::CompanionDraw::chanceOf(int type) const {
+    if (type < first || type >= first + count) return 0;
+    return (type == first + count - 1 ? 0.99 : 1.0) / (count - 0.01);
+}
+
+double Fish::tableChance(int type, int companionA, int companionB, int period, int value,
+                         int room) {
+    const auto& row = StaticFunc::cFishGailv1[static_cast<std::size_t>(period)];
+    const auto chanceOf = [&row](int t) { return row[static_cast<std::size_t>(t)]; };
+    if (type >= 0 && type < kRoomFish) return chanceOf(type);
+    if (type == kPairPlate) return 70.0 / (multiplierOf(companionA) + multiplierOf(companionB));
+    if (type == kTriplePlate) return 0.25 * chanceOf(companionA);
+    if (isBoss(type) && room == kBossRoom)
+        return StaticFunc::bossGalvT[static_cast<std::size_t>(cannonLevelOfValue(value) - 1)];
+    if (isBoss(type)) return chanceOf(kRoomFish);
+    return 0;
+}
+
 double Fish::captureChance(int value) const {
     const int k = StaticFunc::fish_level == 1.0f ? 0 : StaticFunc::fish_level == 2.0f ? 1 : 2;
-    const auto& row = StaticFunc::cFishGailv1[static_cast<std::size_t>(k)];
-    const auto chanceOf = [&row](int type) { return row[static_cast<std::size_t>(type)]; };
-    double c = 0;
-    if (type_ >= 0 && type_ < kRoomFish) {
-        c = chanceOf(type_);
-    } else if (type_ == kPairPlate) {
-        c = 70.0 / (multiplierOf(companionA_) + multiplierOf(companionB_));
-    } else if (type_ == kTriplePlate) {
-        c = 0.25 * chanceOf(companionA_);
-    } else if (isBoss(type_) && StaticFunc::roomType == kBossRoom) {
+    double c = tableChance(type_, companionA_, companionB_, k, value, StaticFunc::roomType);
+    if (isBoss(type_) && StaticFunc::roomType == kBossRoom) {
         // The VIP level reads 1..10; anything else takes the nearest end of the allowance table.
         const int vip = std::clamp(StaticFunc::getFileData("vipLevel.txt"), 1,
                                    static_cast<int>(kBossAllowance.size()));
         const int allowance = kBossAllowance[static_cast<std::size_t>(vip - 1)];
-        if (engine::Settings::get().getInt("bossBonus") >= -allowance) {
-            c = StaticFunc::bossGalvT[static_cast<std::size_t>(cannonLevelOfValue(value) - 1)];
-        }
-    } else if (isBoss(type_)) {
-        c = chanceOf(kRoomFish);
-        if (StaticFunc::getFileData("first_boss_time.txt") == 0) {
-            c = StaticFunc::getFileData("gameMoney.txt") < 50 * value ? 1.5 : 0.3;
-        }
+        if (engine::Settings::get().getInt("bossBonus") < -allowance) c = 0;
+    } else if (isBoss(type_) && StaticFunc::getFileData("first_boss_time.txt") == 0) {
+        c = StaticFunc::getFileData("gameMoney.txt") < 50 * value ? 1.5 : 0.3;
     }
     if (StaticFunc::isXinshouTime && type_ < 62) c = c * 1.8;
     return c;

@@ -59,6 +59,20 @@ class Fish : public engine::Node {
     // The boss-challenge room's number in StaticFunc::roomType.
     static constexpr int kBossRoom = 90;
 
+    // The fish types a plate draws: `count` types from `first`, the last one a little less often
+    // (the draw is floor(u * (count - 0.01) + first)).
+    struct CompanionDraw {
+        int first;
+        int count;
+        int draw(double u) const;
+        // The chance of each type first .. first + count - 1.
+        double chanceOf(int type) const;
+    };
+    static constexpr CompanionDraw kPairA{0, 7};
+    static constexpr CompanionDraw kPairB{7, 6};
+    static constexpr CompanionDraw kTripleA{13, 6};
+    static constexpr CompanionDraw kChainA{14, 5};
+
     // A fish of the type with its pictures, companions and circles, on an empty track (it yields
     // no point until it is given one). Draws from the engine's random number.
     static engine::Ptr<Fish> create(int type);
@@ -103,6 +117,11 @@ class Fish : public engine::Node {
     double captureChance(int value) const;
     // A draw of 0..100 catches only strictly below the chance: a chance of 0 never catches.
     static bool drawCatches(double draw, double chance) { return draw < chance; }
+    // The part of that chance the tables give, for period index 0..2 in a room: no
+    // newcomer help, a player who has caught a room boss before, a boss-room balance within its
+    // allowance. Chain plates are 0 here: their chance is the fish layer's.
+    static double tableChance(int type, int companionA, int companionB, int period, int value,
+                              int room);
 
     // --- hooks of the capture step (the shooting layer calls them) ---
 

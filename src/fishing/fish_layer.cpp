@@ -101,10 +101,15 @@ std::vector<Fish*> FishLayer::liveChainPlates() const {
     return out;
 }
 
+float FishLayer::chainChance(int multiplierSum) {
+    const int sum = 1 + multiplierSum;
+    return sum == 1 ? 0.0f : 70.0f / static_cast<float>(sum);
+}
+
 void FishLayer::set_spc_fish_info() {
-    int sum = 1;
+    int sum = 0;
     for (Fish* f : liveChainPlates()) sum += Fish::multiplierOf(f->companionA());
-    chainProbability_ = sum == 1 ? 0.0f : 70.0f / static_cast<float>(sum);
+    chainProbability_ = chainChance(sum);
 }
 
 void FishLayer::turn_fish_red() {
@@ -200,15 +205,19 @@ int FishLayer::drawWaveKind(float window) const {
     return 0;
 }
 
-void FishLayer::changePeriod() {
-    const int p = static_cast<int>(static_cast<float>(random01()) * 100);
+int FishLayer::periodFor(int p, int room) {
     std::size_t first = 4;
-    if (StaticFunc::roomType == 0) first = 0;
-    if (StaticFunc::roomType == 1) first = 2;
-    if (StaticFunc::roomType == Fish::kBossRoom) first = 6;
+    if (room == 0) first = 0;
+    if (room == 1) first = 2;
+    if (room == Fish::kBossRoom) first = 6;
     const int a = StaticFunc::cFishPers[first];
     const int b = StaticFunc::cFishPers[first + 1];
-    StaticFunc::fish_level = p < a ? 1.0f : p < b ? 2.0f : 3.0f;
+    return p < a ? 1 : p < b ? 2 : 3;
+}
+
+void FishLayer::changePeriod() {
+    const int p = static_cast<int>(static_cast<float>(random01()) * 100);
+    StaticFunc::fish_level = static_cast<float>(periodFor(p, StaticFunc::roomType));
 }
 
 void FishLayer::time_boss_little() {

@@ -58,6 +58,8 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     // 70 / (1 + the multipliers of fish A of every chain plate on screen and not gone), 0 when
     // there is none.
     void set_spc_fish_info();
+    // That chance for a sum of multipliers (0: no plate).
+    static float chainChance(int multiplierSum);
     // Colours the chain plates on screen and not gone red (body and fish A).
     void turn_fish_red();
     // After 0.5 s colours the chain plates then on screen and not gone white again.
@@ -80,6 +82,9 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     Fish* releaseOnRandomTrack(int type);
 
     void changePeriod();
+    // The period 1..3 of a draw p = 0..99 in a room, by the room's thresholds of
+    // StaticFunc::cFishPers (a value of 100, from a draw of exactly 1, is period 3).
+    static int periodFor(int p, int room);
     void time_boss_little();
     void time_boss_big();
     void time_fish_little();

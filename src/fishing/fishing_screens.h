@@ -1,5 +1,6 @@
 #pragma once
-// Makes the fishing scene reachable through the scene flow (Screen::HelloWorld).
+// Makes the fishing scene (Screen::HelloWorld) and the fish guide (Panel::FishGuide) reachable
+// through the scene flow.
 
 namespace reef {
 

@@ -1,5 +1,6 @@
 #include "fishing/hello_world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -15,6 +16,8 @@
 #include "engine/res/settings.h"
 #include "engine/res/texture_cache.h"
 #include "engine/ui/label.h"
+#include "fishing/fish_guide.h"
+#include "fishing/fishing_keys.h"
 #include "fishing/shell_art.h"
 #include "hall/unlock_layer.h"
 #include "rewards/jiuji1.h"
@@ -23,11 +26,15 @@
 #include "shop/right_dhm.h"
 #include "shop/right_gg.h"
 #include "shop/right_gy.h"
+#include "shop/settings_panel.h"
 #include "shop/shop.h"
 
 namespace reef {
 
 namespace {
+
+// How far left of the right edge each side button starts; the settings button stands at 50.
+constexpr float kSideOffset[] = {420, 350, 280, 210, 140, 490, 560};
 
 using engine::Vec2;
 
@@ -197,13 +204,15 @@ void HelloWorld::buildMenus() {
         const char* pressed;
         void (HelloWorld::*action)();
     };
-    const std::array<Side, 5> sides = {{
+    const std::array<Side, 7> sides = {{
         {"common_dhm.png", "common_dhm_d.png", &HelloWorld::rightDuihuanFunc},
         {sound ? "common_sound_k.png" : "common_sound_g.png",
          sound ? "common_sound_k_d.png" : "common_sound_g_d.png", &HelloWorld::rightSoundFunc},
         {"common_about.png", "common_about_d.png", &HelloWorld::rightAboutFunc},
         {"common_gg.png", "common_gg_d.png", &HelloWorld::rightGonggaoFunc},
         {"common_tuichu.png", "common_tuichu_d.png", &HelloWorld::rightExitFunc},
+        {"common_option.png", "common_option_d.png", &HelloWorld::rightOptionFunc},
+        {"common_guide.png", "common_guide_d.png", &HelloWorld::guideFunc},
     }};
     auto menu = engine::Menu::create();
     menu->setPosition(0, 0);
@@ -211,7 +220,7 @@ void HelloWorld::buildMenus() {
         auto action = sides[i].action;
         side_[i] = shop::button(sides[i].normal, sides[i].pressed, "",
                                 [this, action](engine::MenuItem&) { (this->*action)(); });
-        side_[i]->setPosition(w - 420 + 70 * static_cast<float>(i), h - 50);
+        side_[i]->setPosition(w - kSideOffset[i], h - 50);
         menu->addItem(side_[i]);
     }
     addChild(menu, 99);
@@ -303,8 +312,12 @@ void HelloWorld::listen() {
     on("SCENE_BOSSMISSION", [this](const std::string&) { scene_bossmission(); });
 
     keys_ = engine::KeyListener::create();
+    keys_->onPressed = [this](int code) { fishingKeyPressed(*this, code); };
     keys_->onReleased = [this](int code) {
-        if (code == engine::kKeyBack) rightExitFunc();
+        if (code == engine::kKeyBack)
+            rightExitFunc();
+        else
+            fishingKeyReleased(*this, code);
     };
     engine::Director::get().keys().addListener(keys_, this);
 }
@@ -582,9 +595,10 @@ void HelloWorld::rightSetFunc() {
     const bool fold = !folded_;
     folded_ = fold;
     setButton_->setEnabled(false);
-    for (int i = 0; i < 5; ++i) {
-        const float d = 370.f - 70.f * static_cast<float>(i);
-        const float t = d / (50 * std::numbers::pi_v<float>)*0.3f;
+    for (int i = 0; i < static_cast<int>(side_.size()); ++i) {
+        const float d = kSideOffset[static_cast<std::size_t>(i)] - 50;
+        // Buttons beyond the redeem button travel in its time, so it still arrives last.
+        const float t = std::min(d, kSideOffset[0] - 50) / (50 * std::numbers::pi_v<float>)*0.3f;
         engine::MenuItem& button = *side_[static_cast<std::size_t>(i)];
         button.stopAllActions();
         constexpr int kSpinTag = 7;
@@ -617,6 +631,19 @@ void HelloWorld::rightAboutFunc() {
 void HelloWorld::rightGonggaoFunc() {
     rightSetFunc();
     addPanel(RightGG::create());
+}
+
+void HelloWorld::rightOptionFunc() {
+    rightSetFunc();
+    addPanel(SettingsPanel::create(2, [this] { rightExitFunc(); }));
+}
+
+void HelloWorld::guideFunc() {
+    if (!folded_)
+        rightSetFunc();
+    else
+        StaticFunc::buttonSound();
+    addPanel(FishGuide::create(StaticFunc::roomType, 2));
 }
 
 void HelloWorld::rightSoundFunc() {

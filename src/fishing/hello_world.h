@@ -66,6 +66,10 @@ class HelloWorld : public engine::Node {
     void rightAboutFunc();
     void rightGonggaoFunc();
     void rightExitFunc();
+    // The settings panel (its save reset leaves for the hall) and the room's fish guide; both
+    // fold the side menu first, like the other side buttons.
+    void rightOptionFunc();
+    void guideFunc();
 
     // --- state, for tests and the automation ---
     int mapNumber() const { return map_; }
@@ -120,7 +124,8 @@ class HelloWorld : public engine::Node {
     engine::Ptr<engine::Sprite> diamondIcon_;
     engine::Ptr<engine::MenuItem> setButton_;
     engine::Ptr<engine::Menu> setMenu_;
-    std::array<engine::Ptr<engine::MenuItem>, 5> side_;  // redeem, sound, about, news, exit
+    // redeem, sound, about, news, exit, settings, guide
+    std::array<engine::Ptr<engine::MenuItem>, 7> side_;
     engine::Ptr<engine::NineSlice> bossOverlay_;
     engine::Ptr<engine::Sprite> tideTitle_, wave_;
     std::vector<engine::Ptr<engine::Node>> extras_;  // glows and buttons for non-VIP buyers

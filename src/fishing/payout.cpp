@@ -185,7 +185,8 @@ void Payout::bigPayout(Vec2 p, int m, int v, int type) {
             coinMultiplier_ = kFirstBossMultiplier;
         } else if (StaticFunc::roomType >= 0 &&
                    StaticFunc::roomType <= kFirstOrdinaryRoomAboveBoss) {
-            coinMultiplier_ = static_cast<int>(std::floor(engine::random01() * 399.999 + 300));
+            coinMultiplier_ = static_cast<int>(
+                std::floor(engine::random01() * (kBossHigh - kBossLow + 0.999) + kBossLow));
             if (StaticFunc::getFileData("first_boss_time.txt") == 0) {
                 StaticFunc::setFileData("first_boss_time.txt", 1);
                 coinMultiplier_ = kFirstBossMultiplier;

@@ -24,6 +24,8 @@ class Payout : public engine::Ref {
     // Coin multipliers at or above this, or the triple plate, pay with plates.
     static constexpr int kBigMultiplier = 20;
     static constexpr int kFirstBossMultiplier = 250;
+    // A room boss after the first pays a multiplier drawn from this range (rooms 0 to 12).
+    static constexpr int kBossLow = 300, kBossHigh = 699;
     // Seconds between the coins of a small payout leaving, by multiplier below / from 10.
     static constexpr float kStaggerFew = 0.08f;
     static constexpr float kStaggerMany = 0.04f;

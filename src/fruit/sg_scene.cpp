@@ -153,6 +153,7 @@ void SGScene::buildLayout() {
 
     auto chooser = engine::TouchListener::create();
     chooser->swallow = true;
+    chooser->modal = true;
     chooser->onBegan = [this](const engine::Touch& t) {
         touchBegin_ = t.location;
         return true;

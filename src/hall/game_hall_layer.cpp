@@ -1,5 +1,6 @@
 #include "hall/game_hall_layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "shop/right_dhm.h"
 #include "shop/right_gg.h"
 #include "shop/right_gy.h"
+#include "shop/settings_panel.h"
 #include "shop/shop.h"
 #include "shop/vip.h"
 
@@ -35,6 +37,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr const char* kHallEvents[] = {"HALLMONEY", "HALLVIP", "HALLGONGGAO", "HALLZUANSHI"};
+// How far left of the right edge each side button starts; the settings button stands at 50.
+constexpr float kSideOffset[GameHallLayer::kSideButtons] = {420, 350, 280, 210, 140, 490};
 
 float rnd() { return static_cast<float>(engine::random01()); }
 int rndInt(float scale) { return static_cast<int>(rnd() * scale); }
@@ -113,6 +117,7 @@ void GameHallLayer::init() {
     auto keys = engine::KeyListener::create();
     keys->onReleased = [this](int code) {
         if (code == engine::kKeyBack) rightExitFunc();
+        if (code == engine::kKeyG && !engine::Director::get().touches().modalOpen()) guideFunc();
     };
     d.keys().addListener(keys, this);
     auto& events = d.events();
@@ -199,12 +204,13 @@ void GameHallLayer::buildSideMenu() {
                             [this](engine::MenuItem&) { rightGonggaoFunc(); });
     side_[4] = hall::button("common_tuichu.png", "common_tuichu_d.png",
                             [this](engine::MenuItem&) { rightExitFunc(); });
+    side_[5] = hall::button("common_option.png", "common_option_d.png",
+                            [this](engine::MenuItem&) { rightOptionFunc(); });
     auto menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    for (int i = 0; i < 5; ++i) {
-        side_[static_cast<std::size_t>(i)]->setPosition(w - 420 + 70 * static_cast<float>(i),
-                                                        h - 50);
-        menu->addItem(side_[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < side_.size(); ++i) {
+        side_[i]->setPosition(w - kSideOffset[i], h - 50);
+        menu->addItem(side_[i]);
     }
     addChild(menu, 99, kSideMenuTag);
     folded_ = false;
@@ -243,6 +249,13 @@ void GameHallLayer::buildFruitButton() {
     menu->addItem(item);
     menu->setPosition(440, visible_.height - 50);
     addChild(menu, 99, kFruitMenuTag);
+
+    auto guide = hall::button("common_guide.png", "common_guide_d.png",
+                              [this](engine::MenuItem&) { guideFunc(); });
+    auto guideMenu = engine::Menu::create();
+    guideMenu->addItem(guide);
+    guideMenu->setPosition(370, visible_.height - 50);
+    addChild(guideMenu, 99, kGuideMenuTag);
 }
 
 engine::MenuItem* GameHallLayer::bottomButton(int number) const {
@@ -569,10 +582,11 @@ void GameHallLayer::rightSetFunc() {
     settings_->setEnabled(false);
     const bool folding = !folded_;
     folded_ = folding;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kSideButtons; ++i) {
         engine::MenuItem* item = side_[static_cast<std::size_t>(i)].get();
-        const float d = 370 - 70 * static_cast<float>(i);
-        const float t = d / (50 * kPi) * 0.3f;
+        const float d = kSideOffset[i] - 50;
+        // Buttons beyond the redeem button travel in its time, so it still arrives last.
+        const float t = std::min(d, kSideOffset[0] - 50) / (50 * kPi) * 0.3f;
         item->stopAllActions();
         auto spin = engine::repeatForever(engine::rotateBy(0.3f, folding ? 360.f : -360.f));
         engine::Action* spinning = item->runAction(spin);
@@ -614,6 +628,17 @@ void GameHallLayer::rightAboutFunc() {
 void GameHallLayer::rightGonggaoFunc() {
     StaticFunc::buttonSound();
     openPanel(RightGG::create());
+}
+
+void GameHallLayer::rightOptionFunc() {
+    StaticFunc::buttonSound();
+    openPanel(SettingsPanel::create(1, [this] { rightExitFunc(); }));
+}
+
+void GameHallLayer::guideFunc() {
+    StaticFunc::buttonSound();
+    const int room = carousel_ ? carousel_->currentRoom() - 1 : 0;
+    openPanel(SceneFlow::panel(Panel::FishGuide, room));
 }
 
 void GameHallLayer::rightExitFunc() {

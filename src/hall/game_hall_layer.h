@@ -28,6 +28,8 @@ class GameHallLayer : public engine::Node {
     static constexpr int kCarouselTag = 90;
     static constexpr int kSettingsMenuTag = 91, kSideMenuTag = 92, kInfoBarTag = 93;
     static constexpr int kFruitMenuTag = 94;  // the fruit-machine button in the sky gap
+    static constexpr int kGuideMenuTag = 95;  // the fish guide's button beside it
+    static constexpr int kSideButtons = 6;    // redeem, sound, about, news, exit, settings
     static constexpr int kPanelZ = 1000;
     static constexpr int kHintTag = 77;  // the boss-challenge hint toast on button 5
 
@@ -57,6 +59,10 @@ class GameHallLayer : public engine::Node {
     void rightAboutFunc();
     void rightGonggaoFunc();
     void rightExitFunc();
+    // The settings panel; its save reset leads back to the title.
+    void rightOptionFunc();
+    // The fish guide of the room the carousel shows.
+    void guideFunc();
     bool touchBegan(const engine::Touch& touch);
     void cleanup() override;
 
@@ -79,7 +85,8 @@ class GameHallLayer : public engine::Node {
     void buildInfoBar();
     void buildSideMenu();
     void buildBottomButtons();
-    // The fruit machine's button, between the info bar and the round buttons.
+    // The fruit machine's button, between the info bar and the round buttons, and the fish
+    // guide's to its left.
     void buildFruitButton();
     void openPanel(engine::Ptr<engine::Node> panel);
     void placePickup(engine::Sprite& fish);
@@ -94,7 +101,7 @@ class GameHallLayer : public engine::Node {
     engine::Ptr<engine::DigitLabel> coins_;
     engine::Ptr<engine::DigitLabel> vip_;
     engine::Ptr<engine::MenuItem> settings_;
-    std::array<engine::Ptr<engine::MenuItem>, 5> side_;
+    std::array<engine::Ptr<engine::MenuItem>, kSideButtons> side_;
     bool folded_ = false;
     std::vector<engine::Ptr<engine::Menu>> bottomMenus_;
     std::vector<engine::Ptr<engine::ParticleSystem>> redDots_;

@@ -79,6 +79,7 @@ void TiaoZhan::init() {
 
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [](const engine::Touch&) { return true; };
     d.touches().addListener(listener, this);
 }

@@ -84,6 +84,7 @@ void UnLockLayer::openRooms(float) {
 
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [this](const engine::Touch& t) { return touchBegan(t); };
     listener->onEnded = [this](const engine::Touch& t) { touchEnded(t); };
     engine::Director::get().touches().addListener(listener, this);

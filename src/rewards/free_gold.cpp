@@ -123,6 +123,7 @@ void FreeGold::init() {
 
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [](const engine::Touch&) { return true; };
     engine::Director::get().touches().addListener(listener, this);
 }

@@ -111,6 +111,7 @@ void Jiuji1::init(int kind) {
 
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [this](const engine::Touch& t) { return touchBegan(t); };
     listener->onMoved = [this](const engine::Touch& t) { touchMoved(t); };
     listener->onEnded = [this](const engine::Touch& t) { touchEnded(t); };

@@ -107,6 +107,7 @@ void LoginReward::init(int day) {
 
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [](const engine::Touch&) { return true; };
     engine::Director::get().touches().addListener(listener, this);
 }

@@ -55,6 +55,7 @@ void Gongxi::setup(std::string_view text, int kind) {
 
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [this](const engine::Touch& t) {
         touchBegan_ = t.location;
         return true;

@@ -31,6 +31,7 @@ void Loading::setup() {
 
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [](const engine::Touch&) { return true; };
     engine::Director::get().touches().addListener(listener, this);
 }

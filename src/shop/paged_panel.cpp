@@ -9,7 +9,7 @@
 namespace reef {
 
 engine::Node* PagedPanel::card(int level) const {
-    return level >= 1 && level <= kPages ? cards_[level - 1] : nullptr;
+    return level >= 1 && level <= pages() ? cards_[static_cast<std::size_t>(level - 1)] : nullptr;
 }
 
 void PagedPanel::build(const Look& look,
@@ -42,7 +42,7 @@ void PagedPanel::build(const Look& look,
     box->addChild(shop::menuOf({left, right}));
 
     auto window = engine::ScrollView::create({426, 345});
-    window->setContainerSize({kPageWidth * kPages, 325});
+    window->setContainerSize({kPageWidth * static_cast<float>(look.pages), 325});
     window->setDirection(engine::ScrollView::Direction::Horizontal);
     // Swipes page the strip; the window itself does not follow the finger.
     window->setTouchEnabled(false);
@@ -51,11 +51,11 @@ void PagedPanel::build(const Look& look,
     window_ = window.get();
     frame.background->addChild(std::move(window), 100);
 
-    for (int i = 0; i < kPages; ++i) {
+    for (int i = 0; i < look.pages; ++i) {
         auto card = shop::picture(look.cardPicture);
-        card->setPosition(216.0f * (2 * i + 1), look.cardY);
+        card->setPosition(216.0f * static_cast<float>(2 * i + 1), look.cardY);
         fillCard(*card, i + 1);
-        cards_[i] = card.get();
+        cards_.push_back(card.get());
         window_->container()->addChild(std::move(card), i);
     }
 
@@ -71,7 +71,7 @@ void PagedPanel::build(const Look& look,
 }
 
 void PagedPanel::showNext() {
-    if (page_ == kPages) return;
+    if (page_ >= pages()) return;
     ++page_;
     moveToPage();
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The frame of the skill and VIP panels: ten cards, one per VIP level, on a strip behind a
-// window; arrows and horizontal swipes page through them, from level 1 to level 10.
+// The frame of the paged panels: cards on a strip behind a window (the skill and VIP panels have
+// ten, one per VIP level); arrows and horizontal swipes page through them, from the first card.
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/node.h"
 
@@ -25,7 +26,8 @@ class PagedPanel : public engine::Node {
     void exit();
 
     int page() const { return page_; }
-    // The card of level 1 to 10.
+    int pages() const { return static_cast<int>(cards_.size()); }
+    // The card of page (level) 1 to pages().
     engine::Node* card(int level) const;
     engine::ScrollView* window() const { return window_; }
 
@@ -35,6 +37,7 @@ class PagedPanel : public engine::Node {
         std::string_view cardPicture;
         float cardY;
         bool popIn;  // the background pops in, with a sparkle on the frame
+        int pages = kPages;
     };
     // Builds the frame and the cards; `fillCard` decorates the card of each level.
     void build(const Look& look,
@@ -48,7 +51,7 @@ class PagedPanel : public engine::Node {
     int page_ = 1;
     engine::Vec2 touchBegan_;
     engine::ScrollView* window_ = nullptr;  // on the background
-    engine::Node* cards_[kPages] = {};      // on the strip
+    std::vector<engine::Node*> cards_;      // on the strip
 };
 
 }  // namespace reef

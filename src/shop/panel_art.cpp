@@ -8,6 +8,7 @@
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
 #include "engine/res/sprite_frame_cache.h"
+#include "engine/ui/label.h"
 #include "engine/ui/layer_color.h"
 #include "engine/ui/particle_system.h"
 #include "shop/gongxi.h"
@@ -60,6 +61,17 @@ std::string withNumber(std::string_view textWithPlaceholder, int n) {
 }
 
 std::string named(std::string_view fmt, int n) { return withNumber(fmt, n); }
+
+engine::Node& caption(engine::Node& on, std::string_view words, float size, engine::Color3B colour,
+                      engine::Vec2 at, engine::Vec2 anchor, float width) {
+    auto label = engine::Label::create(words, "Arail", size, {width, 0});
+    label->setColor(colour);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    engine::Node& placed = *label;
+    on.addChild(std::move(label), 3);
+    return placed;
+}
 
 engine::Node* notice(engine::Node& parent, std::string_view message, int kind) {
     auto popup = Gongxi::create(message, kind);
@@ -152,6 +164,7 @@ void claimTouches(engine::Node& panel, std::function<void(engine::Vec2)> began,
                   std::function<void(engine::Vec2)> ended) {
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
+    listener->modal = true;
     listener->onBegan = [began = std::move(began)](const engine::Touch& t) {
         if (began) began(t.location);
         return true;

@@ -31,6 +31,10 @@ engine::Ptr<engine::Menu> menuOf(engine::Ptr<engine::MenuItem> item);
 // Picture digits from "img/atlas_*.png" (glyphs from '0').
 engine::Ptr<engine::DigitLabel> digits(std::string_view text, std::string_view font, int glyphWidth,
                                        int glyphHeight);
+// A text label of the system font on `on` (draw order 3): its colour, anchor and place, wrapped
+// at `width` when that is above 0.
+engine::Node& caption(engine::Node& on, std::string_view words, float size, engine::Color3B colour,
+                      engine::Vec2 at, engine::Vec2 anchor = {0, 0.5f}, float width = 0);
 // The sentence of a key of the text table.
 std::string text(std::string_view key);
 // The text with its first "%d" replaced by n (a data text is never used as a format).

@@ -121,6 +121,38 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyUnlessAFieldIsBeingEdited) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+TEST_F(SdlWindowTest, GameKeysTheWheelAndThePointer) {
+    std::vector<int> pressed, released;
+    auto l = KeyListener::create();
+    l->onPressed = [&](int c) { pressed.push_back(c); };
+    l->onReleased = [&](int c) { released.push_back(c); };
+    Director::get().keys().addListener(l, 1);
+    for (SDL_Keycode k : {SDLK_SPACE, SDLK_EQUALS, SDLK_KP_MINUS, SDLK_3, SDLK_g, SDLK_x}) {
+        key(SDL_KEYDOWN, k);
+        key(SDL_KEYUP, k);
+    }
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    SDL_PushEvent(&wheel);
+    mouse(SDL_MOUSEMOTION, 256, 192);  // no button held: the pointer moves all the same
+    frame();
+    const std::vector<int> codes = {kKeySpace, kKeyPlus, kKeyMinus,
+                                    kKey1 + 2, kKeyG,    kKeyWheelDown};
+    EXPECT_EQ(pressed, codes);
+    EXPECT_EQ(released, codes);
+    EXPECT_EQ(Director::get().pointer(), Vec2(256, 576));
+
+    // While a field is being edited the keys type instead of playing.
+    pressed.clear();
+    TextInput::get().focus(&field);
+    window->pumpEvents();
+    key(SDL_KEYDOWN, SDLK_g);
+    key(SDL_KEYDOWN, SDLK_SPACE);
+    frame();
+    EXPECT_TRUE(pressed.empty());
+}
+
 TEST_F(SdlWindowTest, ResizeKeepsTheDesignWidth) {
     SDL_SetWindowSize(window->sdl(), 800, 800);
     window->applySize();

@@ -107,6 +107,7 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     std::string error;
     auto script = InputScript::parse(
         "# comment\r\n\nwait 0.5\ntap 100 200\ndown 1 2\nmove 3 4\nup 5 6\nkey back\n"
+        "keydown space\nwait 0.25\nkeyup space\nkey wheelup\n"
         "shot out.png\nbackground\nforeground\nquit\n",
         &error);
     ASSERT_TRUE(script) << error;
@@ -126,7 +127,14 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     l->onEnded = [&](const Touch& t) { put("up", t); };
     Director::get().touches().addListener(l, n.get());
     auto k = KeyListener::create();
-    k->onPressed = [&](int code) { log.push_back("key " + std::to_string(code)); };
+    k->onPressed = [&](int code) {
+        log.push_back("key " + std::to_string(code) + " @" +
+                      std::to_string(Director::get().frameCount()));
+    };
+    k->onReleased = [&](int code) {
+        log.push_back("release " + std::to_string(code) + " @" +
+                      std::to_string(Director::get().frameCount()));
+    };
     Director::get().keys().addListener(k, n.get());
     script->setCallbacks({[&](const std::string& f) { log.push_back("shot " + f); },
                           [&] { log.push_back("background"); },
@@ -136,10 +144,15 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
         Director::get().tick(0.125f);
     }
     EXPECT_TRUE(script->finished());
-    // wait 0.5 takes frames 0-3; each input command one frame after that.
-    EXPECT_EQ(log, (std::vector<std::string>{"down 100 200 @4", "up 100 200 @5", "down 1 2 @6",
-                                             "move 3 4 @7", "up 5 6 @8", "key 6", "shot out.png",
-                                             "background", "foreground", "quit"}));
+    // wait 0.5 takes frames 0-3; each input command one frame after that; a held key stays down
+    // through the wait until its keyup.
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "down 100 200 @4", "up 100 200 @5", "down 1 2 @6", "move 3 4 @7", "up 5 6 @8",
+                  "key 6 @9", "release 6 @10", "key 32 @11", "release 32 @14", "key 1001 @15",
+                  "release 1001 @16", "shot out.png", "background", "foreground", "quit"}));
+    // The pointer follows the script's fingers, for the keys that aim.
+    EXPECT_EQ(Director::get().pointer(), Vec2(5, 6));
 }
 
 TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
@@ -147,12 +160,14 @@ TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
         const char* text;
         const char* error;
     };
-    for (Case c :
-         {Case{"wait\n", "line 1: wait needs seconds"},
-          Case{"wait 1\ntap 1\n", "line 2: tap needs X Y"},
-          Case{"tap 1 x\n", "line 1: tap needs X Y"}, Case{"key home\n", "line 1: unknown key"},
-          Case{"jump 1 2\n", "line 1: unknown command 'jump'"},
-          Case{"wait -1\n", "line 1: wait needs seconds"}}) {
+    for (Case c : {Case{"wait\n", "line 1: wait needs seconds"},
+                   Case{"wait 1\ntap 1\n", "line 2: tap needs X Y"},
+                   Case{"tap 1 x\n", "line 1: tap needs X Y"},
+                   Case{"key home\n", "line 1: unknown key 'home'"},
+                   Case{"keydown\n", "line 1: keydown needs a key name"},
+                   Case{"keyup space g\n", "line 1: keyup needs a key name"},
+                   Case{"jump 1 2\n", "line 1: unknown command 'jump'"},
+                   Case{"wait -1\n", "line 1: wait needs seconds"}}) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, &error)) << c.text;
         EXPECT_EQ(error, c.error);

@@ -28,7 +28,7 @@ constexpr Builtin kBuiltins[] = {
     {"--data-dir", "DIR", "writable folder (default $XDG_DATA_HOME/reefshot)"},
     {"--package", "DIR", "app package folder (default: beside the build, or $REEFSHOT_PACKAGE)"},
     {"--script", "FILE",
-     "drive input from FILE (wait, tap, down/move/up, key back, shot, quit...)"},
+     "drive input from FILE (wait, tap, down/move/up, key/keydown/keyup NAME, shot, quit...)"},
     {"--run-for", "S", "stop after S seconds of game time"},
     {"--state-out", "FILE", "write the player record, files and settings as JSON at exit"},
     {"--help", nullptr, "show this help"},

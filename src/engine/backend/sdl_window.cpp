@@ -4,9 +4,45 @@
 
 #include "engine/backend/text_input.h"
 #include "engine/core/director.h"
+#include "engine/core/window_mode.h"
 #include "engine/io/log.h"
 
 namespace engine {
+
+namespace {
+
+// The game's code of a key the game plays with, 0 for any other.
+int gameKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_SPACE:
+            return kKeySpace;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // + without Shift on most layouts
+        case SDLK_KP_PLUS:
+            return kKeyPlus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return kKeyMinus;
+        case SDLK_1:
+        case SDLK_KP_1:
+            return kKey1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return kKey1 + 1;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return kKey1 + 2;
+        case SDLK_4:
+        case SDLK_KP_4:
+            return kKey1 + 3;
+        case SDLK_g:
+            return kKeyG;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -32,6 +68,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         std::unique_ptr<SdlWindow>(new SdlWindow(w, std::make_unique<SdlRenderer>(r, true)));
     window->applySize();
     SDL_StopTextInput();
+    SdlWindow* self = window.get();
+    WindowMode::get().install({[self] { return self->isFullscreen(); },
+                               [self](bool on) {
+                                   if (on != self->isFullscreen()) self->toggleFullscreen();
+                               }});
     return window;
 }
 
@@ -39,6 +80,7 @@ SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
     : window_(window), renderer_(std::move(renderer)) {}
 
 SdlWindow::~SdlWindow() {
+    WindowMode::get().install({});
     renderer_.reset();
     SDL_DestroyWindow(window_);
 }
@@ -97,6 +139,8 @@ void SdlWindow::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
+            d.setPointer(
+                d.windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             if (mouseDown_) {
                 d.queueTouch(TouchPhase::Moved, 0,
                              d.windowToDesign(static_cast<float>(e.motion.x),
@@ -109,6 +153,13 @@ void SdlWindow::handle(const SDL_Event& e) {
                 d.queueTouch(TouchPhase::Ended, 0,
                              d.windowToDesign(static_cast<float>(e.button.x),
                                               static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.y != 0) {
+                const int code = e.wheel.y > 0 ? kKeyWheelUp : kKeyWheelDown;
+                d.queueKey(code, true);
+                d.queueKey(code, false);
             }
             break;
         case SDL_TEXTINPUT:
@@ -129,6 +180,9 @@ void SdlWindow::handle(const SDL_Event& e) {
             else if (k == SDLK_ESCAPE && !e.key.repeat) {
                 backDown_ = true;
                 d.queueKey(kKeyBack, true);
+            } else if (!sink && !e.key.repeat && gameKey(k) != 0 &&
+                       !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+                d.queueKey(gameKey(k), true);
             }
             break;
         }
@@ -136,6 +190,9 @@ void SdlWindow::handle(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_ESCAPE && backDown_) {
                 backDown_ = false;
                 d.queueKey(kKeyBack, false);
+            } else if (gameKey(e.key.keysym.sym) != 0) {
+                // Released even while typing: a key held into a text field is not left down.
+                d.queueKey(gameKey(e.key.keysym.sym), false);
             }
             break;
         default:
@@ -155,8 +212,12 @@ void SdlWindow::setBackground(bool background) {
     }
 }
 
+bool SdlWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlWindow::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool full = isFullscreen();
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log("fullscreen: %s", SDL_GetError());
     applySize();

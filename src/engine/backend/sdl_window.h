@@ -35,6 +35,7 @@ class SdlWindow {
     void pumpEvents();
     // Window size in pixels changed: renderer, design size and director follow.
     void applySize();
+    bool isFullscreen() const;
 
   private:
     SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);

@@ -78,6 +78,7 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 design) {
     e.id = id;
     e.location = design;
     input_.push_back(e);
+    pointer_ = design;
 }
 
 void Director::queueKey(int code, bool pressed) {

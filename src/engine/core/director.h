@@ -65,6 +65,10 @@ class Director {
     // Input from the host or the script driver, dispatched during the next tick.
     void queueTouch(TouchPhase phase, int id, Vec2 design);
     void queueKey(int code, bool pressed);
+    // Where the mouse points in design space, pressed or not (the latest touch when there is no
+    // mouse): keys that aim use it.
+    Vec2 pointer() const { return pointer_; }
+    void setPointer(Vec2 design) { pointer_ = design; }
 
     // Thread-safe: `fn` runs on the game thread during the next tick.
     void post(std::function<void()> fn);
@@ -107,6 +111,7 @@ class Director {
     KeyDispatcher keys_;
     Ptr<Scene> running_;
     Ptr<Scene> next_;  // replacement due at the next frame
+    Vec2 pointer_{512, 384};
     Size frame_{1024, 768};
     Size visible_{1024, 768};
     Renderer* renderer_ = nullptr;   // not owned

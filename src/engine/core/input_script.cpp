@@ -18,6 +18,25 @@ bool parseFloat(const std::string& word, float& out) {
 
 }  // namespace
 
+std::optional<int> InputScript::keyCode(std::string_view name) {
+    static constexpr std::pair<std::string_view, int> kNames[] = {
+        {"back", kKeyBack},
+        {"space", kKeySpace},
+        {"plus", kKeyPlus},
+        {"minus", kKeyMinus},
+        {"1", kKey1},
+        {"2", kKey1 + 1},
+        {"3", kKey1 + 2},
+        {"4", kKey1 + 3},
+        {"g", kKeyG},
+        {"wheelup", kKeyWheelUp},
+        {"wheeldown", kKeyWheelDown},
+    };
+    for (const auto& [n, code] : kNames)
+        if (n == name) return code;
+    return std::nullopt;
+}
+
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
     InputScript script;
     std::istringstream in{std::string(text)};
@@ -47,9 +66,12 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                    : op == "down" ? Op::Down
                    : op == "move" ? Op::Move
                                   : Op::Up;
-        } else if (op == "key") {
-            if (w.size() != 2 || w[1] != "back") return fail("unknown key");
-            c.op = Op::KeyBack;
+        } else if (op == "key" || op == "keydown" || op == "keyup") {
+            if (w.size() != 2) return fail(op + " needs a key name");
+            const std::optional<int> code = keyCode(w[1]);
+            if (!code) return fail("unknown key '" + w[1] + "'");
+            c.key = *code;
+            c.op = op == "key" ? Op::Key : op == "keydown" ? Op::KeyDown : Op::KeyUp;
         } else if (op == "shot") {
             if (w.size() != 2) return fail("shot needs a file name");
             c.op = Op::Shot;
@@ -77,7 +99,7 @@ void InputScript::advance(float dt) {
     // The second half of a tap or key press owns this frame.
     if (tapUpDue_ || keyUpDue_) {
         if (tapUpDue_) d.queueTouch(TouchPhase::Ended, 0, tapPoint_);
-        if (keyUpDue_) d.queueKey(kKeyBack, false);
+        if (keyUpDue_) d.queueKey(keyDue_, false);
         tapUpDue_ = keyUpDue_ = false;
         return;
     }
@@ -109,9 +131,14 @@ void InputScript::advance(float dt) {
             case Op::Up:
                 d.queueTouch(TouchPhase::Ended, 0, c.point);
                 return;
-            case Op::KeyBack:
-                d.queueKey(kKeyBack, true);
+            case Op::Key:
+                d.queueKey(c.key, true);
+                keyDue_ = c.key;
                 keyUpDue_ = true;
+                return;
+            case Op::KeyDown:
+            case Op::KeyUp:
+                d.queueKey(c.key, c.op == Op::KeyDown);
                 return;
             case Op::Shot:
                 if (callbacks_.shot) callbacks_.shot(c.file);

@@ -3,7 +3,9 @@
 //   wait S        let S seconds of game time pass
 //   tap X Y       finger down at (X, Y), up again the next frame
 //   down X Y / move X Y / up X Y
-//   key back      press and release the back key
+//   key NAME      press and release a key: back, space, plus, minus, 1 to 4, g, wheelup,
+//                 wheeldown (the wheel's notches)
+//   keydown NAME / keyup NAME   press or release a key and leave it so (space held fires)
 //   shot FILE.png / background / foreground / quit   handed to the runtime's callbacks
 // Coordinates are in design space. Blank lines and lines starting with '#' are skipped.
 // advance(dt) runs before each frame and queues that frame's input into the director: each input
@@ -29,6 +31,9 @@ class InputScript {
         std::function<void()> quit;
     };
 
+    // The code of a key name of the script, nullopt for an unknown name.
+    static std::optional<int> keyCode(std::string_view name);
+
     // Nullopt and a message "line N: ..." in `error` for a bad script.
     static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
 
@@ -38,11 +43,25 @@ class InputScript {
     bool finished() const;
 
   private:
-    enum class Op { Wait, Tap, Down, Move, Up, KeyBack, Shot, Background, Foreground, Quit };
+    enum class Op {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Key,
+        KeyDown,
+        KeyUp,
+        Shot,
+        Background,
+        Foreground,
+        Quit
+    };
     struct Command {
         Op op = Op::Wait;
         Vec2 point;
         float seconds = 0;
+        int key = 0;
         std::string file;
     };
 
@@ -51,7 +70,8 @@ class InputScript {
     double waitLeft_ = 0;    // of the current wait
     bool waiting_ = false;   // a wait is in progress
     bool tapUpDue_ = false;  // a tap's finger lifts this frame
-    bool keyUpDue_ = false;  // the back key is released this frame
+    bool keyUpDue_ = false;  // the key of a `key` command is released this frame
+    int keyDue_ = 0;         // that key
     Vec2 tapPoint_;
     Callbacks callbacks_;
 };

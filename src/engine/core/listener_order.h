@@ -95,6 +95,13 @@ class ListenerTable {
         return std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->dead; });
     }
 
+    // Whether a live entry satisfies `test`.
+    template <class Fn>
+    bool any(Fn&& test) const {
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](auto& e) { return !e->dead && test(*e); });
+    }
+
     // The live entries in hearing order.
     std::vector<Entry*> ordered() {
         std::vector<Entry*> list;

@@ -28,10 +28,18 @@ class TouchListener : public Ref {
     std::function<void(const Touch&)> onCancelled;
     bool swallow = false;  // a claimed touch goes no further
     bool enabled = true;   // a disabled listener is skipped
+    bool modal = false;    // claims every touch: a panel over the screen below it
 };
 
-// Key codes the game reacts to.
+// Key codes the game reacts to. The wheel arrives as a press and release of its own two codes.
 inline constexpr int kKeyBack = 6;  // Escape on desktop
+inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyPlus = 43;
+inline constexpr int kKeyMinus = 45;
+inline constexpr int kKey1 = 49;  // kKey1 + n - 1 is the digit n, 1 to 9
+inline constexpr int kKeyG = 103;
+inline constexpr int kKeyWheelUp = 1001;
+inline constexpr int kKeyWheelDown = 1002;
 
 class KeyListener : public Ref {
   public:

@@ -28,6 +28,12 @@ void TouchDispatcher::removeAll() {
 
 std::size_t TouchDispatcher::listenerCount() const { return listeners_.count(); }
 
+bool TouchDispatcher::modalOpen() const {
+    return listeners_.any([](const auto& e) {
+        return e.node && e.listener->modal && e.listener->enabled && listenerActive(e);
+    });
+}
+
 bool TouchDispatcher::isTouching(int id) const {
     return std::any_of(touches_.begin(), touches_.end(),
                        [&](const Touch& t) { return t.id == id; });

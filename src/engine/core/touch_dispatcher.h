@@ -28,6 +28,8 @@ class TouchDispatcher {
     // Cancels every touch in progress (the app went to the background, the scene changed).
     void cancelAll();
     bool isTouching(int id) const;
+    // A modal listener is bound to a node of the running scene: a panel covers the screen.
+    bool modalOpen() const;
 
   private:
     struct Claims {

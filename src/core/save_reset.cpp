@@ -1,0 +1,32 @@
+#include "core/save_reset.h"
+
+#include <map>
+#include <string>
+
+#include "core/first_run.h"
+#include "engine/io/log.h"
+#include "engine/res/settings.h"
+
+namespace reef {
+
+namespace {
+
+// Settings that are not the player's progress.
+constexpr const char* kKept[] = {"DeviceNo", "music_volume", "effect_volume"};
+
+}  // namespace
+
+bool resetSave() {
+    auto& settings = engine::Settings::get();
+    std::map<std::string, std::string> kept;
+    for (const char* key : kKept)
+        if (settings.has(key)) kept[key] = settings.getString(key);
+    settings.clear();
+    // Every rung writes its figures again, the record files included.
+    runStartupLadder();
+    for (const auto& [key, value] : kept) settings.setString(key, value);
+    engine::log("save reset: a new player record");
+    return settings.flush();
+}
+
+}  // namespace reef

@@ -1,0 +1,256 @@
+#include "fishing/fish_guide.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/static_func.h"
+#include "engine/res/settings.h"
+#include "engine/res/sprite_frame_cache.h"
+#include "engine/res/texture_cache.h"
+#include "engine/ui/label.h"
+#include "fishing/control_layer.h"
+#include "fishing/fish.h"
+#include "fishing/guide_odds.h"
+#include "fishing/gun.h"
+#include "fishing/skill_bar.h"
+#include "shop/panel_art.h"
+
+namespace reef {
+
+namespace {
+
+constexpr const char* kFishSheet = "scene/fishlist.plist";
+constexpr const char* kFishTexture = "scene/fishlist.zeq";
+constexpr engine::Color3B kGold{255, 214, 80};
+constexpr engine::Color3B kWhite{255, 255, 255};
+constexpr engine::Color3B kPale{190, 225, 255};
+constexpr float kCardWidth = 424, kCardHeight = 318;
+
+engine::Node& text(engine::Node& on, const std::string& words, float size, engine::Color3B colour,
+                   engine::Vec2 at, engine::Vec2 anchor = {0, 0.5f}, float width = 0) {
+    return shop::caption(on, words, size, colour, at, anchor, width);
+}
+
+// A picture turned to face right (the art faces up) and shrunk to fit a box.
+void picture(engine::Node& on, const std::string& frame, engine::Vec2 at, engine::Size box,
+             bool faceRight) {
+    auto sprite = shop::picture(frame);
+    const engine::Size size = sprite->contentSize();
+    const float w = faceRight ? size.height : size.width;
+    const float h = faceRight ? size.width : size.height;
+    if (w > 0 && h > 0) sprite->setScale(std::min({1.0f, box.width / w, box.height / h}));
+    if (faceRight) sprite->setRotation(90);
+    sprite->setPosition(at);
+    on.addChild(std::move(sprite), 1);
+}
+
+std::string multiplierText(GuideOdds::Range r) {
+    if (r.low == r.high) return "x" + std::to_string(r.low);
+    return "x" + std::to_string(r.low) + "-" + std::to_string(r.high);
+}
+
+std::string oneDecimal(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string roomTitle(int room) {
+    if (room == Fish::kBossRoom) return "Boss challenge room";
+    return "Room " + std::to_string(room + 1);
+}
+
+// A row of the plate, boss and skill pages: picture on the left, a name, and two lines.
+void row(engine::Node& card, float y, const std::string& frame, bool faceRight,
+         const std::string& name, const std::string& figures, const std::string& note) {
+    picture(card, frame, {62, y}, {80, 62}, faceRight);
+    text(card, name, 19, kGold, {116, y + 24});
+    text(card, figures, 17, kWhite, {116, y + 2});
+    text(card, note, 13, kPale, {116, y - 10}, {0, 1}, 285);
+}
+
+}  // namespace
+
+engine::Ptr<FishGuide> FishGuide::create(int room, int kind) {
+    auto panel = engine::make<FishGuide>();
+    panel->setup(room, kind);
+    return panel;
+}
+
+FishGuide::~FishGuide() = default;
+
+std::string FishGuide::returnText(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    return buf;
+}
+
+void FishGuide::setup(int room, int kind) {
+    room_ = room;
+    auto& frames = engine::SpriteFrameCache::get();
+    if (!frames.has("fish_0_0.png")) loadedFishSheet_ = frames.addSheet(kFishSheet, kFishTexture);
+    // Reading the odds is no time to lose coins: the fish wait, as they do for the shop.
+    if (kind == 2 && !StaticFunc::isPause) {
+        StaticFunc::isPause = true;
+        pausedFishing_ = true;
+    }
+    build({"guide_title.png", "guide_card.png", 165, true, kPageCount},
+          [this](engine::Node& card, int page) { fillCard(card, page); });
+}
+
+void FishGuide::onExit() {
+    if (pausedFishing_) StaticFunc::isPause = false;
+    pausedFishing_ = false;
+    if (loadedFishSheet_) {
+        engine::SpriteFrameCache::get().removeSheet(kFishSheet);
+        engine::TextureCache::get().release(kFishTexture);
+        loadedFishSheet_ = false;
+    }
+    PagedPanel::onExit();
+}
+
+void FishGuide::fillCard(engine::Node& card, int page) {
+    text(card, std::to_string(page) + " / " + std::to_string(kPageCount), 13, kPale,
+         {kCardWidth - 24, 20}, {1, 0.5f});
+    if (page == kOverviewPage) return fillOverview(card);
+    if (page < kPlatePage) return fillFish(card, (page - kFirstFishPage) * kFishPerPage);
+    if (page == kPlatePage) return fillPlates(card);
+    if (page == kBossPage) return fillBosses(card);
+    fillSkills(card);
+}
+
+void FishGuide::fillOverview(engine::Node& card) {
+    const float width = kCardWidth - 64;
+    text(card, roomTitle(room_), 24, kGold, {kCardWidth / 2, 286}, {0.5f, 0.5f});
+    text(card, returnText(GuideOdds::roomReturn(room_)), 64, kWhite, {kCardWidth / 2, 230},
+         {0.5f, 0.5f});
+    text(card, "coins back for every coin you fire, on average", 17, kGold, {kCardWidth / 2, 184},
+         {0.5f, 0.5f});
+    const auto w = GuideOdds::periodWeights(room_);
+    char periods[160];
+    std::snprintf(periods, sizeof periods,
+                  "Catch periods 1, 2, 3: %.0f%%, %.0f%%, %.0f%% of the time, a new one every "
+                  "%d s, never shown.",
+                  100 * w[0], 100 * w[1], 100 * w[2], StaticFunc::cFishTime);
+    text(card,
+         "From the catch table in play, over every fish as often as it swims in. Next pages: "
+         "each fish's multiplier and what a hit brings back.",
+         14, kPale, {32, 160}, {0, 1}, width);
+    text(card, periods, 14, kPale, {32, 108}, {0, 1}, width);
+    text(card, "Newcomer help catches 1.8 times as often while it lasts.", 14, kPale, {32, 60},
+         {0, 1}, width - 40);
+}
+
+void FishGuide::fillFish(engine::Node& card, int firstType) {
+    const int value = Gun::costOf(Gun::kMinLevel);
+    for (int i = 0; i < kFishPerPage; ++i) {
+        const int type = firstType + i;
+        if (type > Fish::kLittleBoss) break;
+        const float x = 76 + 136.0f * static_cast<float>(i % 3);
+        const float y = 256 - 88.0f * static_cast<float>(i / 3);
+        auto cell = shop::picture("guide_cell.png");
+        cell->setPosition(x, y);
+        card.addChild(std::move(cell), 0);
+        picture(card, shop::named("fish_%d_0.png", type), {x, y + 10}, {112, 50}, true);
+        text(card, multiplierText(GuideOdds::multiplierOf(type, room_)), 17, kGold,
+             {x - 56, y - 28});
+        text(card, returnText(GuideOdds::returnOf(type, room_, value)), 15, kWhite,
+             {x + 56, y - 28}, {1, 0.5f});
+    }
+}
+
+void FishGuide::fillPlates(engine::Node& card) {
+    const int value = Gun::costOf(Gun::kMinLevel);
+    const auto line = [&](int type) {
+        return multiplierText(GuideOdds::multiplierOf(type, room_)) + "    back " +
+               returnText(GuideOdds::returnOf(type, room_, value));
+    };
+    text(card, "Plates", 22, kGold, {kCardWidth / 2, 292}, {0.5f, 0.5f});
+    row(card, 232, "fish_sp_1bg.png", false, "Pair plate", line(Fish::kPairPlate),
+        "Two fish on one plate: pays both multipliers.");
+    row(card, 152, "fish_sp_2bg.png", false, "Triple plate", line(Fish::kTriplePlate),
+        "Three of a kind: pays three times the fish's multiplier.");
+    row(card, 72, "fish_sp_3bg.png", false, "Chain plate", line(Fish::kChainPlate) + " each",
+        "One catch pays every chain plate on screen (back: for a chain of four).");
+}
+
+void FishGuide::fillBosses(engine::Node& card) {
+    const bool bossRoom = room_ == Fish::kBossRoom;
+    const int value = Gun::costOf(Gun::kMinLevel);
+    text(card, "Bosses", 22, kGold, {kCardWidth / 2, 292}, {0.5f, 0.5f});
+    const auto line = [&](int type, int atValue) {
+        return multiplierText(GuideOdds::multiplierOf(type, room_)) + "    back " +
+               returnText(GuideOdds::returnOf(type, room_, atValue));
+    };
+    row(card, 228, "fish_24_0.png", true, "Little boss", line(Fish::kLittleBoss, value),
+        "Comes by every minute or two.");
+    if (!bossRoom) {
+        const int boss = Fish::kFirstBoss + 2 * room_;
+        row(card, 128, shop::named("boss%d (1).png", room_ + 1), false, "The room's boss",
+            line(boss, value),
+            "Every two to three minutes. Your very first boss pays x250 and is caught far "
+            "more often.");
+        return;
+    }
+    // The challenge room's chance goes by cannon level: the cheapest and the dearest shot.
+    double low = 1e9, high = 0;
+    for (int level = Gun::kMinLevel; level <= Gun::kMaxLevel; ++level) {
+        const double r = GuideOdds::returnOf(Fish::kFirstBoss, room_, Gun::costOf(level));
+        low = std::min(low, r);
+        high = std::max(high, r);
+    }
+    row(card, 128, "boss1 (1).png", false, "Bosses of your rooms",
+        "x250    back " + returnText(low) + " - " + returnText(high),
+        "By cannon level. No boss is caught while you are further behind here than your VIP "
+        "level allows.");
+}
+
+void FishGuide::fillSkills(engine::Node& card) {
+    const int vip = std::clamp(StaticFunc::getFileData("vipLevel.txt"), 1, 10);
+    const int power = ControlLayer::kSkillValue[static_cast<std::size_t>(vip - 1)];
+    const auto& settings = engine::Settings::get();
+    text(card, "Skills at your VIP " + std::to_string(vip) + ": 1 diamond each", 20, kGold,
+         {kCardWidth / 2, 292}, {0.5f, 0.5f});
+    const auto needs = [&](int skill, const char* flag) -> std::string {
+        const int level = SkillBar::kVipNeeded[static_cast<std::size_t>(skill - 1)];
+        if (level == 0 || vip >= level) return "Open to you";
+        if (settings.getInt(flag) == 0) return "First use free, then VIP " + std::to_string(level);
+        return "Needs VIP " + std::to_string(level);
+    };
+    const double run = SkillBar::runTime(vip);
+    const float skyRun = SkillBar::textFloat("jineng_cx_%d", vip);
+    const float cooldown = SkillBar::textFloat("jineng_cd_%d", vip);
+    struct Skill {
+        int n;
+        const char* name;
+        std::string what;
+        const char* flag;
+    };
+    const Skill skills[] = {
+        {1, "Freeze", "Every fish stops for " + oneDecimal(run) + " s; the cannon fires faster.",
+         ""},
+        {2, "Rapid fire",
+         "Lock on a fish: " +
+             std::to_string(SkillBar::kMissiles[static_cast<std::size_t>(vip - 1)]) +
+             " missiles and auto fire for " + oneDecimal(run) + " s.",
+         "daodan_flag"},
+        {3, "Sky-fire",
+         "Strikes rain down for " + oneDecimal(skyRun) + " s, each tries the fish under it as a " +
+             std::to_string(power) + "-coin shot.",
+         "tianhuo_flag"},
+        {4, "Bomb",
+         "Two blasts try every fish on screen as a " + std::to_string(power) +
+             "-coin shot. Again after " + oneDecimal(cooldown) + " s.",
+         "zhadan_flag"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Skill& s = skills[i];
+        const float y = 244 - 62.0f * static_cast<float>(i);
+        picture(card, shop::named("jineng_icon_%d.png", s.n), {50, y}, {54, 54}, false);
+        text(card, s.name, 18, kGold, {90, y + 16});
+        text(card, needs(s.n, s.flag), 14, kWhite, {kCardWidth - 30, y + 16}, {1, 0.5f});
+        text(card, s.what, 13, kPale, {90, y + 4}, {0, 1}, kCardWidth - 120);
+    }
+}
+
+}  // namespace reef
