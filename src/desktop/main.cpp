@@ -68,6 +68,12 @@ int main(int argc, char** argv) {
              storeOption = v;
              return reef::DesktopHost::storeFor(false, v).has_value();
          }},
+        {"--window-size", "WxH", "window size in pixels, 1280x720 say (headless: the screenshot size)",
+         [](const std::string& v) {
+             const auto size = reef::parseWindowSize(v);
+             if (size) engine::Runtime::setWindowSize(size->first, size->second);
+             return size.has_value();
+         }},
         {"--autoplay", "", "a bot plays through hall and fishing (with --seed, the same run each time)",
          [&autoplay](const std::string&) { return autoplay = true; }},
     };
