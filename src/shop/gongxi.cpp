@@ -56,6 +56,9 @@ void Gongxi::setup(std::string_view text, int kind) {
     auto listener = engine::TouchListener::create();
     listener->swallow = true;
     listener->onBegan = [this](const engine::Touch& t) {
+        // A popup its screen has hidden lets the tap through to what the player sees.
+        for (const engine::Node* n = this; n; n = n->parent())
+            if (!n->isVisible()) return false;
         touchBegan_ = t.location;
         return true;
     };

@@ -160,6 +160,20 @@ TEST_F(LayoutInspectorTest, KeepsQuietAboutWhatAPlayerCannotSeeOrACleanLayout) {
              s.addChild(LayerColor::create({0, 0, 0, 150}), 10);
              s.addChild(text("Diamonds 20", {510, 402}), 11);
          }},
+        {"the hall behind a popup that takes every touch",
+         [](Scene& s) {
+             s.addChild(text("Coins 2000", {500, 400}));
+             auto popup = Node::create();
+             popup->setContentSize(Director::get().visibleSize());
+             auto swallow = TouchListener::create();
+             swallow->swallow = true;
+             swallow->onBegan = [](const Touch&) { return true; };
+             Director::get().touches().addListener(swallow, popup.get());
+             auto card = picture(300, 100);
+             card->setPosition(500, 400);
+             popup->addChild(card);
+             s.addChild(popup, 10);
+         }},
         {"a drop shadow under its text",
          [](Scene& s) {
              s.addChild(text("Reefshot", {502, 398}));

@@ -28,6 +28,11 @@ void TouchDispatcher::removeAll() {
 
 std::size_t TouchDispatcher::listenerCount() const { return listeners_.count(); }
 
+bool TouchDispatcher::swallowsFor(const Node* node) const {
+    return listeners_.anyForNode(
+        node, [](const TouchListener& l) { return l.enabled && l.swallow && l.onBegan; });
+}
+
 bool TouchDispatcher::isTouching(int id) const {
     return std::any_of(touches_.begin(), touches_.end(),
                        [&](const Touch& t) { return t.id == id; });

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "engine/backend/renderer.h"
+#include "engine/core/director.h"
 #include "engine/ui/clipping_node.h"
 #include "engine/ui/digit_label.h"
 #include "engine/ui/label.h"
@@ -206,6 +207,12 @@ class Walk {
     void self(Node& node, const Affine& world, const Rect& clip) {
         const int order = order_++;
         const Rect box = world.applyToBox(node.contentSize());
+        // A layer that takes every touch over the whole screen is modal: what lies below is
+        // background. One without a size cannot be hit-tested, so its listener claims everywhere.
+        const Size size = node.contentSize();
+        if ((inside(screen_, box) || size.width == 0 || size.height == 0) &&
+            Director::get().touches().swallowsFor(&node))
+            cut_ = order;
         if (const std::string text = shownText(node); !text.empty()) {
             Rect ink = box;
             if (auto* label = dynamic_cast<Label*>(&node)) {

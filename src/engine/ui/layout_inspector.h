@@ -8,8 +8,8 @@
 //   - a button whose touch area overlaps another button's.
 // Only what a player can see counts: hidden or fully transparent subtrees, nodes scaled to
 // nothing, and whatever a scroll view or clipping node cuts away are left out, and everything
-// drawn before the last full-screen veil or picture is background (a panel's veil hides the hall
-// behind it on purpose).
+// drawn before the last full-screen veil, full-screen picture or modal layer (one that swallows
+// every touch) is background: a panel hides the screen behind it on purpose.
 
 #include <string>
 #include <vector>
