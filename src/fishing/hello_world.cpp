@@ -233,15 +233,15 @@ void HelloWorld::buildShortcuts() {
         return menu;
     };
     addChild(glow({w - 50, h - 130}, 30), 1000);
-    shortcut("hall_item_4.png", "hall_item_4_d.png", {w - 40, h - 122}, [this] { openShop(2); });
+    shortcut("hall_item_4.png", "hall_item_4_d.png", {w - 44, h - 122}, [this] { openShop(2); });
     if (engine::Settings::get().getInt("player_vip") != 0) return;
     auto g1 = glow({w - 50, h - 220}, 30);
     addChild(g1, 1000);
-    auto vip = shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 40, h - 211},
+    auto vip = shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 44, h - 211},
                         [this] { openShop(5); });
     auto g2 = glow({w - 50, h - 300}, 30);
     addChild(g2, 1000);
-    auto unlock = shortcut("hall_item_3.png", "hall_item_3_d.png", {w - 40, h - 300},
+    auto unlock = shortcut("hall_item_3.png", "hall_item_3_d.png", {w - 44, h - 300},
                            [this] { addPanel(UnLockLayer::create(2)); });
     extras_ = {g1, vip, g2, unlock};
 }

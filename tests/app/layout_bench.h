@@ -2,12 +2,14 @@
 // The whole game on the headless bench at one window shape, for looking at its screens: the
 // splash and the fishing loading screen load the package as they do for a player, then each
 // screen of the layout table is built on a fresh hall, title or fishing scene, given time to
-// settle, and looked at. With LAYOUT_SHOT_DIR set, every screen is also drawn to a picture there.
+// settle, and looked at. With LAYOUT_SHOT_DIR set, every screen is also drawn to a picture there,
+// and writeContactSheet() puts them all, small and named, on one picture per shape.
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.h"
@@ -17,7 +19,9 @@
 #include "engine/backend/software_target.h"
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
+#include "engine/ui/label.h"
 #include "engine/ui/layout_inspector.h"
+#include "engine/ui/sprite.h"
 #include "fishing/hello_world.h"
 #include "hall/game_hall_layer.h"
 #include "online/server_address.h"
@@ -63,21 +67,13 @@ class LayoutBench : public AppTest {
         top<GameBegin>()->startGame();
         for (int i = 0; i < 60 && !top<GameHallLayer>(); ++i) d.tick(kFrame);
         ASSERT_NE(top<GameHallLayer>(), nullptr) << "START did not lead to the hall";
-        // A player on day 2 who has taken today's reward, with three rooms and some coins.
-        auto& settings = engine::Settings::get();
-        settings.setInt("LoginDays", 1);
-        settings.setInt("prevTime", 2147483647);
-        settings.setInt("unlockRoomNum", 3);
-        StaticFunc::setFileData("gameMoney.txt", 25000);
-        StaticFunc::setFileData("nengLiang.txt", 20);
-        StaticFunc::setFileData("vipLevel.txt", 1);
-        StaticFunc::setFileData("maxpao.txt", 2);
     }
 
     // Opens the screen, lets it settle and returns what the inspector finds, each line led by the
     // shape and the screen's name.
     std::vector<std::string> look(const Screen& screen) {
         missing_ = engine::missingResourceCount();
+        player();
         engine::seedAll(5);
         StaticFunc::isPause = false;
         screen.open(*this);
@@ -93,6 +89,21 @@ class LayoutBench : public AppTest {
         missing_ = engine::missingResourceCount();
         if (const char* dir = std::getenv("LAYOUT_SHOT_DIR")) shoot(dir, screen.name);
         return out;
+    }
+
+    // Every screen starts from the same player: day 2 with today's reward taken, three rooms,
+    // some coins and diamonds, VIP 1, each skill used once.
+    static void player() {
+        auto& settings = engine::Settings::get();
+        settings.setInt("LoginDays", 1);
+        settings.setInt("prevTime", 2147483647);
+        settings.setInt("unlockRoomNum", 3);
+        for (const char* used : {"daodan_flag", "tianhuo_flag", "zhadan_flag"})
+            settings.setInt(used, 1);
+        StaticFunc::setFileData("gameMoney.txt", 25000);
+        StaticFunc::setFileData("nengLiang.txt", 20);
+        StaticFunc::setFileData("vipLevel.txt", 1);
+        StaticFunc::setFileData("maxpao.txt", 2);
     }
 
     // --- the screens to build on ---
@@ -175,11 +186,77 @@ class LayoutBench : public AppTest {
         r.beginFrame({0, 0, 0, 255});
         d.runningScene()->visit(r, engine::Affine::identity(), engine::DrawColor{});
         r.endFrame();
+        EXPECT_TRUE(target->savePng(std::filesystem::path(dir) / fileName(name)));
+        sheet_.push_back({name, thumbnail(*target)});
+    }
+
+  public:
+    // All screens looked at so far, a quarter of their size with their names under them, on
+    // "contact_<shape>.png" in `dir`.
+    void writeContactSheet(const std::string& dir) {
+        constexpr int kColumns = 6, kCaption = 18, kGap = 6;
+        if (sheet_.empty()) return;
+        const int cellW = sheet_[0].picture.width, cellH = sheet_[0].picture.height;
+        const int rows = (static_cast<int>(sheet_.size()) + kColumns - 1) / kColumns;
+        const int w = kColumns * (cellW + kGap) + kGap, h = rows * (cellH + kCaption + kGap) + kGap;
+        auto target = engine::SoftwareTarget::create(w, h);
+        ASSERT_TRUE(target);
+        auto root = engine::Node::create();
+        for (std::size_t i = 0; i < sheet_.size(); ++i) {
+            const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+            const float x = static_cast<float>(kGap + col * (cellW + kGap));
+            const float top = static_cast<float>(h - kGap - row * (cellH + kCaption + kGap));
+            auto picture = engine::Sprite::createWithTexture(
+                engine::make<engine::Texture>(sheet_[i].name, sheet_[i].picture));
+            picture->setAnchorPoint({0, 1});
+            picture->setPosition(x, top);
+            root->addChild(picture);
+            auto caption = engine::Label::create(sheet_[i].name, "Arail", 13);
+            caption->setAnchorPoint({0, 1});
+            caption->setPosition(x, top - static_cast<float>(cellH) - 2);
+            root->addChild(caption);
+        }
+        auto& r = target->renderer();
+        r.setDesignSize({static_cast<float>(w), static_cast<float>(h)});
+        r.beginFrame({40, 40, 48, 255});
+        root->visit(r, engine::Affine::identity(), engine::DrawColor{});
+        r.endFrame();
+        EXPECT_TRUE(target->savePng(std::filesystem::path(dir) / fileName("contact")));
+    }
+
+  private:
+    // "16:9" and "free gold chests" -> "16-9_free-gold-chests.png".
+    std::string fileName(const std::string& name) const {
         std::string file = std::string(shape_.name) + "_" + name + ".png";
         for (char& c : file)
             if (c == ':' || c == '/' || c == ' ') c = '-';
-        EXPECT_TRUE(target->savePng(std::filesystem::path(dir) / file));
+        return file;
     }
+
+    // The picture at a quarter of its size, each pixel the mean of four.
+    static engine::Image thumbnail(const engine::SoftwareTarget& t) {
+        engine::Image out{t.width() / 4, t.height() / 4, {}};
+        out.rgba.reserve(static_cast<std::size_t>(out.width) * out.height * 4);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                int sum[3] = {0, 0, 0};
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {2, 0}, {0, 2}, {2, 2}}) {
+                    const engine::Color4B c = t.pixel(4 * x + dx + 1, 4 * y + dy + 1);
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                }
+                for (int v : sum) out.rgba.push_back(static_cast<std::uint8_t>(v / 4));
+                out.rgba.push_back(255);
+            }
+        return out;
+    }
+
+    struct Shot {
+        std::string name;
+        engine::Image picture;
+    };
+    std::vector<Shot> sheet_;  // what writeContactSheet shows
 
     WindowShape shape_{};
     int missing_ = 0;  // missing resources so far

@@ -67,6 +67,11 @@ const B::Screen kScreens[] = {
     {"free gold follow", [](B& b) { bottom(b, 1); B::find<FreeGold>()->select(FreeGold::kFollow); }},
     {"skills", [](B& b) { bottom(b, 2); }},
     {"cannon unlock", [](B& b) { bottom(b, 3); }},
+    {"cannon unlock no diamonds",
+     [](B& b) {
+         StaticFunc::setFileData("nengLiang.txt", 0);
+         b.open(b.hall(), UnLockLayer::create(1)).unlock(2);
+     }},
     {"shop", [](B& b) { bottom(b, 4); }},
     {"boss challenge", [](B& b) { bottom(b, 5); }},
     {"vip pack", [](B& b) { bottom(b, 6); }},
@@ -93,16 +98,25 @@ const B::Screen kScreens[] = {
     {"login reward day 7", [](B& b) { b.open(b.hall(), LoginReward::create(7)); }},
     {"fruit table", [](B& b) { fruit(b); }},
     {"fruit table shop", [](B& b) { b.open(fruit(b), Shop::create(3)); }},
-    {"fruit notice low coins", [](B& b) { b.notice(fruit(b), "sgj_tishi_4", 3); }},
-    {"fruit notice", [](B& b) { b.notice(fruit(b), "sgj_tishi_1", 3); }},
+    {"fruit notice low coins", [](B& b) { fruit(b).selectBet(0); }},
+    {"fruit notice no bet",
+     [](B& b) {
+         StaticFunc::setFileData("gameMoney.txt", 100000);
+         fruit(b).startBet1();
+     }},
     {"fishing", [](B& b) { b.fishing(); }, 2.0f},
     {"fishing room 12", [](B& b) { b.fishing(11); }, 2.0f},
     {"fishing side menu", [](B& b) { b.fishing().rightSetFunc(); }, 1.5f},
     {"fishing boss", [](B& b) { b.fishing().beginBossMusic(); }, 0.5f},
     {"fishing tide", [](B& b) { b.fishing().yuzhenLai(); }, 0.5f},
-    {"fishing mission", [](B& b) { b.fishing().mission()->upOn(); }},
     {"fishing boss mission notice", [](B& b) { b.fishing().scene_bossmission(); }},
-    {"fishing skill vip notice", [](B& b) { b.fishing().skills()->jineng_call_2(); }},
+    {"fishing missiles", [](B& b) { b.fishing().skills()->jineng_call_2(); }},
+    {"fishing skill vip notice", [](B& b) { b.fishing().skills()->jineng_call_3(); }},
+    {"fishing skill no diamonds",
+     [](B& b) {
+         StaticFunc::setFileData("nengLiang.txt", 0);
+         b.fishing().skills()->jineng_call_1();
+     }},
     {"fishing shop", [](B& b) { b.open(b.fishing(), Shop::create(2)); }},
     {"fishing vip pack", [](B& b) { b.open(b.fishing(), Shop::create(5)); }},
     {"fishing unlock", [](B& b) { b.open(b.fishing(), UnLockLayer::create(2)); }},
@@ -141,6 +155,7 @@ TEST_P(LayoutTest, EveryScreenFitsAndReads) {
         const std::string name = std::string("notice ") + n.key;
         add(look({name.c_str(), [&n](B& b) { b.notice(b.hall(), n.key, n.kind); }, 0.5f}));
     }
+    if (const char* dir = std::getenv("LAYOUT_SHOT_DIR")) writeContactSheet(dir);
     std::string all;
     for (const auto& f : found) all += f + "\n";
     EXPECT_TRUE(found.empty()) << found.size() << " layout faults:\n" << all;

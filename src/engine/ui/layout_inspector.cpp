@@ -28,9 +28,6 @@ constexpr float kSlack = LayoutInspector::kSlack;
 constexpr std::uint8_t kVeilOpacity = 100;
 // A pixel this opaque hides the text under it.
 constexpr std::uint8_t kOpaqueAlpha = 200;
-// A picture holds a text as its panel when it is at least this many times as tall as the text
-// (smaller pictures are icons or buttons that a text stands beside).
-constexpr float kPanelHeightRatio = 2;
 
 Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
@@ -249,10 +246,14 @@ class Walk {
         panelStack_.push_back(static_cast<int>(panels_.size()) - 1);
     }
 
-    // The nearest picture above the text in the tree that is big enough to hold it.
+    // The nearest picture above the text in the tree that it stands on: one under the text's
+    // middle, at least as tall as the text. (A text beside an icon is held by what holds both.)
     int panelFor(const Rect& ink) const {
-        for (auto it = panelStack_.rbegin(); it != panelStack_.rend(); ++it)
-            if (panels_[*it].box.size.height >= kPanelHeightRatio * ink.size.height) return *it;
+        for (auto it = panelStack_.rbegin(); it != panelStack_.rend(); ++it) {
+            const Rect& box = panels_[*it].box;
+            if (box.size.height >= ink.size.height && box.contains({ink.midX(), ink.midY()}))
+                return *it;
+        }
         return -1;
     }
 
