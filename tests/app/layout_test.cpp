@@ -62,6 +62,8 @@ const B::Screen kScreens[] = {
              B::seconds(0.5f);
          }
      }},
+    // The hall opens on room 3, the highest unlocked; the cannon is at level 2.
+    {"carousel cannon too weak", [](B& b) { b.hall().carousel()->enterFishManage(); }, 0.5f},
     {"free gold chests", [](B& b) { bottom(b, 1); }},
     {"free gold review", [](B& b) { bottom(b, 1); B::find<FreeGold>()->select(FreeGold::kReview); }},
     {"free gold follow", [](B& b) { bottom(b, 1); B::find<FreeGold>()->select(FreeGold::kFollow); }},

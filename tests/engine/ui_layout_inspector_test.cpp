@@ -97,6 +97,12 @@ TEST_F(LayoutInspectorTest, NamesEachKindOfFaultAndTheNode) {
              s.addChild(border, 1);
          },
          "is covered by the picture", "Needs 20000"},
+        {"a notice's text below the screen, in front of a full-screen menu",
+         [](Scene& s) {
+             s.addChild(text("Too weak", {100, 2}));
+             s.addChild(menuOf({button({500, 300})}));
+         },
+         "partly outside the screen", "\"Too weak\""},
         {"touch areas on each other",
          [](Scene& s) { s.addChild(menuOf({button({300, 300}), button({340, 310})})); },
          "touch areas overlap", "MenuItem"},

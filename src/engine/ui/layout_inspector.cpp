@@ -204,10 +204,9 @@ class Walk {
     void self(Node& node, const Affine& world, const Rect& clip) {
         const int order = order_++;
         const Rect box = world.applyToBox(node.contentSize());
-        // A layer that takes every touch over the whole screen is modal: what lies below is
-        // background. One without a size cannot be hit-tested, so its listener claims everywhere.
-        const Size size = node.contentSize();
-        if ((inside(screen_, box) || size.width == 0 || size.height == 0) &&
+        // A layer over the whole screen that takes the touches is modal: what lies below is
+        // background. (A menu is as big, but takes only the touches on its buttons.)
+        if (inside(screen_, box) && !dynamic_cast<Menu*>(&node) &&
             Director::get().touches().swallowsFor(&node))
             cut_ = order;
         if (const std::string text = shownText(node); !text.empty()) {
