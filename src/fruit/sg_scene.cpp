@@ -112,8 +112,8 @@ void SGScene::buildLayout() {
     bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
     bg_ = bg.get();
 
-    // The blinking lamps stand at the table's left and right edges.
-    const float halfWidth = bs.width * fit * 0.5f;
+    // The blinking lamps stand just inside the table's left and right edges.
+    const float halfWidth = (bs.width * 0.5f - 42) * fit;
     auto blue = frame("sgj_bg_blueg.png");
     blue->setAnchorPoint({1, 0.5f});
     blue->setScale(fit);

@@ -97,6 +97,11 @@ const B::Screen kScreens[] = {
     {"announcement", announcement},
     {"about", [](B& b) { b.hall().rightAboutFunc(); }},
     {"login reward day 1", [](B& b) { b.open(b.hall(), LoginReward::create(1)); }},
+    {"login reward on entering the hall",
+     [](B& b) {
+         engine::Settings::get().setInt("prevTime", 0);
+         b.hall();
+     }},
     {"login reward day 7", [](B& b) { b.open(b.hall(), LoginReward::create(7)); }},
     {"fruit table", [](B& b) { fruit(b); }},
     {"fruit table shop", [](B& b) { b.open(fruit(b), Shop::create(3)); }},
@@ -112,8 +117,8 @@ const B::Screen kScreens[] = {
     {"fishing boss", [](B& b) { b.fishing().beginBossMusic(); }, 0.5f},
     {"fishing tide", [](B& b) { b.fishing().yuzhenLai(); }, 0.5f},
     {"fishing boss mission notice", [](B& b) { b.fishing().scene_bossmission(); }},
-    {"fishing missiles", [](B& b) { b.fishing().skills()->jineng_call_2(); }},
-    {"fishing skill vip notice", [](B& b) { b.fishing().skills()->jineng_call_3(); }},
+    {"fishing rapid fire vip notice", [](B& b) { b.fishing().skills()->jineng_call_2(); }},
+    {"fishing sky fire vip notice", [](B& b) { b.fishing().skills()->jineng_call_3(); }},
     {"fishing skill no diamonds",
      [](B& b) {
          StaticFunc::setFileData("nengLiang.txt", 0);
