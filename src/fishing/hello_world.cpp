@@ -243,8 +243,8 @@ void HelloWorld::buildShortcuts() {
     if (engine::Settings::get().getInt("player_vip") != 0) return;
     auto g1 = glow({w - 50, y1 - 9}, 30);
     addChild(g1, 1000);
-    auto vip = shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 44, y1},
-                        [this] { openShop(5); });
+    auto vip =
+        shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 44, y1}, [this] { openShop(5); });
     auto g2 = glow({w - 50, y2}, 30);
     addChild(g2, 1000);
     auto unlock = shortcut("hall_item_3.png", "hall_item_3_d.png", {w - 44, y2},

@@ -92,8 +92,7 @@ engine::Ptr<engine::Sprite> frameBackground() {
     constexpr float kAbove = 265, kBelow = 235, kMargin = 4;
     const engine::Size visible = engine::Director::get().visibleSize();
     auto bg = picture("common_bottom.png");
-    const float fit =
-        std::min(1.0f, (visible.height - 2 * kMargin) / (kAbove + kBelow + 2 * 20));
+    const float fit = std::min(1.0f, (visible.height - 2 * kMargin) / (kAbove + kBelow + 2 * 20));
     bg->setScale(fit);
     bg->setPosition(visible.width * 0.5f, visible.height * 0.5f - 20 * fit);
     return bg;
@@ -147,8 +146,7 @@ PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function
 void popIn(engine::Node& node) {
     const float s = node.scale();
     node.setScale(0.1f * s);
-    node.runAction(
-        engine::sequence({engine::scaleTo(0.2f, 1.05f * s), engine::scaleTo(0.1f, s)}));
+    node.runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f * s), engine::scaleTo(0.1f, s)}));
 }
 
 engine::Node* addBox(engine::Node& background, engine::Vec2 boxAt) {

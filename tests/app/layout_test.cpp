@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_begin.h"
+#include "engine/ui/edit_box.h"
 #include "fishing/control_layer.h"
 #include "fishing/mission.h"
 #include "fishing/skill_bar.h"
@@ -24,7 +25,6 @@
 #include "shop/right_gy.h"
 #include "shop/shop.h"
 #include "shop/vip.h"
-#include "engine/ui/edit_box.h"
 
 namespace reef::test {
 namespace {
@@ -65,8 +65,16 @@ const B::Screen kScreens[] = {
     // The hall opens on room 3, the highest unlocked; the cannon is at level 2.
     {"carousel cannon too weak", [](B& b) { b.hall().carousel()->enterFishManage(); }, 0.5f},
     {"free gold chests", [](B& b) { bottom(b, 1); }},
-    {"free gold review", [](B& b) { bottom(b, 1); B::find<FreeGold>()->select(FreeGold::kReview); }},
-    {"free gold follow", [](B& b) { bottom(b, 1); B::find<FreeGold>()->select(FreeGold::kFollow); }},
+    {"free gold review",
+     [](B& b) {
+         bottom(b, 1);
+         B::find<FreeGold>()->select(FreeGold::kReview);
+     }},
+    {"free gold follow",
+     [](B& b) {
+         bottom(b, 1);
+         B::find<FreeGold>()->select(FreeGold::kFollow);
+     }},
     {"skills", [](B& b) { bottom(b, 2); }},
     {"cannon unlock", [](B& b) { bottom(b, 3); }},
     {"cannon unlock no diamonds",
@@ -138,14 +146,14 @@ const struct {
     const char* key;
     int kind;
 } kNotices[] = {
-    {"room_tishi_0", 1},   {"unlock_tishi2", 1},  {"gamehall_zuanshi_low", 3},
-    {"jiesuo_dide", 1},    {"jiesuo_tishi1", 1},  {"boss_tishi_1", 1},
-    {"denglu_success", 1}, {"mf_tishi_0", 1},     {"mf_tishi_1", 1},
-    {"mf_tishi_2", 3},     {"mf_tishi_3", 1},     {"jiuji_tishi_0", 1},
+    {"room_tishi_0", 1},   {"unlock_tishi2", 1},   {"gamehall_zuanshi_low", 3},
+    {"jiesuo_dide", 1},    {"jiesuo_tishi1", 1},   {"boss_tishi_1", 1},
+    {"denglu_success", 1}, {"mf_tishi_0", 1},      {"mf_tishi_1", 1},
+    {"mf_tishi_2", 3},     {"mf_tishi_3", 1},      {"jiuji_tishi_0", 1},
     {"jiuji_tishi_3", 1},  {"duihuan_success", 1}, {"duihuan_tishi", 1},
-    {"duihuan_tishi0", 1}, {"duihuan_tishi1", 1}, {"shop_fail", 1},
-    {"shop_success", 1},   {"shop_success1", 1},  {"sgj_tishi_0", 1},
-    {"sgj_tishi_3", 1},    {"boss_tishi_0", 2},   {"daodan_t", 3},
+    {"duihuan_tishi0", 1}, {"duihuan_tishi1", 1},  {"shop_fail", 1},
+    {"shop_success", 1},   {"shop_success1", 1},   {"sgj_tishi_0", 1},
+    {"sgj_tishi_3", 1},    {"boss_tishi_0", 2},    {"daodan_t", 3},
     {"tianhuo_t", 3},      {"zhadan_t", 3},
 };
 

@@ -2,12 +2,11 @@
 // keeps quiet about what a player cannot see (hidden, clipped away, behind a veil) and about a
 // clean layout.
 
-#include "engine/ui/layout_inspector.h"
-
 #include <functional>
 
 #include "engine/ui/label.h"
 #include "engine/ui/layer_color.h"
+#include "engine/ui/layout_inspector.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
@@ -18,9 +17,8 @@ namespace {
 
 // A solid picture of the size; with `holeWidth`, a transparent band across its middle.
 Ptr<Sprite> picture(int w, int h, int holeWidth = 0) {
-    auto img = paint(w, h, [&](int x, int) {
-        return std::abs(x - w / 2) < holeWidth / 2 ? kClear : kBlue;
-    });
+    auto img = paint(
+        w, h, [&](int x, int) { return std::abs(x - w / 2) < holeWidth / 2 ? kClear : kBlue; });
     return Sprite::createWithTexture(make<Texture>("test", std::move(img)));
 }
 
@@ -71,9 +69,15 @@ TEST_F(LayoutInspectorTest, NamesEachKindOfFaultAndTheNode) {
         const char* node;
     };
     const Case cases[] = {
-        {"text off the right edge", [](Scene& s) { s.addChild(text("Far right", {1020, 400})); },
+        {"text off the right edge",
+         [](Scene& s) {
+             s.addChild(text("Far right", {1020, 400}));
+         },
          "partly outside the screen", "\"Far right\""},
-        {"text below the bottom", [](Scene& s) { s.addChild(text("Sunk", {500, 2})); },
+        {"text below the bottom",
+         [](Scene& s) {
+             s.addChild(text("Sunk", {500, 2}));
+         },
          "partly outside the screen", "\"Sunk\""},
         {"text past its panel",
          [](Scene& s) {
@@ -104,11 +108,15 @@ TEST_F(LayoutInspectorTest, NamesEachKindOfFaultAndTheNode) {
          },
          "partly outside the screen", "\"Too weak\""},
         {"touch areas on each other",
-         [](Scene& s) { s.addChild(menuOf({button({300, 300}), button({340, 310})})); },
+         [](Scene& s) {
+             s.addChild(menuOf({button({300, 300}), button({340, 310})}));
+         },
          "touch areas overlap", "MenuItem"},
         {"button off the left edge",
-         [](Scene& s) { s.addChild(menuOf({button({10, 300})})); }, "partly outside the screen",
-         "MenuItem"},
+         [](Scene& s) {
+             s.addChild(menuOf({button({10, 300})}));
+         },
+         "partly outside the screen", "MenuItem"},
     };
     for (const Case& c : cases) {
         scene->removeAllChildren();

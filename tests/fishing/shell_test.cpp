@@ -6,9 +6,9 @@
 
 #include "engine/core/director.h"
 #include "engine/res/settings.h"
+#include "engine/ui/edit_box.h"
 #include "rewards/jiuji1.h"
 #include "shell_fixture.h"
-#include "engine/ui/edit_box.h"
 #include "shop/promo_code.h"
 #include "shop/right_dhm.h"
 #include "shop/right_gy.h"

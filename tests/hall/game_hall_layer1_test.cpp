@@ -155,8 +155,8 @@ TEST_F(CarouselTest, RefusedEntriesStayInTheHall) {
         // Centred on the screen, like every notice, once it has popped in.
         seconds(0.4f);
         const engine::Node* bg = shown[0]->background();
-        const engine::Vec2 middle = bg->convertToWorldSpace(
-            {bg->contentSize().width / 2, bg->contentSize().height / 2});
+        const engine::Vec2 middle =
+            bg->convertToWorldSpace({bg->contentSize().width / 2, bg->contentSize().height / 2});
         EXPECT_NEAR(middle.x, 512, 1) << c.maxpao;
         EXPECT_NEAR(middle.y, 384, 1) << c.maxpao;
         carousel->removeFromParent();

@@ -40,8 +40,8 @@ EditBox::EditBox(Size size, Ptr<NineSlice> normal, Ptr<NineSlice> pressed)
     placeholderLabel_ = Label::create("", "Arail", fontSize);
     // The text shows only inside the box, less its padding.
     const Size window{std::max(0.0f, size.width - 2 * kPadding), size.height};
-    window_ = ClippingNode::create(LayerColor::create({255, 255, 255, 255}, window.width,
-                                                      window.height));
+    window_ =
+        ClippingNode::create(LayerColor::create({255, 255, 255, 255}, window.width, window.height));
     window_->setContentSize(window);
     window_->setPosition(kPadding, 0);
     addChild(window_, 1);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <typeinfo>
 
@@ -81,8 +80,10 @@ std::string ownName(const Node& node) {
 // The text a node shows, or empty for nodes that show none.
 std::string shownText(const Node& node) {
     std::string text;
-    if (auto* label = dynamic_cast<const Label*>(&node)) text = label->string();
-    else if (auto* digits = dynamic_cast<const DigitLabel*>(&node)) text = digits->string();
+    if (auto* label = dynamic_cast<const Label*>(&node))
+        text = label->string();
+    else if (auto* digits = dynamic_cast<const DigitLabel*>(&node))
+        text = digits->string();
     if (text.find_first_not_of(" \n\t") == std::string::npos) return {};
     return text;
 }
@@ -110,9 +111,9 @@ Rect inkFraction(const Label& label) {
 struct Text {
     const Node* node;
     std::string text;
-    Rect ink;    // on screen, after clipping
-    int order;   // in the draw walk
-    int panel;   // index into the panels, or -1
+    Rect ink;   // on screen, after clipping
+    int order;  // in the draw walk
+    int panel;  // index into the panels, or -1
 };
 
 struct Button {
@@ -163,8 +164,8 @@ class Walk {
         std::vector<std::string> out;
         for (const Text& t : texts_) {
             if (t.order < cut_) continue;
-            const std::string who = "text " + LayoutInspector::describe(*t.node) + " at " +
-                                    rectText(t.ink);
+            const std::string who =
+                "text " + LayoutInspector::describe(*t.node) + " at " + rectText(t.ink);
             if (!inside(t.ink, screen_)) out.push_back(who + " lies partly outside the screen");
             if (t.panel >= 0 && !inside(t.ink, panels_[t.panel].box))
                 out.push_back(who + " runs outside its panel " +
@@ -270,6 +271,9 @@ class Walk {
         if (img.rgba.empty()) return false;
         const SpriteQuad q = p.sprite->quad();
         const Affine toLocal = p.world.inverse();
+        const float w = q.position[1].x - q.position[0].x;
+        const float h = q.position[3].y - q.position[0].y;
+        if (w == 0 || h == 0) return false;
         constexpr int kCols = 7, kRows = 3;
         int hidden = 0;
         for (int r = 0; r < kRows; ++r)
@@ -277,9 +281,6 @@ class Walk {
                 const Vec2 at{ink.minX() + ink.size.width * (c + 0.5f) / kCols,
                               ink.minY() + ink.size.height * (r + 0.5f) / kRows};
                 const Vec2 local = toLocal.apply(at);
-                const float w = q.position[1].x - q.position[0].x;
-                const float h = q.position[3].y - q.position[0].y;
-                if (w == 0 || h == 0) continue;
                 const Vec2 f{(local.x - q.position[0].x) / w, (local.y - q.position[0].y) / h};
                 if (f.x < 0 || f.x >= 1 || f.y < 0 || f.y >= 1) continue;
                 const Vec2 uv = q.uvAt(f);
