@@ -17,6 +17,7 @@
 #include "app_fixture.h"
 #include "core/game_data.h"
 #include "engine/backend/software_target.h"
+#include "engine/io/clock.h"
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 #include "engine/ui/label.h"
@@ -39,6 +40,8 @@ inline constexpr WindowShape kWindowShapes[] = {
 
 class LayoutBench : public AppTest {
   public:
+    static constexpr long long kClock = 1765989200;  // 2025-12-17 16:33:20 UTC
+
     // One row of the screen table: a name and how a player's screen gets there.
     struct Screen {
         const char* name;
@@ -49,6 +52,9 @@ class LayoutBench : public AppTest {
     // Loads the package through the splash and the fishing loading screen at the shape.
     void start(const WindowShape& shape) {
         shape_ = shape;
+        // A fixed device clock (00:33 in UTC+8, the free-gold VIP chest's slot): the same
+        // screens, and the same pictures, every run.
+        engine::fixClock(kClock);
         auto& d = engine::Director::get();
         d.setFrameSize(1024, static_cast<float>(shape.height));
         ServerAddress::set("http://127.0.0.1:9");
@@ -67,6 +73,11 @@ class LayoutBench : public AppTest {
         top<GameBegin>()->startGame();
         for (int i = 0; i < 60 && !top<GameHallLayer>(); ++i) d.tick(kFrame);
         ASSERT_NE(top<GameHallLayer>(), nullptr) << "START did not lead to the hall";
+    }
+
+    void TearDown() override {
+        engine::unfixClock();
+        AppTest::TearDown();
     }
 
     // Opens the screen, lets it settle and returns what the inspector finds, each line led by the

@@ -70,6 +70,11 @@ const B::Screen kScreens[] = {
          bottom(b, 1);
          B::find<FreeGold>()->select(FreeGold::kReview);
      }},
+    {"free gold vip chest below vip 4",
+     [](B& b) {
+         bottom(b, 1);
+         B::find<FreeGold>()->lingqu(0);
+     }},
     {"free gold follow",
      [](B& b) {
          bottom(b, 1);
