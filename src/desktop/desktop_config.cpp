@@ -1,5 +1,6 @@
 #include "desktop/desktop_config.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -112,6 +113,23 @@ std::optional<DesktopConfig> DesktopConfig::load(const std::filesystem::path& pa
         return std::nullopt;
     }
     return parse(text.str(), path.string(), error);
+}
+
+std::optional<std::pair<int, int>> parseWindowSize(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto side = [](std::string_view digits) -> std::optional<int> {
+        int v = 0;
+        const char* end = digits.data() + digits.size();
+        if (digits.empty() || digits.front() == '+' || digits.front() == '-') return std::nullopt;
+        const auto [at, ec] = std::from_chars(digits.data(), end, v);
+        if (ec != std::errc() || at != end || v < kMinWindowSide || v > kMaxWindowSide)
+            return std::nullopt;
+        return v;
+    };
+    const auto w = side(text.substr(0, x)), h = side(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
 }
 
 }  // namespace reef

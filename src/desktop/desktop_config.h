@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace reef {
 
@@ -30,5 +31,10 @@ struct DesktopConfig {
     // so the player finds it. Nullopt with a one-line message when the file is unreadable or bad.
     static std::optional<DesktopConfig> load(const std::filesystem::path& path, std::string& error);
 };
+
+// The window size of "--window-size WxH" ("1280x720"): width and height in pixels, each from
+// kMinWindowSide to kMaxWindowSide; nullopt for anything else.
+inline constexpr int kMinWindowSide = 200, kMaxWindowSide = 8192;
+std::optional<std::pair<int, int>> parseWindowSize(std::string_view text);
 
 }  // namespace reef

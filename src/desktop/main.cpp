@@ -61,14 +61,23 @@ int main(int argc, char** argv) {
     hooks.options = {
         {"--config", "FILE", "configuration file (default $XDG_CONFIG_HOME/reefshot/reefshot.conf)",
          [](const std::string&) { return true; }},
-        {"--server", "URL", "game server address, http(s)://host[:port] (overrides the configuration)",
+        {"--server", "URL",
+         "game server address, http(s)://host[:port] (overrides the configuration)",
          [](const std::string& v) { return reef::ServerAddress::set(v); }},
         {"--store", "MODE", "how the sandbox store answers purchases: ask, approve or decline",
          [&storeOption](const std::string& v) {
              storeOption = v;
              return reef::DesktopHost::storeFor(false, v).has_value();
          }},
-        {"--autoplay", "", "a bot plays through hall and fishing (with --seed, the same run each time)",
+        {"--window-size", "WxH",
+         "window size in pixels, 1280x720 say (headless: the screenshot size)",
+         [](const std::string& v) {
+             const auto size = reef::parseWindowSize(v);
+             if (size) engine::Runtime::setWindowSize(size->first, size->second);
+             return size.has_value();
+         }},
+        {"--autoplay", "",
+         "a bot plays through hall and fishing (with --seed, the same run each time)",
          [&autoplay](const std::string&) { return autoplay = true; }},
     };
     hooks.firstScene = [&]() -> engine::Ptr<engine::Scene> {

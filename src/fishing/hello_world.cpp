@@ -241,16 +241,21 @@ void HelloWorld::buildShortcuts() {
         addChild(menu, 1000);
         return menu;
     };
-    addChild(glow({w - 50, h - 130}, 30), 1000);
-    shortcut("hall_item_4.png", "hall_item_4_d.png", {w - 40, h - 122}, [this] { openShop(2); });
+    // The column runs down from under the settings button; a short window (21:9) packs it closer
+    // so that it stays above the skill buttons of the bottom right corner.
+    constexpr float kTop = 122, kPitch = 89, kLowest = 170;
+    const float pitch = std::min(kPitch, (h - kTop - kLowest) / 2);
+    const float y0 = h - kTop, y1 = y0 - pitch, y2 = y1 - pitch;
+    addChild(glow({w - 50, y0 - 8}, 30), 1000);
+    shortcut("hall_item_4.png", "hall_item_4_d.png", {w - 44, y0}, [this] { openShop(2); });
     if (engine::Settings::get().getInt("player_vip") != 0) return;
-    auto g1 = glow({w - 50, h - 220}, 30);
+    auto g1 = glow({w - 50, y1 - 9}, 30);
     addChild(g1, 1000);
-    auto vip = shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 40, h - 211},
-                        [this] { openShop(5); });
-    auto g2 = glow({w - 50, h - 300}, 30);
+    auto vip =
+        shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 44, y1}, [this] { openShop(5); });
+    auto g2 = glow({w - 50, y2}, 30);
     addChild(g2, 1000);
-    auto unlock = shortcut("hall_item_3.png", "hall_item_3_d.png", {w - 40, h - 300},
+    auto unlock = shortcut("hall_item_3.png", "hall_item_3_d.png", {w - 44, y2},
                            [this] { addPanel(UnLockLayer::create(2)); });
     extras_ = {g1, vip, g2, unlock};
 }

@@ -103,21 +103,29 @@ void SGScene::buildLayout() {
     const engine::Size vs = d.visibleSize();
     setContentSize(vs);
 
-    addChild(engine::LayerColor::create({0, 0, 0, 250}, 1024, 768));
+    addChild(engine::LayerColor::create({0, 0, 0, 250}));
+    auto bg = frame("sgj_bg.png");
+    const engine::Size bs = bg->contentSize();
+    // A window shorter than the table (16:9, 21:9) gets the whole table, smaller.
+    const float fit = bs.height > vs.height ? vs.height / bs.height : 1.0f;
+    bg->setScale(fit);
+    bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
+    bg_ = bg.get();
+
+    // The blinking lamps stand just inside the table's left and right edges.
+    const float halfWidth = (bs.width * 0.5f - 42) * fit;
     auto blue = frame("sgj_bg_blueg.png");
     blue->setAnchorPoint({1, 0.5f});
-    blue->setPosition(42, vs.height * 0.5f);
+    blue->setScale(fit);
+    blue->setPosition(vs.width * 0.5f - halfWidth, vs.height * 0.5f);
     blue->runAction(blinkForever(0.1f));
     addChild(blue, 0, 1);
     auto red = frame("sgj_bg_redg.png");
     red->setAnchorPoint({0, 0.5f});
-    red->setPosition(vs.width - 42, vs.height * 0.5f);
+    red->setScale(fit);
+    red->setPosition(vs.width * 0.5f + halfWidth, vs.height * 0.5f);
     red->runAction(blinkForever(0.1f));
     addChild(red, 0, 2);
-
-    auto bg = frame("sgj_bg.png");
-    bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
-    bg_ = bg.get();
     addChild(bg, 1, kBackgroundTag);
 
     auto exit = engine::MenuItem::createWithFrames("sgj_menu_exit.png", "sgj_menu_exit_d.png", "",

@@ -283,7 +283,7 @@ void GameHallLayer1::enterFishManage() {
     StaticFunc::sceneLowPao = table.intFromKey(hall::named("boss_low_%d", current_));
     StaticFunc::sceneHighPao = table.intFromKey(hall::named("boss_high_%d", current_));
     if (StaticFunc::getFileData("maxpao.txt") < StaticFunc::sceneLowPao) {
-        if (engine::Node* popup = hall::notice(*this, "unlock_tishi2")) popup->setPosition(0, 0);
+        hall::notice(*this, "unlock_tishi2");
         return;
     }
     StaticFunc::roomType = current_ - 1;

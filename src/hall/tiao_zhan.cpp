@@ -70,11 +70,12 @@ void TiaoZhan::init() {
     const engine::Size gs = box_->contentSize();
     auto go = hall::button("boss_tiaozhan.png", "boss_tiaozhan_d.png",
                            [this](engine::MenuItem&) { tiaozhan(); });
-    go->setPosition(gs.width * 0.5f, 50);
+    go->setPosition(gs.width * 0.5f, 58);
     box_->addChild(hall::menuOf(go));
+    // Under the button, inside the box: on its bottom edge the frame's border hid it.
     auto hint = engine::Label::create(hall::text("boss_tishi_2"), "Arail", 14);
     hint->setColor({100, 200, 100});
-    hint->setPosition(gs.width * 0.5f, 0);
+    hint->setPosition(gs.width * 0.5f, 21);
     box_->addChild(hint, 10);
 
     auto listener = engine::TouchListener::create();

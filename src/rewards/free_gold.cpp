@@ -1,5 +1,6 @@
 #include "rewards/free_gold.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/analytics.h"
@@ -40,6 +41,19 @@ std::string twoDigits(int n) {
 }
 
 engine::Vec2 onDial(engine::Vec2 p) { return p * FreeGold::kDialScale; }
+
+// The middle of the chest ring on the dial: the dial is placed so that it sits on the centre of
+// the page, where the ring is drawn.
+engine::Vec2 ringCentre() {
+    float x0 = kChestPositions[0].x, x1 = x0, y0 = kChestPositions[0].y, y1 = y0;
+    for (const engine::Vec2& p : kChestPositions) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return onDial({(x0 + x1) / 2, (y0 + y1) / 2});
+}
 
 }  // namespace
 
@@ -157,7 +171,7 @@ void FreeGold::initZD() {
     clouds->setPosition(266, -116);
     clip->addChild(clouds);
     dial_ = engine::Node::create();
-    dial_->setPosition(-centre.x, -centre.y);
+    dial_->setPosition(-ringCentre());
     clip->addChild(dial_, 1);
 
     auto hint = rewards::picture("mf_zd_tishi.png");
@@ -168,7 +182,8 @@ void FreeGold::initZD() {
     page->addChild(hint1);
     clockLabel_ = engine::DigitLabel::create(returnTimeLabel(), "img/style_num_3.png", 20, 25);
     clockLabel_->setAnchorPoint({0.5f, 0.5f});
-    clockLabel_->setPosition(ps.width / 2, ps.height / 2 + 15);
+    // In the ring's middle, clear of the slot labels above and beside it.
+    clockLabel_->setPosition(ps.width / 2, ps.height / 2);
     page->addChild(clockLabel_, 2);
 
     arrow_ = rewards::picture("mf_zd_jiantou.png");
@@ -181,6 +196,9 @@ void FreeGold::initZD() {
                                     std::string(stem) + "_h.png",
                                     [this](engine::MenuItem& sender) { lingqu(sender.tag()); });
         item->setTag(i);
+        // Neighbours at the ring's ends stand this close; smaller chests keep their touch areas
+        // apart.
+        item->setScale(kChestScale);
         item->setPosition(onDial(chestPosition(i)));
         dial_->addChild(rewards::menuOf(item));
         chests_[static_cast<std::size_t>(i)] = item;

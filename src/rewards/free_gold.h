@@ -21,6 +21,7 @@ class FreeGold : public engine::Node {
   public:
     static constexpr int kSlots = 12;
     static constexpr float kDialScale = 0.69f;   // chest positions are laid out at this scale
+    static constexpr float kChestScale = 0.8f;   // the chests' own scale on the dial
     static constexpr int kVipChestLevel = 4;     // VIP chests open from this VIP level on
     static constexpr int kFollowOperation = 33;  // host operation of the follow offer
     static constexpr int kVipOfferKind = 4;      // the shop's VIP pack page, from the hall

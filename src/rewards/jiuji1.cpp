@@ -89,7 +89,7 @@ void Jiuji1::init(int kind) {
     counter_->setPosition(209, box->contentSize().height / 2);
     box->addChild(counter_);
 
-    const float lineY[2] = {155, 40};
+    const float lineY[2] = {155, 57};  // the second clear of the frame's bottom border
     const char* lineKey[2] = {"jiuji_tishi_1", "jiuji_tishi_2"};
     for (int k = 0; k < 2; ++k) {
         auto line = engine::Label::create(rewards::text(lineKey[k]), "Arail", 18);

@@ -57,6 +57,9 @@ void Gongxi::setup(std::string_view text, int kind) {
     listener->swallow = true;
     listener->modal = true;
     listener->onBegan = [this](const engine::Touch& t) {
+        // A popup its screen has hidden lets the tap through to what the player sees.
+        for (const engine::Node* n = this; n; n = n->parent())
+            if (!n->isVisible()) return false;
         touchBegan_ = t.location;
         return true;
     };

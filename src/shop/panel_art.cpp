@@ -1,5 +1,6 @@
 #include "shop/panel_art.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/game_data.h"
@@ -98,10 +99,21 @@ engine::Vec2 visibleCentre() {
 }
 
 engine::Ptr<engine::Sprite> frameBackground() {
+    // The panel reaches this far from the background's centre: the title and the pictures some
+    // panels stand above the frame reach higher than the frame's bottom edge reaches down.
+    constexpr float kAbove = 265, kBelow = 235, kMargin = 4;
     const engine::Size visible = engine::Director::get().visibleSize();
     auto bg = picture("common_bottom.png");
-    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f - 20);
+    const float fit = std::min(1.0f, (visible.height - 2 * kMargin) / (kAbove + kBelow + 2 * 20));
+    bg->setScale(fit);
+    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f - 20 * fit);
     return bg;
+}
+
+engine::Vec2 atFullSize(const engine::Node& background, engine::Vec2 world) {
+    const engine::Vec2 centre = background.position();
+    const float s = background.scale();
+    return s > 0 ? centre + (world - centre) / s : world;
 }
 
 engine::Ptr<engine::Sprite> frameBorder(const engine::Node& background) {
@@ -144,8 +156,9 @@ PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function
 }
 
 void popIn(engine::Node& node) {
-    node.setScale(0.1f);
-    node.runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f), engine::scaleTo(0.1f, 1.0f)}));
+    const float s = node.scale();
+    node.setScale(0.1f * s);
+    node.runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f * s), engine::scaleTo(0.1f, s)}));
 }
 
 engine::Node* addBox(engine::Node& background, engine::Vec2 boxAt) {

@@ -51,8 +51,12 @@ engine::Vec2 visibleCentre();
 
 // The pieces of the frame the panels share, for a panel that puts them together in its own order;
 // none is added to anything yet.
-// The background "common_bottom.png" just below the screen centre.
+// The background "common_bottom.png" just below the screen centre, scaled down to fit a window
+// too short for the whole panel (its title and what stands above the frame included).
 engine::Ptr<engine::Sprite> frameBackground();
+// Where a screen point lands relative to the panel at full size: a panel drawn smaller to fit
+// the window hit-tests its parts as if it were not.
+engine::Vec2 atFullSize(const engine::Node& background, engine::Vec2 world);
 // The frame "common_kuang.png" standing on the bottom edge of `background`.
 engine::Ptr<engine::Sprite> frameBorder(const engine::Node& background);
 // The close button at its place on the frame, in a menu of its own.
@@ -70,7 +74,8 @@ struct PanelFrame {
     engine::Node* frame = nullptr;
 };
 PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function<void()> onClose);
-// The background's pop-in: from 0.1 to 1.05 in 0.2 s, then 1.0 in 0.1 s.
+// The background's pop-in, relative to the scale it has: from 0.1 to 1.05 of it in 0.2 s, then to
+// it in 0.1 s.
 void popIn(engine::Node& node);
 // "common_meinv.png" at the background's left and the box "common_tm_kuang.png" at `boxAt`.
 engine::Node* addBox(engine::Node& background, engine::Vec2 boxAt);

@@ -103,6 +103,12 @@ void PurchaseRules::addHallCoins(int coins) {
     send("HALLMONEY");
 }
 
+void PurchaseRules::addRecordCoins(CreditTo to, int coins) {
+    addHallCoins(coins);
+    // A change of nothing: the scene adds 0 to the record and shows what it now holds.
+    if (to == CreditTo::Fishing) send("REFRASHCOIN", "0");
+}
+
 void PurchaseRules::creditItem(CreditTo to, bool diamonds, int amount) {
     const std::string payload = std::to_string(amount);
     switch (to) {

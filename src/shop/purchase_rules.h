@@ -75,6 +75,9 @@ class PurchaseRules {
     static void creditVipPack(CreditTo to);
     // Coins straight to the file (saturating) and "HALLMONEY".
     static void addHallCoins(int coins);
+    // Coins straight to the file (saturating), whichever screen is open; the hall and, for
+    // `to` Fishing, the fishing scene then show the record's figure ("REFRASHCOIN" "0").
+    static void addRecordCoins(CreditTo to, int coins);
 };
 
 }  // namespace reef

@@ -74,7 +74,7 @@ void RightDHM::duihuan() {
         shop::notice(host(), shop::withNumber(shop::text("duihuan_success"), kPromoCoins));
         shop::effect(*this, "bossdie.plist", shop::visibleCentre(), 1000, 1.5f);
         StaticFunc::playSound("music/shengji.");
-        PurchaseRules::addHallCoins(kPromoCoins);
+        PurchaseRules::addRecordCoins(PurchaseRules::itemTarget(kind_), kPromoCoins);
         closeSoon();
         return;
     }

@@ -170,6 +170,7 @@ void Shop::buildVipPage() {
 void Shop::touchBegan(engine::Vec2 at) {
     touchBegan_ = at;
     if (kind_ > 3) return;
+    at = shop::atFullSize(*background_, at);
     const float halfCardH = kCardHeight * 0.5f * kCardScale;
     const float left = (visible_.width - kWindowWidth) * 0.5f;
     const bool inRows =

@@ -55,6 +55,32 @@ TEST(DesktopConfig, BadLinesNameTheLineAndKey) {
     }
 }
 
+TEST(DesktopConfig, WindowSizeTakesWidthByHeightWithinBounds) {
+    using Size = std::optional<std::pair<int, int>>;
+    struct Case {
+        const char* text;
+        Size want;
+    };
+    for (const Case& k : {
+             Case{"1024x768", Size{{1024, 768}}},
+             Case{"1024x439", Size{{1024, 439}}},
+             Case{"200x8192", Size{{200, 8192}}},
+             Case{"199x768", std::nullopt},
+             Case{"1024x8193", std::nullopt},
+             Case{"1024", std::nullopt},
+             Case{"x768", std::nullopt},
+             Case{"1024x", std::nullopt},
+             Case{"1024X768", std::nullopt},
+             Case{"+1024x768", std::nullopt},
+             Case{"1024x-768", std::nullopt},
+             Case{"1024x768x2", std::nullopt},
+             Case{"99999999999x768", std::nullopt},
+             Case{" 1024x768", std::nullopt},
+         }) {
+        EXPECT_EQ(parseWindowSize(k.text), k.want) << k.text;
+    }
+}
+
 TEST(DesktopConfig, MissingFileIsWrittenWithDocumentedDefaults) {
     const auto dir = std::filesystem::temp_directory_path() / ("reefconf-" + std::to_string(getpid()));
     const auto path = dir / "reefshot/reefshot.conf";

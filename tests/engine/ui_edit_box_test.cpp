@@ -83,5 +83,41 @@ TEST_F(EditBoxTest, SetTextIsTrimmedToo) {
     EXPECT_EQ(b->text(), "line\none");  // multi-line by default
 }
 
+class EditBoxClipTest : public EditBoxTest {
+  protected:
+    // The first and last column with ink in the band of the text, or {-1, -1}.
+    std::pair<int, int> ink() {
+        render();
+        int first = -1, last = -1;
+        for (int x = 0; x < 1024; ++x)
+            for (int y = 392; y <= 408; ++y) {
+                const Color4B c = at(static_cast<float>(x), static_cast<float>(y));
+                if (c.r + c.g + c.b < 200) continue;
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        return {first, last};
+    }
+};
+
+TEST_F(EditBoxClipTest, ALongTextStaysInTheBoxShowingItsEnd) {
+    auto b = box({512, 400});  // spans x 362 to 662
+    b->setText("WW");
+    const auto [shortFirst, shortLast] = ink();
+    EXPECT_GE(shortFirst, 362 + 6);  // starts at the padding
+    EXPECT_LT(shortLast, 450);
+
+    b->setText(std::string(60, 'W'));
+    const auto [first, last] = ink();
+    EXPECT_GE(first, 362) << "nothing left of the box";
+    EXPECT_LE(last, 662) << "nothing right of the box";
+    EXPECT_GT(last, 662 - 20) << "the end of the text (where typing goes on) shows";
+    EXPECT_LT(first, 362 + 20) << "the box is filled";
+
+    for (int i = 0; i < 58; ++i) b->deleteBackward();
+    EXPECT_EQ(ink(), std::pair(shortFirst, shortLast)) << "a shorter text comes back to the left";
+}
+
 }  // namespace
 }  // namespace engine

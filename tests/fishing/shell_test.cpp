@@ -6,8 +6,11 @@
 
 #include "engine/core/director.h"
 #include "engine/res/settings.h"
+#include "engine/ui/edit_box.h"
 #include "rewards/jiuji1.h"
 #include "shell_fixture.h"
+#include "shop/promo_code.h"
+#include "shop/right_dhm.h"
 #include "shop/right_gy.h"
 #include "shop/shop.h"
 
@@ -345,6 +348,18 @@ TEST_F(ShellTest, ThePurchasedVipPackHidesTheOffers) {
     world_->removeFromParent(true);
     Director::get().events().removeAll();
     EXPECT_TRUE(enter().nonVipExtras().empty());
+}
+
+TEST_F(ShellTest, APromoCodeRedeemedHereShowsInTheCoinFigureAtOnce) {
+    HelloWorld& w = enter();
+    engine::Settings::get().setInt("guanzhuflag", 0);
+    w.rightDuihuanFunc();
+    auto found = panels<RightDHM>();
+    ASSERT_EQ(found.size(), 1u);
+    found[0]->editBox()->setText(PromoCode::get());
+    found[0]->duihuan();
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 102000);
+    EXPECT_EQ(w.coinLabel()->string(), "102000") << "before the next shot";
 }
 
 TEST_F(ShellTest, ACompletedStageOpensTheSlot) {

@@ -152,6 +152,13 @@ TEST_F(CarouselTest, RefusedEntriesStayInTheHall) {
         auto shown = popups(*carousel);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shows(*shown[0], c.key ? c.key : "room_tishi_0"));
+        // Centred on the screen, like every notice, once it has popped in.
+        seconds(0.4f);
+        const engine::Node* bg = shown[0]->background();
+        const engine::Vec2 middle =
+            bg->convertToWorldSpace({bg->contentSize().width / 2, bg->contentSize().height / 2});
+        EXPECT_NEAR(middle.x, 512, 1) << c.maxpao;
+        EXPECT_NEAR(middle.y, 384, 1) << c.maxpao;
         carousel->removeFromParent();
     }
 }

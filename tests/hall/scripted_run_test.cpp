@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace reef::test {
 namespace {
@@ -100,6 +101,31 @@ TEST_F(ScriptedRunTest, TitleHallRoomAndBackToTheHall) {
     for (const char* shot : {"hall.png", "carousel.png", "hall_back.png"})
         EXPECT_GT(fs::file_size(dir_ / shot), 10000u) << shot;
     EXPECT_NE(readAll(dir_ / "hall.png"), readAll(dir_ / "hall_back.png"));
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::string& png) {
+    const auto be32 = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png.at(at + i));
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST_F(ScriptedRunTest, WindowSizeSetsTheScreenshotShape) {
+    const fs::path script = dir_ / "shape.script";
+    std::ofstream(script) << "wait 1.5\nshot " + (dir_ / "wide.png").string() + "\nquit\n";
+    ASSERT_EQ(run("--window-size 1024x439 --script '" + script.string() + "'", dir_ / "data",
+                  dir_ / "state.json"),
+              0)
+        << readAll(dir_ / "log");
+    EXPECT_EQ(pngSize(readAll(dir_ / "wide.png")), std::pair(1024, 439));
+    for (const char* bad : {"1024", "0x0", "1024x768x1", "wide"}) {
+        EXPECT_NE(run(std::string("--window-size ") + bad, dir_ / "data", dir_ / "state.json"), 0)
+            << bad;
+        EXPECT_NE(readAll(dir_ / "log").find("--window-size"), std::string::npos) << bad;
+    }
 }
 
 TEST_F(ScriptedRunTest, AutoplayRepeatsUnderTheSameSeed) {

@@ -280,6 +280,45 @@ TEST_P(FreeGoldMidnightTest, AnOpenPanelRenewsEveryChestAtMidnight) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, FreeGoldMidnightTest, ::testing::ValuesIn(kTimeZones));
 
+// Where a node shows on the screen.
+engine::Rect onScreen(const engine::Node& n) { return n.nodeToWorld().applyToBox(n.contentSize()); }
+
+bool within(const engine::Rect& in, const engine::Rect& out) {
+    return in.minX() >= out.minX() - 0.5f && in.maxX() <= out.maxX() + 0.5f &&
+           in.minY() >= out.minY() - 0.5f && in.maxY() <= out.maxY() + 0.5f;
+}
+
+bool apart(const engine::Rect& a, const engine::Rect& b) {
+    return a.maxX() <= b.minX() + 0.5f || b.maxX() <= a.minX() + 0.5f ||
+           a.maxY() <= b.minY() + 0.5f || b.maxY() <= a.minY() + 0.5f;
+}
+
+TEST_F(FreeGoldTest, TheClockFaceFitsItsPageWithTheRingOnTheChests) {
+    FreeGold* panel = open();
+    const engine::Rect page = onScreen(*panel->page(FreeGold::kChests));
+    const engine::Rect clock = onScreen(*panel->clockLabel());
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (int i = 0; i < FreeGold::kSlots; ++i) {
+        SCOPED_TRACE(FreeGold::slotLabel(i));
+        const engine::Rect chest = onScreen(*panel->chest(i));
+        EXPECT_TRUE(within(chest, page));
+        EXPECT_TRUE(apart(chest, clock));
+        x0 = std::min(x0, chest.midX());
+        x1 = std::max(x1, chest.midX());
+        y0 = std::min(y0, chest.midY());
+        y1 = std::max(y1, chest.midY());
+        for (int j = i + 1; j < FreeGold::kSlots; ++j)
+            EXPECT_TRUE(apart(chest, onScreen(*panel->chest(j)))) << FreeGold::slotLabel(j);
+        if (const engine::Node* mark = panel->chestMark(i)) {
+            EXPECT_TRUE(within(onScreen(*mark), page));
+            EXPECT_TRUE(apart(onScreen(*mark), clock));
+        }
+    }
+    // The ring is drawn at the page's middle.
+    EXPECT_NEAR((x0 + x1) / 2, page.midX(), 1);
+    EXPECT_NEAR((y0 + y1) / 2, page.midY(), 1);
+}
+
 TEST_F(FreeGoldTest, TabsShowOnePageEach) {
     FreeGold* panel = open();
     const int tabs[] = {FreeGold::kReview, FreeGold::kFollow, FreeGold::kChests};

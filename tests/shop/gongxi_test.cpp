@@ -222,9 +222,14 @@ TEST_F(GongxiTest, TouchesNeverReachWhatLiesBelow) {
     touch({10, 10}, {10, 10});
     touch({900, 700}, {600, 700});
     EXPECT_EQ(below, 0);
+    popup->setVisible(false);
+    touch({10, 10}, {10, 10});
+    EXPECT_EQ(below, 2) << "a hidden popup lets the tap through";
+    EXPECT_TRUE(popup->isRunning()) << "and stays, for its caller to show again";
+    popup->setVisible(true);
     popup->removeFromParent();
     touch({10, 10}, {10, 10});
-    EXPECT_EQ(below, 2);  // both hear it once the popup is gone
+    EXPECT_EQ(below, 4);  // both hear it once the popup is gone
 }
 
 }  // namespace

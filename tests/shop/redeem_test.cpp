@@ -122,7 +122,8 @@ TEST_F(RedeemTest, PromotionalCodePaysOnceLocallyThenGoesToTheServer) {
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(setting("guanzhuflag"), 1);
     EXPECT_EQ(file("gameMoney.txt"), coins + 2000) << "to the file, whatever the kind";
-    EXPECT_EQ(events, (std::vector<Event>{{"HALLMONEY", ""}}));
+    // The fishing scene shows the record's figure at once (a change of 0 refreshes it).
+    EXPECT_EQ(events, (std::vector<Event>{{"HALLMONEY", ""}, {"REFRASHCOIN", "0"}}));
     EXPECT_EQ(notices(*scene), std::vector<std::string>{sentence("duihuan_success", 2000)});
     ticks(61);
     EXPECT_FALSE(isOpen()) << "closes after a second";

@@ -38,6 +38,7 @@ constexpr std::uintmax_t kMaxDumpedFile = 1u << 20;
 std::atomic<int> gSignal{0};
 std::atomic<bool> gQuit{false};
 AppOptions gOptions;
+int gWindowWidth = Runtime::kDefaultWidth, gWindowHeight = Runtime::kDefaultHeight;
 
 void onSignal(int sig) { gSignal = sig; }
 
@@ -199,6 +200,11 @@ void Runtime::requestQuit() { gQuit = true; }
 
 const AppOptions& Runtime::options() { return gOptions; }
 
+void Runtime::setWindowSize(int width, int height) {
+    gWindowWidth = width;
+    gWindowHeight = height;
+}
+
 int Runtime::run(int argc, char** argv, Hooks hooks) {
     const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
@@ -272,11 +278,11 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     std::signal(SIGTERM, onSignal);
 
     std::unique_ptr<SdlWindow> window;
-    NullRenderer headlessRenderer(kDefaultWidth, kDefaultHeight);
+    NullRenderer headlessRenderer(gWindowWidth, gWindowHeight);
     Renderer* renderer = &headlessRenderer;
     Director& director = Director::get();
     if (!opt.headless) {
-        window = SdlWindow::open("Reefshot", kDefaultWidth, kDefaultHeight);
+        window = SdlWindow::open("Reefshot", gWindowWidth, gWindowHeight);
         if (!window) {
             std::fprintf(stderr, "%s: cannot open a window (no display? try --headless)\n",
                          program.c_str());
@@ -284,7 +290,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         }
         renderer = &window->renderer();
     } else {
-        director.setFrameSize(kDefaultWidth, kDefaultHeight);
+        director.setFrameSize(static_cast<float>(gWindowWidth), static_cast<float>(gWindowHeight));
         headlessRenderer.setDesignSize(director.visibleSize());
     }
     Audio::get().init(opt.headless);

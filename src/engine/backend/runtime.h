@@ -43,6 +43,9 @@ class Runtime {
     static void requestQuit();
     // The options of the running program (defaults before run() parsed them).
     static const AppOptions& options();
+    // The window (or the headless frame and its screenshots) starts at this size in pixels
+    // instead of the default; set before run() opens it, from a command-line option say.
+    static void setWindowSize(int width, int height);
 
     // {"settings": {...}, "files": {name: content}}: every setting and every regular file of the
     // writable folder up to 1 MiB that is valid UTF-8 text, names sorted.

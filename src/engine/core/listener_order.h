@@ -91,6 +91,13 @@ class ListenerTable {
         sweep();
     }
 
+    // Whether a live listener bound to `node` passes the test.
+    template <class Test>
+    bool anyForNode(const Node* node, Test test) const {
+        return std::any_of(entries_.begin(), entries_.end(), [&](auto& e) {
+            return !e->dead && e->node.get() == node && test(*e->listener);
+        });
+    }
     std::size_t count() const {
         return std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->dead; });
     }

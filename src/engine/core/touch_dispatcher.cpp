@@ -34,6 +34,11 @@ bool TouchDispatcher::modalOpen() const {
     });
 }
 
+bool TouchDispatcher::swallowsFor(const Node* node) const {
+    return listeners_.anyForNode(
+        node, [](const TouchListener& l) { return l.enabled && l.swallow && l.onBegan; });
+}
+
 bool TouchDispatcher::isTouching(int id) const {
     return std::any_of(touches_.begin(), touches_.end(),
                        [&](const Touch& t) { return t.id == id; });

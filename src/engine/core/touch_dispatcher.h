@@ -19,6 +19,8 @@ class TouchDispatcher {
     void removeListenersForNode(Node* node);
     void removeAll();
     std::size_t listenerCount() const;
+    // Whether an enabled listener bound to the node swallows the touches it claims.
+    bool swallowsFor(const Node* node) const;
 
     // Design-space events of one finger.
     void began(int id, Vec2 location);

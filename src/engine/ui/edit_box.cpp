@@ -1,6 +1,9 @@
 #include "engine/ui/edit_box.h"
 
+#include <algorithm>
+
 #include "engine/core/director.h"
+#include "engine/ui/layer_color.h"
 
 namespace engine {
 
@@ -35,10 +38,17 @@ EditBox::EditBox(Size size, Ptr<NineSlice> normal, Ptr<NineSlice> pressed)
     const float fontSize = size.height * 0.6f;
     textLabel_ = Label::create("", "Arail", fontSize);
     placeholderLabel_ = Label::create("", "Arail", fontSize);
+    // The text shows only inside the box, less its padding.
+    const Size window{std::max(0.0f, size.width - 2 * kPadding), size.height};
+    window_ =
+        ClippingNode::create(LayerColor::create({255, 255, 255, 255}, window.width, window.height));
+    window_->setContentSize(window);
+    window_->setPosition(kPadding, 0);
+    addChild(window_, 1);
     for (Label* l : {textLabel_.get(), placeholderLabel_.get()}) {
         l->setAnchorPoint({0, 0.5f});
-        l->setPosition(kPadding, size.height / 2);
-        addChild(share(l), 1);
+        l->setPosition(0, size.height / 2);
+        window_->addChild(share(l));
     }
     listener_ = TouchListener::create();
     listener_->swallow = true;
@@ -147,6 +157,10 @@ const Label* EditBox::shownLabel() const {
 
 void EditBox::refresh() {
     textLabel_->setString(text_);
+    // Typing goes on at the end: a text longer than the window slides left to keep its end
+    // (the caret) in view.
+    const float over = textLabel_->contentSize().width - window_->contentSize().width;
+    textLabel_->setPositionX(over > 0 ? -over : 0);
     placeholderLabel_->setString(placeholder_);
     textLabel_->setVisible(!text_.empty());
     placeholderLabel_->setVisible(text_.empty());

@@ -1,7 +1,8 @@
 #pragma once
 // A one-box text field: a stretchable background, the text (or the placeholder while empty) in a
 // system-font label. A tap on the box gives it the keyboard focus; typed text goes in up to the
-// maximum length (characters, not bytes); Return ends editing. Anchor (0.5, 0.5).
+// maximum length (characters, not bytes); Return ends editing. Anchor (0.5, 0.5). The text shows
+// only inside the box; a text too long for it shows its end, where typing goes on.
 
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/backend/text_input.h"
 #include "engine/core/node.h"
 #include "engine/core/touch.h"
+#include "engine/ui/clipping_node.h"
 #include "engine/ui/label.h"
 #include "engine/ui/nine_slice.h"
 
@@ -75,7 +77,8 @@ class EditBox : public Node, public TextInputSink {
     ReturnType returnType_ = ReturnType::Default;
     bool focus_ = false;
     Ptr<NineSlice> normal_, pressed_;          // also children
-    Ptr<Label> textLabel_, placeholderLabel_;  // also children
+    Ptr<Label> textLabel_, placeholderLabel_;  // in the window
+    Ptr<ClippingNode> window_;                 // child: clips the labels to the box
     Ptr<TouchListener> listener_;
 };
 

@@ -1,0 +1,191 @@
+// Every screen, panel, page and popup of the game at every window shape a desktop player has,
+// looked at by the layout inspector: no text or button off the screen, no text out of its panel,
+// under a picture or on another text, no two buttons on each other's touch area.
+//
+// A new screen is one more row of kScreens: a name and how a player gets there from a fresh
+// hall, title or fishing scene.
+
+#include <gtest/gtest.h>
+
+#include "app/game_begin.h"
+#include "engine/ui/edit_box.h"
+#include "fishing/control_layer.h"
+#include "fishing/mission.h"
+#include "fishing/skill_bar.h"
+#include "fruit/sg_scene.h"
+#include "hall/tiao_zhan.h"
+#include "hall/unlock_layer.h"
+#include "layout_bench.h"
+#include "rewards/free_gold.h"
+#include "rewards/jiuji1.h"
+#include "rewards/login_reward.h"
+#include "shop/ji_neng.h"
+#include "shop/right_dhm.h"
+#include "shop/right_gg.h"
+#include "shop/right_gy.h"
+#include "shop/shop.h"
+#include "shop/vip.h"
+
+namespace reef::test {
+namespace {
+
+using B = LayoutBench;
+
+// The hall's bottom button `n` (1 free gold ... 6 VIP pack), pressed.
+void bottom(B& b, int n) {
+    GameHallLayer& h = b.hall();
+    h.dibuFunc(*h.bottomButton(n));
+}
+
+// The fruit table over the hall.
+SGScene& fruit(B& b) { return b.open(b.hall(), SGScene::create()); }
+
+void announcement(B& b) {
+    engine::Settings::get().setInt("gonggao_version", 2);
+    engine::Settings::get().setString("gg_title", "Reef festival");
+    engine::Settings::get().setString("gg_content",
+                                      "Double coins all weekend.#New boss room opens Monday.");
+    b.open(b.hall(), RightGG::create());
+}
+
+const B::Screen kScreens[] = {
+    {"title", [](B& b) { b.enter<GameBegin>(reef::Screen::GameBegin); }, 2.0f},
+    {"hall", [](B& b) { b.hall(); }, 2.0f},
+    {"hall folded", [](B& b) { b.hall().rightSetFunc(); }, 1.5f},
+    {"carousel room 2", [](B& b) { b.hall().carousel()->moveToLeft(); }},
+    {"carousel room 12",
+     [](B& b) {
+         engine::Settings::get().setInt("unlockRoomNum", 12);
+         GameHallLayer& h = b.hall();
+         for (int i = 0; i < 11; ++i) {
+             h.carousel()->moveToLeft();
+             B::seconds(0.5f);
+         }
+     }},
+    // The hall opens on room 3, the highest unlocked; the cannon is at level 2.
+    {"carousel cannon too weak", [](B& b) { b.hall().carousel()->enterFishManage(); }, 0.5f},
+    {"free gold chests", [](B& b) { bottom(b, 1); }},
+    {"free gold review",
+     [](B& b) {
+         bottom(b, 1);
+         B::find<FreeGold>()->select(FreeGold::kReview);
+     }},
+    {"free gold vip chest below vip 4",
+     [](B& b) {
+         bottom(b, 1);
+         B::find<FreeGold>()->lingqu(0);
+     }},
+    {"free gold follow",
+     [](B& b) {
+         bottom(b, 1);
+         B::find<FreeGold>()->select(FreeGold::kFollow);
+     }},
+    {"skills", [](B& b) { bottom(b, 2); }},
+    {"cannon unlock", [](B& b) { bottom(b, 3); }},
+    {"cannon unlock no diamonds",
+     [](B& b) {
+         StaticFunc::setFileData("nengLiang.txt", 0);
+         b.open(b.hall(), UnLockLayer::create(1)).unlock(2);
+     }},
+    {"shop", [](B& b) { bottom(b, 4); }},
+    {"boss challenge", [](B& b) { bottom(b, 5); }},
+    {"vip pack", [](B& b) { bottom(b, 6); }},
+    {"vip", [](B& b) { b.open(b.hall(), VIP::create()); }},
+    {"vip level 10",
+     [](B& b) {
+         VIP& v = b.open(b.hall(), VIP::create());
+         for (int i = 0; i < 9; ++i) v.showNext();
+     }},
+    {"skills level 10",
+     [](B& b) {
+         JiNeng& j = b.open(b.hall(), JiNeng::create());
+         for (int i = 0; i < 9; ++i) j.showNext();
+     }},
+    {"redeem", [](B& b) { b.hall().rightDuihuanFunc(); }},
+    {"redeem long code",
+     [](B& b) {
+         b.hall().rightDuihuanFunc();
+         B::find<RightDHM>()->editBox()->setText("SPRING-FESTIVAL-2026-REEF-BONUS-CODE-0123456789");
+     }},
+    {"announcement", announcement},
+    {"about", [](B& b) { b.hall().rightAboutFunc(); }},
+    {"login reward day 1", [](B& b) { b.open(b.hall(), LoginReward::create(1)); }},
+    {"login reward on entering the hall",
+     [](B& b) {
+         engine::Settings::get().setInt("prevTime", 0);
+         b.hall();
+     }},
+    {"login reward day 7", [](B& b) { b.open(b.hall(), LoginReward::create(7)); }},
+    {"fruit table", [](B& b) { fruit(b); }},
+    {"fruit table shop", [](B& b) { b.open(fruit(b), Shop::create(3)); }},
+    {"fruit notice low coins", [](B& b) { fruit(b).selectBet(0); }},
+    {"fruit notice no bet",
+     [](B& b) {
+         StaticFunc::setFileData("gameMoney.txt", 100000);
+         fruit(b).startBet1();
+     }},
+    {"fishing", [](B& b) { b.fishing(); }, 2.0f},
+    {"fishing room 12", [](B& b) { b.fishing(11); }, 2.0f},
+    {"fishing side menu", [](B& b) { b.fishing().rightSetFunc(); }, 1.5f},
+    {"fishing boss", [](B& b) { b.fishing().beginBossMusic(); }, 0.5f},
+    {"fishing tide", [](B& b) { b.fishing().yuzhenLai(); }, 0.5f},
+    {"fishing boss mission notice", [](B& b) { b.fishing().scene_bossmission(); }},
+    {"fishing rapid fire vip notice", [](B& b) { b.fishing().skills()->jineng_call_2(); }},
+    {"fishing sky fire vip notice", [](B& b) { b.fishing().skills()->jineng_call_3(); }},
+    {"fishing skill no diamonds",
+     [](B& b) {
+         StaticFunc::setFileData("nengLiang.txt", 0);
+         b.fishing().skills()->jineng_call_1();
+     }},
+    {"fishing shop", [](B& b) { b.open(b.fishing(), Shop::create(2)); }},
+    {"fishing vip pack", [](B& b) { b.open(b.fishing(), Shop::create(5)); }},
+    {"fishing unlock", [](B& b) { b.open(b.fishing(), UnLockLayer::create(2)); }},
+    {"fishing slot", [](B& b) { b.fishing().scene_laba(); }},
+    {"fishing redeem", [](B& b) { b.fishing().rightDuihuanFunc(); }},
+    {"fishing about", [](B& b) { b.fishing().rightAboutFunc(); }},
+    {"fishing vip", [](B& b) { b.open(b.fishing(), VIP::create()); }},
+};
+
+// Every notice popup's text, plain or with a button row.
+const struct {
+    const char* key;
+    int kind;
+} kNotices[] = {
+    {"room_tishi_0", 1},   {"unlock_tishi2", 1},   {"gamehall_zuanshi_low", 3},
+    {"jiesuo_dide", 1},    {"jiesuo_tishi1", 1},   {"boss_tishi_1", 1},
+    {"denglu_success", 1}, {"mf_tishi_0", 1},      {"mf_tishi_1", 1},
+    {"mf_tishi_2", 3},     {"mf_tishi_3", 1},      {"jiuji_tishi_0", 1},
+    {"jiuji_tishi_3", 1},  {"duihuan_success", 1}, {"duihuan_tishi", 1},
+    {"duihuan_tishi0", 1}, {"duihuan_tishi1", 1},  {"shop_fail", 1},
+    {"shop_success", 1},   {"shop_success1", 1},   {"sgj_tishi_0", 1},
+    {"sgj_tishi_3", 1},    {"boss_tishi_0", 2},    {"daodan_t", 3},
+    {"tianhuo_t", 3},      {"zhadan_t", 3},
+};
+
+class LayoutTest : public LayoutBench, public ::testing::WithParamInterface<WindowShape> {};
+
+TEST_P(LayoutTest, EveryScreenFitsAndReads) {
+    start(GetParam());
+    std::vector<std::string> found;
+    const auto add = [&found](std::vector<std::string> more) {
+        found.insert(found.end(), more.begin(), more.end());
+    };
+    for (const Screen& s : kScreens) add(look(s));
+    for (const auto& n : kNotices) {
+        const std::string name = std::string("notice ") + n.key;
+        add(look({name.c_str(), [&n](B& b) { b.notice(b.hall(), n.key, n.kind); }, 0.5f}));
+    }
+    if (const char* dir = std::getenv("LAYOUT_SHOT_DIR")) writeContactSheet(dir);
+    std::string all;
+    for (const auto& f : found) all += f + "\n";
+    EXPECT_TRUE(found.empty()) << found.size() << " layout faults:\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(kWindowShapes),
+                         [](const auto& shape) {
+                             std::string n = shape.param.name;
+                             return "w" + n.replace(n.find(':'), 1, "x");
+                         });
+
+}  // namespace
+}  // namespace reef::test
