@@ -125,8 +125,8 @@ TEST_F(HostileClients, BurstsOfGuessesAreThrottled) {
     }
     for (auto& g : guessers) g.join();
     EXPECT_EQ(credited, 0);
-    EXPECT_LE(refused, 10) << "more wrong guesses answered than the window allows";
-    EXPECT_GE(throttled, 190);
+    EXPECT_LE(refused, 30) << "more wrong guesses answered than one address is allowed";
+    EXPECT_GE(throttled, 170);
     // While throttled, even the right code is refused: guessing gains nothing.
     auto c = client(s);
     auto r = c.Post("/google/v1/gift.php", "code=SECRET-9", "application/x-www-form-urlencoded");
@@ -167,7 +167,7 @@ TEST_F(HostileClients, MalformedRawRequestsLeaveTheServerServing) {
 // A backup whose connection broke is sent again, as the game does with its next backup. Every
 // backup then lands, once: none lost, none stored without its answer.
 TEST_F(HostileClients, ConcurrentBackupsAreAllKept) {
-    ServerProcess s(db());
+    ServerProcess s(db(), {"--backups-per-address", "100000"});
     ASSERT_GT(s.port(), 0);
     constexpr int kClients = 32, kEach = 25;
     std::atomic<int> ok{0}, broken{0};
