@@ -97,10 +97,11 @@ HttpResponse GameRoutes::backup(const HttpRequest& r) {
         return {400, "bad backup"};
     const long long now = now_();
     const Allowances& a = allowances_;
-    if (store_.countEvent("backup-address:" + r.remoteAddr, a.window, now) > a.backupsPerAddress ||
-        store_.countEvent("backup-user:" + user, a.window, now) > a.backupsPerUser)
+    if (!store_.addBackupWithin(user, r.body, now,
+                                {{"backup-address:" + r.remoteAddr, a.backupsPerAddress},
+                                 {"backup-user:" + user, a.backupsPerUser}},
+                                a.window))
         return {429, "slow down"};
-    store_.addBackup(user, r.body, now);
     std::printf("backup from user %s\n", digest(user).c_str());
     return {200, "ok"};
 }
