@@ -225,6 +225,13 @@ void HttpServer::onReadable(Connection& c, double now) {
     if (c.in.empty()) c.deadline = now + limits_.requestSeconds;
     c.in.append(buf, static_cast<std::size_t>(n));
     tryParse(c, now);
+    if (c.state == Connection::State::Reading) {
+        // A client that sends its head and body in two writes with Nagle on waits for our
+        // acknowledgement of the first before sending the second: give it at once, not after
+        // the 40 ms the kernel would otherwise delay it.
+        const int one = 1;
+        ::setsockopt(c.fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+    }
 }
 
 void HttpServer::tryParse(Connection& c, double now) {

@@ -131,13 +131,13 @@ void Store::addBackup(const std::string& userId, const std::string& body, long l
 
 bool Store::addBackupWithin(const std::string& userId, const std::string& body, long long now,
                             const std::vector<Allowance>& allowances, long long window) {
+    // Each count commits on its own: a counter row shared by many clients (an address, say) is
+    // locked for one statement, not for the whole backup.
     auto s = db_->session();
-    return inTransaction(*s, [&] {
-        bool within = true;
-        for (const auto& a : allowances) within = count(*s, a.key, window, now, 1) <= a.limit && within;
-        if (within) s->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
-        return within;
-    });
+    bool within = true;
+    for (const auto& a : allowances) within = count(*s, a.key, window, now, 1) <= a.limit && within;
+    if (within) s->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
+    return within;
 }
 
 std::vector<Backup> Store::backups(const std::string& userId) const {

@@ -71,7 +71,7 @@ public:
     // Backups are appended, never overwritten: the history of a user is every row in order.
     void addBackup(const std::string& userId, const std::string& body, long long now);
     // Counts the backup against each allowance (windows of `window` seconds) and stores it only
-    // when all hold, in one transaction; false when one is spent.
+    // when all hold; false when one is spent.
     bool addBackupWithin(const std::string& userId, const std::string& body, long long now,
                          const std::vector<Allowance>& allowances, long long window);
     std::vector<Backup> backups(const std::string& userId) const;  // empty id: all users

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -65,12 +66,20 @@ public:
         out_ = fdopen(fd, "r");
         char line[256] = {};
         if (out_ && std::fgets(line, sizeof line, out_)) std::sscanf(line, "listening on 127.0.0.1:%d", &port_);
+        // The log goes on being read, or a full pipe would stop the server at its next line.
+        if (out_)
+            drain_ = std::thread([out = out_] {
+                char buf[4096];
+                while (std::fread(buf, 1, sizeof buf, out) > 0) {
+                }
+            });
     }
     ~ServerProcess() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        if (drain_.joinable()) drain_.join();
         if (out_) std::fclose(out_);
     }
     ServerProcess(const ServerProcess&) = delete;
@@ -90,6 +99,7 @@ public:
 private:
     pid_t pid_ = -1;
     FILE* out_ = nullptr;
+    std::thread drain_;
     int port_ = 0;
 };
 
