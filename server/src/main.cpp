@@ -1,6 +1,7 @@
 // reefshot-server: the game's reference server, and the operator's admin command line.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -175,7 +176,10 @@ int serve(Store& store, const Options& o) {
     limits.workers = static_cast<int>(std::max(1LL, o["workers"]));
     limits.requestSeconds = static_cast<double>(o["request-seconds"]);
     limits.idleSeconds = static_cast<double>(o["idle-seconds"]);
-    limits.maxConnections = static_cast<int>(o["max-connections"]);
+    // Kept below the descriptor limit, with room for the database and the log: a server out of
+    // descriptors could not even refuse a connection.
+    const long long descriptors = ::getrlimit(RLIMIT_NOFILE, &files) == 0 ? static_cast<long long>(files.rlim_cur) : 1024;
+    limits.maxConnections = static_cast<int>(std::min(o["max-connections"], descriptors - o["db-pool"] - 64));
     limits.maxConnectionsPerAddress = static_cast<int>(o["max-connections-per-address"]);
     Allowances allowances;
     allowances.backupsPerUser = o["backups-per-user"];

@@ -69,7 +69,7 @@ std::string digest(const std::string& secret) {
 }
 
 GameRoutes::GameRoutes(Store& store, ClockFn now, Allowances allowances)
-    : store_(store), now_(std::move(now)), allowances_(allowances) {}
+    : store_(store), now_(std::move(now)), allowances_(allowances), backupCounts_(allowances.window) {}
 
 HttpResponse GameRoutes::operator()(const HttpRequest& r) {
     const bool get = r.method == "GET", post = r.method == "POST";
@@ -97,11 +97,9 @@ HttpResponse GameRoutes::backup(const HttpRequest& r) {
         return {400, "bad backup"};
     const long long now = now_();
     const Allowances& a = allowances_;
-    if (!store_.addBackupWithin(user, r.body, now,
-                                {{"backup-address:" + r.remoteAddr, a.backupsPerAddress},
-                                 {"backup-user:" + user, a.backupsPerUser}},
-                                a.window))
-        return {429, "slow down"};
+    const bool overAddress = backupCounts_.count("address:" + r.remoteAddr, now) > a.backupsPerAddress;
+    if (backupCounts_.count("user:" + user, now) > a.backupsPerUser || overAddress) return {429, "slow down"};
+    store_.addBackup(user, r.body, now);
     std::printf("backup from user %s\n", digest(user).c_str());
     return {200, "ok"};
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "http_server.h"
+#include "window_counter.h"
 
 namespace reefserver {
 
@@ -13,8 +14,8 @@ class Store;
 
 using ClockFn = std::function<long long()>;
 
-// Allowances per window of `window` seconds. Counts live in the store, so every instance on one
-// database shares them.
+// Allowances per window of `window` seconds. Guess counts live in the store, so every instance
+// on one database shares them; backup counts are each instance's own.
 struct Allowances {
     long long window = 60;
     long long wrongGuessesPerUser = 10;
@@ -36,6 +37,7 @@ private:
     Store& store_;
     ClockFn now_;
     Allowances allowances_;
+    WindowCounter backupCounts_;
 };
 
 // Form bodies ("a=1&b=x%26y"): the value of one field, decoded; false when absent.

@@ -129,17 +129,6 @@ void Store::addBackup(const std::string& userId, const std::string& body, long l
     db_->session()->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
 }
 
-bool Store::addBackupWithin(const std::string& userId, const std::string& body, long long now,
-                            const std::vector<Allowance>& allowances, long long window) {
-    // Each count commits on its own: a counter row shared by many clients (an address, say) is
-    // locked for one statement, not for the whole backup.
-    auto s = db_->session();
-    bool within = true;
-    for (const auto& a : allowances) within = count(*s, a.key, window, now, 1) <= a.limit && within;
-    if (within) s->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
-    return within;
-}
-
 std::vector<Backup> Store::backups(const std::string& userId) const {
     auto s = db_->session();
     const SqlRows rows =
@@ -208,11 +197,7 @@ long long Store::redemptions(const std::string& code) const {
 }
 
 long long Store::countEvent(const std::string& key, long long window, long long now, long long delta) {
-    return count(*db_->session(), key, window, now, delta);
-}
-
-long long Store::count(SqlSession& s, const std::string& key, long long window, long long now, long long delta) {
-    return s.run("INSERT INTO hits(name, window_start, n) VALUES(?1, ?2, ?3) ON CONFLICT(name, window_start) "
+    return db_->session()->run("INSERT INTO hits(name, window_start, n) VALUES(?1, ?2, ?3) ON CONFLICT(name, window_start) "
               "DO UPDATE SET n = hits.n + ?3 RETURNING n",
               {key, now - now % window, delta})
         .integer(0, 0);

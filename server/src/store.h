@@ -12,7 +12,6 @@
 namespace reefserver {
 
 class Database;
-class SqlSession;
 
 struct Announcement {
     std::string title;
@@ -28,12 +27,6 @@ struct Backup {
 };
 
 enum class RedeemOutcome { Redeemed, Invalid, Throttled };
-
-// A limit on the events counted under `key` in one window.
-struct Allowance {
-    std::string key;
-    long long limit = 0;
-};
 
 struct RedeemResult {
     RedeemOutcome outcome = RedeemOutcome::Invalid;
@@ -70,10 +63,6 @@ public:
 
     // Backups are appended, never overwritten: the history of a user is every row in order.
     void addBackup(const std::string& userId, const std::string& body, long long now);
-    // Counts the backup against each allowance (windows of `window` seconds) and stores it only
-    // when all hold; false when one is spent.
-    bool addBackupWithin(const std::string& userId, const std::string& body, long long now,
-                         const std::vector<Allowance>& allowances, long long window);
     std::vector<Backup> backups(const std::string& userId) const;  // empty id: all users
     long long backupCount() const;
     // Deletes at most `batch` backups that the rule no longer keeps; the number deleted.
@@ -94,7 +83,6 @@ public:
 
 private:
     void migrate();
-    static long long count(SqlSession& s, const std::string& key, long long window, long long now, long long delta);
     std::unique_ptr<Database> db_;
 };
 
