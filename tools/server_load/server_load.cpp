@@ -89,7 +89,7 @@ Figures drive(const std::vector<int>& ports, int clients, double seconds) {
 
 // Servers with every allowance opened: all load comes from one address.
 std::vector<std::string> serverOptions(int pool) {
-    return {"--db-pool", std::to_string(pool), "--workers", "32", "--max-connections-per-address", "100000",
+    return {"--db-pool", std::to_string(pool), "--workers", "64", "--max-connections-per-address", "100000",
             "--backups-per-user", "1000000000", "--backups-per-address", "1000000000",
             "--wrong-guesses-per-user", "1000000000", "--wrong-guesses-per-address", "1000000000",
             "--wrong-guesses-server-wide", "1000000000"};
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
             std::vector<std::unique_ptr<testsupport::ServerProcess>> servers;
             std::vector<int> ports;
             for (int i = 0; i < setup.instances; ++i) {
-                servers.push_back(std::make_unique<testsupport::ServerProcess>(db, serverOptions(setup.postgres ? 32 : 1)));
+                servers.push_back(std::make_unique<testsupport::ServerProcess>(db, serverOptions(setup.postgres ? 60 : 1)));
                 ports.push_back(servers.back()->port());
             }
             const Figures f = drive(ports, clients, seconds);
