@@ -21,18 +21,19 @@ const char* const kAdminUsage =
     "  list-backups [USERID]            the stored account backups, oldest first\n"
     "  prune                            delete the backups the retention rule no longer keeps\n";
 
-namespace {
-
-int fail(const std::string& message) {
+int refuse(const std::string& message) {
     std::fprintf(stderr, "reefshot-server: %s\n", printable(message).c_str());
     return 2;
 }
 
-bool parseInt(const std::string& s, long long* out) {
+bool parseInteger(const std::string& text, long long* out) {
     char* end = nullptr;
-    *out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+    *out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0';
 }
+
+namespace {
+
 
 bool readTable(const std::string& path, std::string* body) {
     std::ifstream in(path, std::ios::binary);
@@ -47,14 +48,14 @@ bool readTable(const std::string& path, std::string* body) {
 int setTable(Store& store, const std::vector<std::string>& args) {
     const bool force = args.size() == 4 && args[3] == "--force";
     if ((args.size() != 3 && !force) || (args[1] != "gailv" && args[1] != "boss"))
-        return fail("set-table wants gailv|boss FILE [--force]");
+        return refuse("set-table wants gailv|boss FILE [--force]");
     std::string body, error;
-    if (!readTable(args[2], &body)) return fail("cannot read " + args[2]);
+    if (!readTable(args[2], &body)) return refuse("cannot read " + args[2]);
     if (args[1] == "boss") {
-        if (!validBossTable(body, &error)) return fail("refused " + args[2] + ": " + error);
+        if (!validBossTable(body, &error)) return refuse("refused " + args[2] + ": " + error);
     } else {
         const auto table = parseGailv(body, &error);
-        if (!table) return fail("refused " + args[2] + ": " + error);
+        if (!table) return refuse("refused " + args[2] + ": " + error);
         for (int k = 0; k < 3 && !force; ++k)
             if (periodReturn(*table, k) > 1.0) {
                 char why[160];
@@ -62,7 +63,7 @@ int setTable(Store& store, const std::vector<std::string>& args) {
                               "refused %s: period %d returns %.1f%% per coin spent (above 100%%); "
                               "check-table shows why, --force serves it anyway",
                               args[2].c_str(), k + 1, 100 * periodReturn(*table, k));
-                return fail(why);
+                return refuse(why);
             }
     }
     store.setTable(args[1], body);
@@ -72,30 +73,30 @@ int setTable(Store& store, const std::vector<std::string>& args) {
 }  // namespace
 
 int checkTable(const std::vector<std::string>& args) {
-    if (args.size() != 3 || args[1] != "gailv") return fail("check-table wants gailv FILE");
+    if (args.size() != 3 || args[1] != "gailv") return refuse("check-table wants gailv FILE");
     std::string body, error;
-    if (!readTable(args[2], &body)) return fail("cannot read " + args[2]);
+    if (!readTable(args[2], &body)) return refuse("cannot read " + args[2]);
     const auto table = parseGailv(body, &error);
-    if (!table) return fail(args[2] + ": " + error);
+    if (!table) return refuse(args[2] + ": " + error);
     std::fputs(describe(*table).c_str(), stdout);
     return 0;
 }
 
 int runAdmin(Store& store, const std::vector<std::string>& args, const RetentionRule& rule) {
-    if (args.empty()) return fail("admin needs a command\n" + std::string(kAdminUsage));
+    if (args.empty()) return refuse("admin needs a command\n" + std::string(kAdminUsage));
     const std::string& cmd = args[0];
     if (cmd == "set-table") return setTable(store, args);
     if (cmd == "publish" && args.size() == 3) {
         std::string error;
-        if (!store.publish(args[1], args[2], &error)) return fail(error);
+        if (!store.publish(args[1], args[2], &error)) return refuse(error);
         std::printf("published version %lld\n", store.latestAnnouncement()->version);
         return 0;
     }
     long long reward = 0, uses = 0, days = 0;
     if (cmd == "create-code" && args.size() == 5) {
-        if (!parseInt(args[2], &reward) || !parseInt(args[3], &uses) || !parseInt(args[4], &days) || uses < 1 ||
+        if (!parseInteger(args[2], &reward) || !parseInteger(args[3], &uses) || !parseInteger(args[4], &days) || uses < 1 ||
             days < 1 || args[1].empty() || args[1].size() > 80)
-            return fail("create-code wants CODE (1 to 80 characters) REWARD USES>=1 DAYS>=1");
+            return refuse("create-code wants CODE (1 to 80 characters) REWARD USES>=1 DAYS>=1");
         store.createCode(args[1], reward, uses, static_cast<long long>(std::time(nullptr)) + days * 86400);
         return 0;
     }
@@ -111,7 +112,7 @@ int runAdmin(Store& store, const std::vector<std::string>& args, const Retention
         std::printf("pruned %lld backups\n", total);
         return 0;
     }
-    return fail("bad admin command '" + cmd + "'\n" + kAdminUsage);
+    return refuse("bad admin command '" + cmd + "'\n" + kAdminUsage);
 }
 
 }  // namespace reefserver

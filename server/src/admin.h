@@ -12,6 +12,11 @@ struct RetentionRule;
 
 extern const char* const kAdminUsage;
 
+// Prints "reefshot-server: MESSAGE" (made printable) on stderr; returns the refusal status 2.
+int refuse(const std::string& message);
+// A whole decimal integer, or false.
+bool parseInteger(const std::string& text, long long* out);
+
 // The exit status: 0 done, 2 refused (with the reason on stderr).
 int runAdmin(Store& store, const std::vector<std::string>& args, const RetentionRule& rule);
 

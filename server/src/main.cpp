@@ -18,7 +18,6 @@
 
 #include "admin.h"
 #include "http_server.h"
-#include "printable.h"
 #include "routes.h"
 #include "store.h"
 
@@ -52,16 +51,6 @@ void onSignal(int) {
     if (g_server) g_server->stop();
 }
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "reefshot-server: %s\n", printable(message).c_str());
-    return 2;
-}
-
-bool parseInt(const std::string& s, long long* out) {
-    char* end = nullptr;
-    *out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
-}
 
 struct Options {
     std::string db, listen;
@@ -90,7 +79,7 @@ std::string setOption(Options& o, const std::string& name, const std::string& va
     if (name == "db") o.db = value;
     else if (name == "listen") o.listen = value;
     else if (auto it = o.numbers.find(name); it != o.numbers.end()) {
-        if (!parseInt(value, &it->second) || it->second < 0) return "--" + name + " wants a number, got '" + value + "'";
+        if (!parseInteger(value, &it->second) || it->second < 0) return "--" + name + " wants a number, got '" + value + "'";
     } else return "unknown option '--" + name + "'";
     return "";
 }
@@ -160,8 +149,8 @@ private:
 int serve(Store& store, const Options& o) {
     const size_t colon = o.listen.rfind(':');
     long long port = -1;
-    if (colon == std::string::npos || !parseInt(o.listen.substr(colon + 1), &port) || port < 0 || port > 65535)
-        return fail("--listen wants HOST:PORT, got '" + o.listen + "'");
+    if (colon == std::string::npos || !parseInteger(o.listen.substr(colon + 1), &port) || port < 0 || port > 65535)
+        return refuse("--listen wants HOST:PORT, got '" + o.listen + "'");
     std::string host = o.listen.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
 
@@ -191,7 +180,7 @@ int serve(Store& store, const Options& o) {
     HttpServer server(limits, [&routes](const HttpRequest& r) { return routes(r); });
 
     const int bound = server.listen(host, static_cast<int>(port));
-    if (bound < 0) return fail("cannot listen on " + o.listen);
+    if (bound < 0) return refuse("cannot listen on " + o.listen);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // log lines reach a file as they happen
     std::printf("listening on %s:%d\n", host.c_str(), bound);
     std::fflush(stdout);
@@ -222,21 +211,21 @@ int main(int argc, char** argv) {
         if (args[i].rfind("--", 0) == 0 && args[i] != "--force" && i + 1 < args.size()) {
             const std::string name = args[i].substr(2), value = args[++i];
             const std::string error = name == "config" ? readConfig(o, value) : setOption(o, name, value);
-            if (!error.empty()) return fail(error + "\n" + kUsage);
+            if (!error.empty()) return refuse(error + "\n" + kUsage);
         } else if (isAdmin) {
             rest.push_back(args[i]);
         } else {
-            return fail("unknown option '" + args[i] + "'\n" + kUsage);
+            return refuse("unknown option '" + args[i] + "'\n" + kUsage);
         }
     }
     if (isAdmin && !rest.empty() && rest[0] == "check-table") return checkTable(rest);
-    if (o.db.empty()) return fail("--db FILE or --db postgresql://... is required\n" + std::string(kUsage));
-    if (!isAdmin && o.listen.empty()) return fail("--listen HOST:PORT is required\n" + std::string(kUsage));
+    if (o.db.empty()) return refuse("--db FILE or --db postgresql://... is required\n" + std::string(kUsage));
+    if (!isAdmin && o.listen.empty()) return refuse("--listen HOST:PORT is required\n" + std::string(kUsage));
     try {
         Store store(o.db, static_cast<int>(std::max(1LL, isAdmin ? 1 : o["db-pool"])));
         if (isAdmin) return runAdmin(store, rest, o.retention());
         return serve(store, o);
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return refuse(e.what());
     }
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "server/server_process.h"
+#include "server/temp_dir_test.h"
 #include "store.h"
 
 namespace {
@@ -21,15 +22,7 @@ namespace {
 using testsupport::runAdmin;
 using testsupport::ServerProcess;
 
-class HostileClients : public ::testing::Test {
-  protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("reefhostile-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string db() const { return (dir / "s.db").string(); }
-};
+class HostileClients : public testsupport::TempDirTest {};
 
 httplib::Client client(const ServerProcess& s) {
     httplib::Client c("127.0.0.1", s.port());
@@ -55,15 +48,8 @@ std::string formEncode(const std::string& s) {
 // Sends raw bytes on a fresh connection and returns what comes back before the server closes
 // or two seconds pass.
 std::string rawExchange(int port, const std::string& bytes) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return "<no connection>";
-    }
+    const int fd = testsupport::connectLoopback(port);
+    if (fd < 0) return "<no connection>";
     timeval tv{2, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     std::size_t sent = 0;

@@ -8,20 +8,15 @@
 #include "routes.h"
 #include "store.h"
 #include "server/server_process.h"
+#include "server/temp_dir_test.h"
 
 namespace {
 
 using testsupport::runAdmin;
 using testsupport::ServerProcess;
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public testsupport::TempDirTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("reefserver-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string db() const { return (dir / "s.db").string(); }
     std::string file(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name) << text;
         return (dir / name).string();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "server/temp_dir_test.h"
 #include "store.h"
 
 namespace {
@@ -16,15 +17,8 @@ using reefserver::GameRoutes;
 using reefserver::HttpRequest;
 using reefserver::Store;
 
-class RoutesTest : public ::testing::Test {
+class RoutesTest : public testsupport::TempDirTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("reefroutes-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string db() const { return (dir / "s.db").string(); }
-
     static HttpRequest post(const std::string& path, const std::string& body, const std::string& addr) {
         HttpRequest r;
         r.method = "POST";

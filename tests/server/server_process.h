@@ -2,7 +2,10 @@
 // Runs reefshot-server for a test: the admin command line, and a live server on 127.0.0.1 with an
 // ephemeral port that stops when the object goes.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +41,20 @@ inline pid_t spawnServer(const std::vector<std::string>& args, int* stdoutFd) {
         *stdoutFd = pipeFd[0];
     }
     return pid;
+}
+
+// A TCP connection to 127.0.0.1:port, or -1.
+inline int connectLoopback(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // Exit status of one admin call; what it printed goes to `output` when given.

@@ -13,24 +13,12 @@
 #include <thread>
 
 #include "server/server_process.h"
+#include "server/temp_dir_test.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using testsupport::ServerProcess;
-
-int connectTo(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // True when the server has closed the connection (after any answer) within `seconds`.
 bool closedWithin(int fd, double seconds, std::string* got = nullptr) {
@@ -46,15 +34,7 @@ bool closedWithin(int fd, double seconds, std::string* got = nullptr) {
     return false;
 }
 
-class SlowClients : public ::testing::Test {
-protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("reefslow-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string db() const { return (dir / "s.db").string(); }
-};
+class SlowClients : public testsupport::TempDirTest {};
 
 // The worst answer time of `n` normal requests, each on a fresh connection.
 double slowestNormalRequest(const ServerProcess& s, int n) {
@@ -77,7 +57,7 @@ TEST_F(SlowClients, SlowAndIdleConnectionsDoNotDelayOthers) {
     ASSERT_GT(s.port(), 0);
     std::vector<int> idle;
     for (int i = 0; i < 1000; ++i) {
-        const int fd = connectTo(s.port());
+        const int fd = testsupport::connectLoopback(s.port());
         ASSERT_GE(fd, 0) << i;
         idle.push_back(fd);
     }
@@ -87,7 +67,7 @@ TEST_F(SlowClients, SlowAndIdleConnectionsDoNotDelayOthers) {
     std::vector<std::thread> slow;
     for (int i = 0; i < 14; ++i)
         slow.emplace_back([&] {
-            const int fd = connectTo(s.port());
+            const int fd = testsupport::connectLoopback(s.port());
             const std::string start = "POST /google/v1/gift.php HTTP/1.1\r\nHost: x\r\n";
             ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
             const auto began = Clock::now();
@@ -119,7 +99,7 @@ TEST_F(SlowClients, OneAddressGetsItsCapOfConnections) {
     ServerProcess s(db(), {"--max-connections-per-address", "8", "--idle-seconds", "30"});
     ASSERT_GT(s.port(), 0);
     std::vector<int> held;
-    for (int i = 0; i < 8; ++i) held.push_back(connectTo(s.port()));
+    for (int i = 0; i < 8; ++i) held.push_back(testsupport::connectLoopback(s.port()));
     // Held connections are still served: a request on one of them answers.
     const std::string get = "GET /time.php HTTP/1.1\r\nHost: x\r\n\r\n";
     ::send(held[0], get.data(), get.size(), MSG_NOSIGNAL);
@@ -127,7 +107,7 @@ TEST_F(SlowClients, OneAddressGetsItsCapOfConnections) {
     closedWithin(held[0], 0.5, &answer);
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
     // The ninth is refused at once.
-    const int ninth = connectTo(s.port());
+    const int ninth = testsupport::connectLoopback(s.port());
     std::string refusal;
     EXPECT_TRUE(closedWithin(ninth, 1.0, &refusal));
     EXPECT_EQ(refusal.rfind("HTTP/1.1 503", 0), 0u) << refusal;
