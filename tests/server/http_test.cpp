@@ -121,6 +121,31 @@ TEST(FormField, DecodesFieldsAndFindsOnlyWholeNames) {
     EXPECT_EQ(v, "%zz%4");
 }
 
+TEST_F(ServerTest, RetentionRunsByHandAndWhileServing) {
+    const long long now = std::time(nullptr), day = 86400;
+    {
+        reefserver::Store store(db());
+        for (int k = 0; k < 5; ++k) store.addBackup("old", "userid=old&k=" + std::to_string(k), now - 200 * day + k);
+        for (int k = 0; k < 3; ++k) store.addBackup("mid", "userid=mid&k=" + std::to_string(k), now - 30 * day + k);
+    }
+    std::string out;
+    ASSERT_EQ(runAdmin(db(), {"prune"}, &out), 0);
+    EXPECT_EQ(out, "pruned 6 backups\n");  // each keeps one: the latest, and the day's last
+    EXPECT_EQ(reefserver::Store(db()).backups("old").back().body, "userid=old&k=4");
+    {
+        reefserver::Store store(db());
+        for (int k = 0; k < 4; ++k) store.addBackup("mid", "userid=mid&again=" + std::to_string(k), now - 20 * day + k);
+    }
+    ServerProcess s(db(), {"--prune-seconds", "1"});
+    ASSERT_GT(s.port(), 0);
+    auto c = client(s);
+    for (int i = 0; i < 40 && reefserver::Store(db()).backupCount() > 3; ++i) {
+        EXPECT_EQ(c.Get("/time.php")->status, 200);  // serving meanwhile
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(reefserver::Store(db()).backupCount(), 3);
+}
+
 TEST(AdminCli, RejectsBadCommandsWithStatus2) {
     const auto db = (std::filesystem::temp_directory_path() / ("reefadmin-" + std::to_string(::getpid()) + ".db")).string();
     EXPECT_EQ(runAdmin(db, {"create-code", "X", "5", "0", "1"}), 2);
