@@ -2,9 +2,10 @@
 // game's request mix, and reports requests per second and latency, for SQLite with one instance
 // and PostgreSQL with one and with four, all in one run.
 //
-// Each client keeps its connection open and, without pause, plays sessions: at start the
-// probability table, the time and the announcement; then room exits, each a backup, with a wrong
-// redeem guess now and then.
+// Each client keeps its connection open and plays sessions: at start the probability table, the
+// time and the announcement; then room exits, each a backup, with a wrong redeem guess now and
+// then. Clients send without pause (the most the server can take), and then 1,000 clients wait
+// a second after each answer (still far more often than a player's game sends).
 #include <httplib.h>
 
 #include <algorithm>
@@ -37,17 +38,20 @@ struct ClientResult {
     long long failures = 0;
 };
 
-void runClient(int id, const std::vector<int>& ports, Clock::time_point end, ClientResult* out) {
+void runClient(int id, const std::vector<int>& ports, Clock::time_point end, int pauseMs, ClientResult* out) {
     httplib::Client c("127.0.0.1", ports[static_cast<std::size_t>(id) % ports.size()]);
     c.set_keep_alive(true);
     c.set_connection_timeout(10, 0);
     c.set_read_timeout(10, 0);
     const std::string user = "load" + std::to_string(id);
+    // Paced clients start spread over one pause, as players do, not all in the same instant.
+    if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(id * 7919 % pauseMs));
     auto timed = [&](auto&& send) {
         const auto start = Clock::now();
         auto r = send();
         out->latenciesMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
         if (!r || r->status != 200) ++out->failures;
+        if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     };
     for (long long round = 0; Clock::now() < end; ++round) {
         if (round % 20 == 0) {
@@ -64,12 +68,12 @@ void runClient(int id, const std::vector<int>& ports, Clock::time_point end, Cli
     }
 }
 
-Figures drive(const std::vector<int>& ports, int clients, double seconds) {
+Figures drive(const std::vector<int>& ports, int clients, double seconds, int pauseMs) {
     std::vector<ClientResult> results(static_cast<std::size_t>(clients));
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<std::thread> threads;
-    for (int i = 0; i < clients; ++i) threads.emplace_back(runClient, i, std::cref(ports), end, &results[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < clients; ++i) threads.emplace_back(runClient, i, std::cref(ports), end, pauseMs, &results[static_cast<std::size_t>(i)]);
     for (auto& t : threads) t.join();
     Figures f;
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -106,7 +110,11 @@ void prepare(const std::string& db, const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-    std::vector<int> clientCounts{1, 100, 1000};
+    struct Load {
+        int clients;
+        int pauseMs;
+    };
+    const std::vector<Load> loads{{1, 0}, {100, 0}, {1000, 0}, {1000, 1000}};
     const auto dir = std::filesystem::temp_directory_path() / ("reefload-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     testsupport::PostgresInstance pg;
@@ -119,16 +127,19 @@ int main(int argc, char** argv) {
         bool postgres;
         int instances;
     };
-    std::printf("%u cores; %.0f s per figure; every client keeps its connection and sends without pause\n",
-                std::thread::hardware_concurrency(), seconds);
-    std::printf("%-22s %8s %10s %9s %9s %9s\n", "store", "clients", "req/s", "p50 ms", "p99 ms", "failed");
+    std::printf("%u cores; %.1f s per figure; every client keeps its connection\n", std::thread::hardware_concurrency(),
+                seconds);
+    std::printf("%-24s %8s %9s %10s %9s %9s %7s\n", "store", "clients", "pause ms", "req/s", "p50 ms", "p99 ms",
+                "failed");
     bool anyFailed = false;
+    int figure = 0;
     for (const Setup& setup : {Setup{"SQLite, 1 instance", false, 1}, Setup{"PostgreSQL, 1 instance", true, 1},
                                Setup{"PostgreSQL, 4 instances", true, 4}}) {
-        for (const int clients : clientCounts) {
+        for (const auto& [clients, pauseMs] : loads) {
+            ++figure;
             // A fresh store for each figure, so earlier rows do not weigh on later ones.
             const std::string db = setup.postgres ? pg.freshDatabase()
-                                                  : (dir / ("s" + std::to_string(clients) + ".db")).string();
+                                                  : (dir / (std::to_string(figure) + ".db")).string();
             prepare(db, dir);
             std::vector<std::unique_ptr<testsupport::ServerProcess>> servers;
             std::vector<int> ports;
@@ -136,10 +147,10 @@ int main(int argc, char** argv) {
                 servers.push_back(std::make_unique<testsupport::ServerProcess>(db, serverOptions(setup.postgres ? 60 : 1)));
                 ports.push_back(servers.back()->port());
             }
-            const Figures f = drive(ports, clients, seconds);
+            const Figures f = drive(ports, clients, seconds, pauseMs);
             anyFailed = anyFailed || f.failures > 0;
-            std::printf("%-22s %8d %10.0f %9.2f %9.2f %9lld\n", setup.name, clients, f.requests / f.seconds, f.p50ms,
-                        f.p99ms, f.failures);
+            std::printf("%-24s %8d %9d %10.0f %9.2f %9.2f %7lld\n", setup.name, clients, pauseMs,
+                        f.requests / f.seconds, f.p50ms, f.p99ms, f.failures);
             std::fflush(stdout);
         }
     }
