@@ -57,6 +57,7 @@ struct HttpServer::Connection {
     std::size_t sent = 0;
     enum class State { Reading, Working, Writing, Draining } state = State::Reading;
     bool closeAfterWrite = false;
+    bool peerGone = false;
     double deadline = 0;
     unsigned events = 0;
 };
@@ -131,8 +132,14 @@ void HttpServer::run() {
             } else if (auto it = connections_.find(fd); it != connections_.end()) {
                 Connection& c = *it->second;
                 if (what & (EPOLLERR | EPOLLHUP)) {
-                    if (c.state != Connection::State::Working) close(fd);
-                    else watch(c, 0);
+                    if (c.state != Connection::State::Working) {
+                        close(fd);
+                    } else {
+                        // Gone while its answer is being made: stop hearing about it, close it
+                        // when the answer is ready.
+                        ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+                        c.peerGone = true;
+                    }
                 } else if (c.state == Connection::State::Draining && (what & EPOLLIN)) {
                     drain(c);
                 } else if (c.state == Connection::State::Reading && (what & EPOLLIN)) {
@@ -321,6 +328,10 @@ void HttpServer::deliver(double now) {
     for (auto& d : finished) {
         auto it = connections_.find(d.fd);
         if (it == connections_.end() || it->second->serial != d.serial) continue;
+        if (it->second->peerGone) {
+            close(d.fd);
+            continue;
+        }
         respond(*it->second, d.response.status, d.response.body, d.keepAlive, now);
     }
 }
