@@ -55,9 +55,11 @@ struct HttpServer::Connection {
     std::string in;
     std::string out;
     std::size_t sent = 0;
-    enum class State { Reading, Working, Writing, Draining } state = State::Reading;
+    // While Working, a worker owns the connection; it stores Reading last when it gives it back.
+    enum class State { Reading, Working, Writing, Draining };
+    std::atomic<State> state = State::Reading;
     bool closeAfterWrite = false;
-    bool peerGone = false;
+    std::atomic<bool> peerGone = false;
     double deadline = 0;
     unsigned events = 0;
 };
@@ -252,10 +254,9 @@ void HttpServer::tryParse(Connection& c, double now) {
     p.request.remoteAddr = c.addr;
     c.state = Connection::State::Working;
     watch(c, 0);
-    const bool keepAlive = p.request.keepAlive;
     {
         std::lock_guard lock(jobsMutex_);
-        jobs_.push_back({Done{c.fd, c.serial, {}, keepAlive}, std::move(p.request)});
+        jobs_.push_back({&c, std::move(p.request)});
     }
     jobsReady_.notify_one();
 }
@@ -328,17 +329,23 @@ void HttpServer::deliver(double now) {
     for (auto& d : finished) {
         auto it = connections_.find(d.fd);
         if (it == connections_.end() || it->second->serial != d.serial) continue;
-        if (it->second->peerGone) {
+        Connection& c = *it->second;
+        if (c.peerGone) {
             close(d.fd);
             continue;
         }
-        respond(*it->second, d.response.status, d.response.body, d.keepAlive, now);
+        c.out = std::move(d.out);
+        c.sent = d.sent;
+        c.closeAfterWrite = !d.keepAlive;
+        c.state = Connection::State::Writing;
+        c.deadline = now + limits_.writeSeconds;
+        onWritable(c, now);
     }
 }
 
 void HttpServer::work() {
     for (;;) {
-        std::pair<Done, HttpRequest> job;
+        Job job;
         {
             std::unique_lock lock(jobsMutex_);
             jobsReady_.wait(lock, [this] { return workersStop_ || !jobs_.empty(); });
@@ -346,18 +353,43 @@ void HttpServer::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
+        HttpResponse response;
         try {
-            job.first.response = handler_(job.second);
+            response = handler_(job.request);
         } catch (const std::exception&) {
-            job.first.response = {500, "error"};
+            response = {500, "error"};
         }
-        {
-            std::lock_guard lock(doneMutex_);
-            done_.push_back(std::move(job.first));
-        }
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
+        finish(job, response);
     }
+}
+
+void HttpServer::finish(Job& job, const HttpResponse& response) {
+    Connection& c = *job.connection;
+    const bool keepAlive = job.request.keepAlive;
+    std::string out = serialize(response.status, response.body, keepAlive);
+    std::size_t sent = 0;
+    while (!c.peerGone && sent < out.size()) {
+        const ssize_t n = ::send(c.fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+    }
+    if (sent == out.size() && keepAlive && c.in.empty() && !c.peerGone) {
+        // All sent and nothing more waiting: back to reading, without a round through the loop.
+        c.deadline = monotonicSeconds() + limits_.idleSeconds;
+        c.events = EPOLLIN;
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = c.fd;
+        ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &ev);
+        c.state = Connection::State::Reading;
+        return;
+    }
+    {
+        std::lock_guard lock(doneMutex_);
+        done_.push_back({c.fd, c.serial, std::move(out), sent, keepAlive});
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
 }
 
 }  // namespace reefserver

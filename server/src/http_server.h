@@ -2,7 +2,8 @@
 // A small HTTP/1.1 server: one thread owns every connection (epoll), a pool of workers runs the
 // handler. Each connection is held to a deadline for its whole request and a wait for the next
 // one, and each client address to a number of connections, so slow or idle clients cannot hold
-// the server. An answer goes out in one write, with no delay on the socket.
+// the server. An answer goes out in one write, with no delay on the socket, sent by the worker
+// that made it; the loop takes over only what cannot go out at once.
 
 #include <atomic>
 #include <condition_variable>
@@ -54,10 +55,16 @@ public:
 
 private:
     struct Connection;
+    struct Job {
+        Connection* connection;  // the worker's alone until it gives it back
+        HttpRequest request;
+    };
+    // An answer the loop has to finish: its bytes, how many a worker already sent.
     struct Done {
         int fd;
         unsigned long long serial;
-        HttpResponse response;
+        std::string out;
+        std::size_t sent;
         bool keepAlive;
     };
 
@@ -72,6 +79,7 @@ private:
     void expire(double now);
     void deliver(double now);
     void work();
+    void finish(Job& job, const HttpResponse& response);
 
     HttpLimits limits_;
     HttpHandler handler_;
@@ -85,7 +93,7 @@ private:
 
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
-    std::deque<std::pair<Done, HttpRequest>> jobs_;
+    std::deque<Job> jobs_;
     bool workersStop_ = false;
     std::mutex doneMutex_;
     std::vector<Done> done_;
