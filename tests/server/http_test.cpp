@@ -8,20 +8,15 @@
 #include "routes.h"
 #include "store.h"
 #include "server/server_process.h"
+#include "server/temp_dir_test.h"
 
 namespace {
 
 using testsupport::runAdmin;
 using testsupport::ServerProcess;
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public testsupport::TempDirTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("reefserver-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string db() const { return (dir / "s.db").string(); }
     std::string file(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
@@ -41,7 +36,9 @@ std::string postForm(httplib::Client& c, const char* path, const std::string& bo
 }
 
 TEST_F(ServerTest, AnswersEveryPathInTheGameFormats) {
-    ASSERT_EQ(runAdmin(db(), {"set-table", "gailv", file("g.txt", "10%20%-\n")}), 0);
+    // The fields it leaves out keep the built-in chances, which return 105 % in period 1.
+    ASSERT_EQ(runAdmin(db(), {"set-table", "gailv", file("g.txt", "10%20%-\n")}), 2);
+    ASSERT_EQ(runAdmin(db(), {"set-table", "gailv", file("g.txt", "10%20%-\n"), "--force"}), 0);
     ASSERT_EQ(runAdmin(db(), {"set-table", "boss", file("b.txt", "0.5%0.6%")}), 0);
     ASSERT_EQ(runAdmin(db(), {"publish", "Hello", "World"}), 0);
     ASSERT_EQ(runAdmin(db(), {"publish", "Bad-title", "x"}), 2);
@@ -122,6 +119,31 @@ TEST(FormField, DecodesFieldsAndFindsOnlyWholeNames) {
     EXPECT_FALSE(reefserver::formField("xcode=1", "code", &v));
     EXPECT_TRUE(reefserver::formField("code=%zz%4", "code", &v));
     EXPECT_EQ(v, "%zz%4");
+}
+
+TEST_F(ServerTest, RetentionRunsByHandAndWhileServing) {
+    const long long now = std::time(nullptr), day = 86400;
+    {
+        reefserver::Store store(db());
+        for (int k = 0; k < 5; ++k) store.addBackup("old", "userid=old&k=" + std::to_string(k), now - 200 * day + k);
+        for (int k = 0; k < 3; ++k) store.addBackup("mid", "userid=mid&k=" + std::to_string(k), now - 30 * day + k);
+    }
+    std::string out;
+    ASSERT_EQ(runAdmin(db(), {"prune"}, &out), 0);
+    EXPECT_EQ(out, "pruned 6 backups\n");  // each keeps one: the latest, and the day's last
+    EXPECT_EQ(reefserver::Store(db()).backups("old").back().body, "userid=old&k=4");
+    {
+        reefserver::Store store(db());
+        for (int k = 0; k < 4; ++k) store.addBackup("mid", "userid=mid&again=" + std::to_string(k), now - 20 * day + k);
+    }
+    ServerProcess s(db(), {"--prune-seconds", "1"});
+    ASSERT_GT(s.port(), 0);
+    auto c = client(s);
+    for (int i = 0; i < 40 && reefserver::Store(db()).backupCount() > 3; ++i) {
+        EXPECT_EQ(c.Get("/time.php")->status, 200);  // serving meanwhile
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(reefserver::Store(db()).backupCount(), 3);
 }
 
 TEST(AdminCli, RejectsBadCommandsWithStatus2) {

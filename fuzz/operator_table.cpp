@@ -1,0 +1,25 @@
+// An operator's table file: refused with a reason or read into chances within 0 to 100, and any
+// text shown to the operator carries no control byte.
+#include "fuzz_check.h"
+#include "printable.h"
+#include "table_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    const std::string text(fuzz::text(data, size));
+    std::string error;
+    if (const auto t = reefserver::parseGailv(text, &error)) {
+        for (int k = 0; k < 3; ++k) {
+            const double best = reefserver::periodReturn(*t, k);
+            FUZZ_CHECK(best >= 0 && best <= 300);
+        }
+        for (int g = 0; g < 4; ++g) FUZZ_CHECK(reefserver::roomReturn(*t, g) <= 300);
+    } else {
+        FUZZ_CHECK(!error.empty());
+    }
+    reefserver::validBossTable(text, nullptr);
+    for (const char c : reefserver::printable(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        FUZZ_CHECK(byte >= 0x20 && byte != 0x7f);
+    }
+    return 0;
+}
