@@ -74,7 +74,7 @@ std::string digest(const std::string& secret) {
     return std::string(buf, 8);
 }
 
-void installRoutes(httplib::Server& server, Store& store, ClockFn now) {
+void installRoutes(httplib::Server& server, Store& store, ClockFn now, RedeemObserver onRedeem) {
     auto servedTable = [&store](const char* name) {
         return [&store, name](const httplib::Request&, httplib::Response& res) {
             if (auto body = store.table(name)) answer(res, 200, *body);
@@ -108,7 +108,7 @@ void installRoutes(httplib::Server& server, Store& store, ClockFn now) {
                     answer(res, 200, "ok");
                 });
 
-    server.Post("/google/v1/gift.php", [&store, now](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/google/v1/gift.php", [&store, now, onRedeem](const httplib::Request& req, httplib::Response& res) {
         std::string code;
         if (!formField(req.body, "code", &code) || code.size() > kMaxCode) {
             answer(res, 400, "error");
@@ -120,6 +120,10 @@ void installRoutes(httplib::Server& server, Store& store, ClockFn now) {
             case RedeemOutcome::Invalid: answer(res, 200, "error"); break;
             case RedeemOutcome::Throttled: answer(res, 429, "error"); break;
         }
+        if (onRedeem)
+            onRedeem(r.outcome == RedeemOutcome::Reserved  ? RedeemSeen::Paid
+                     : r.outcome == RedeemOutcome::Invalid ? RedeemSeen::Refused
+                                                           : RedeemSeen::Throttled);
         std::printf("gift code %s from %s: %s\n", digest(code).c_str(), req.remote_addr.c_str(),
                     r.outcome == RedeemOutcome::Reserved ? "reserved" : "refused");
     });

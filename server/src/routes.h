@@ -15,7 +15,11 @@ class Store;
 
 using ClockFn = std::function<long long()>;
 
-void installRoutes(httplib::Server& server, Store& store, ClockFn now);
+// What each redeem attempt came to, for the operator's figures: paid, refused or throttled.
+enum class RedeemSeen { Paid, Refused, Throttled };
+using RedeemObserver = std::function<void(RedeemSeen)>;
+
+void installRoutes(httplib::Server& server, Store& store, ClockFn now, RedeemObserver onRedeem = {});
 
 // Form bodies ("a=1&b=x%26y"): the value of one field, decoded; false when absent.
 bool formField(const std::string& body, const std::string& name, std::string* value);
