@@ -1,39 +1,57 @@
 // reefshot-server: the game's reference server, and the operator's admin command line.
-#include <httplib.h>
+#include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iostream>
-#include <sstream>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
+#include "admin.h"
 #include "console/console_routes.h"
-#include "console/password.h"
 #include "console/sessions.h"
-#include "console/sqlite_console_store.h"
+#include "http_server.h"
+#include "printable.h"
 #include "routes.h"
 #include "store.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: reefshot-server --db FILE --listen HOST:PORT [--admin-listen HOST:PORT]\n"
-    "       reefshot-server admin --db FILE COMMAND ...\n"
-    "commands:\n"
-    "  set-table gailv|boss FILE       serve FILE's text as the probability or boss table\n"
-    "  publish TITLE CONTENT           publish an announcement with the next version\n"
-    "  create-code CODE REWARD USES DAYS  a redeem code worth REWARD, USES times, for DAYS days\n"
-    "  list-backups [USERID]           the stored account backups, oldest first\n"
-    "  set-password NAME               create or change a console operator; the password is read\n"
-    "                                  from the first line of standard input\n"
-    "--admin-listen serves the operator console (127.0.0.1 only unless a host is given).\n";
+using namespace reefserver;
 
-httplib::Server* g_server = nullptr;
+constexpr const char* kUsage =
+    "usage: reefshot-server [--config FILE] --db FILE|postgresql://... --listen HOST:PORT [OPTION VALUE]...\n"
+    "       reefshot-server admin [--config FILE] --db FILE|postgresql://... COMMAND ...\n"
+    "       reefshot-server admin check-table gailv FILE\n"
+    "options (also as 'name value' lines in the --config file):\n"
+    "  --db-pool N                     database connections (PostgreSQL; default 8)\n"
+    "  --workers N                     request threads (default 16)\n"
+    "  --request-seconds N             time for a whole request from its first byte (10)\n"
+    "  --idle-seconds N                wait for a kept-alive connection's next request (5)\n"
+    "  --max-connections N             open connections in all (10000)\n"
+    "  --max-connections-per-address N open connections from one client address (64)\n"
+    "  --backups-per-user N            backups a user id may store a minute (30)\n"
+    "  --backups-per-address N         backups one address may store a minute (600)\n"
+    "  --wrong-guesses-per-user N      wrong redeem codes a user id may try a minute (10)\n"
+    "  --wrong-guesses-per-address N   wrong redeem codes one address may try a minute (30)\n"
+    "  --wrong-guesses-server-wide N   wrong redeem codes of all clients a minute (300)\n"
+    "  --keep-all-days N               backups kept in full for N days (7)\n"
+    "  --daily-days N                  then one a day per player up to N days; later the latest (90)\n"
+    "  --prune-seconds N               retention runs in small batches this often; 0 never (60)\n"
+    "  --admin-listen HOST:PORT        serve the operator console there (off unless given; a\n"
+    "                                  bare :PORT means 127.0.0.1)\n";
+
+HttpServer* g_server = nullptr;
 httplib::Server* g_console = nullptr;
 
 void onSignal(int) {
@@ -42,7 +60,7 @@ void onSignal(int) {
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "reefshot-server: %s\n", message.c_str());
+    std::fprintf(stderr, "reefshot-server: %s\n", printable(message).c_str());
     return 2;
 }
 
@@ -52,120 +70,192 @@ bool parseInt(const std::string& s, long long* out) {
     return !s.empty() && end && *end == '\0';
 }
 
+struct Options {
+    std::string db, listen, adminListen;
+    std::map<std::string, long long> numbers{
+        {"db-pool", 8},
+        {"workers", 16},
+        {"request-seconds", 10},
+        {"idle-seconds", 5},
+        {"max-connections", 10000},
+        {"max-connections-per-address", 64},
+        {"backups-per-user", 30},
+        {"backups-per-address", 600},
+        {"wrong-guesses-per-user", 10},
+        {"wrong-guesses-per-address", 30},
+        {"wrong-guesses-server-wide", 300},
+        {"keep-all-days", 7},
+        {"daily-days", 90},
+        {"prune-seconds", 60},
+    };
+    long long operator[](const std::string& name) const { return numbers.at(name); }
+    RetentionRule retention() const { return {(*this)["keep-all-days"], (*this)["daily-days"]}; }
+};
+
+// One option with its value; an error text, or empty.
+std::string setOption(Options& o, const std::string& name, const std::string& value) {
+    if (name == "db") o.db = value;
+    else if (name == "listen") o.listen = value;
+    else if (name == "admin-listen") o.adminListen = value;
+    else if (auto it = o.numbers.find(name); it != o.numbers.end()) {
+        if (!parseInt(value, &it->second) || it->second < 0) return "--" + name + " wants a number, got '" + value + "'";
+    } else return "unknown option '--" + name + "'";
+    return "";
+}
+
+std::string readConfig(Options& o, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return "cannot read " + path;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        const auto space = line.find_first_of(" \t", start);
+        const auto valueAt = space == std::string::npos ? space : line.find_first_not_of(" \t", space);
+        if (valueAt == std::string::npos) return path + ":" + std::to_string(n) + ": wants 'name value'";
+        auto value = line.substr(valueAt);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+        if (auto error = setOption(o, line.substr(start, space - start), value); !error.empty())
+            return path + ":" + std::to_string(n) + ": " + error;
+    }
+    return "";
+}
+
+// Applies the retention rule a batch at a time while serving, so no request waits long for it.
+class Pruner {
+public:
+    Pruner(Store& store, RetentionRule rule, long long everySeconds) {
+        if (everySeconds <= 0) return;
+        thread_ = std::thread([this, &store, rule, everySeconds] {
+            std::unique_lock lock(mutex_);
+            while (!wake_.wait_for(lock, std::chrono::seconds(everySeconds), [this] { return stop_; })) {
+                lock.unlock();
+                try {
+                    long long n = 0, total = 0;
+                    do {
+                        n = store.prune(rule, static_cast<long long>(std::time(nullptr)), 200);
+                        total += n;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(n > 0 ? 20 : 0));
+                    } while (n > 0 && !stopping());
+                    if (total > 0) std::printf("pruned %lld backups\n", total);
+                } catch (const std::exception& e) {
+                    std::printf("prune failed: %s\n", e.what());
+                }
+                lock.lock();
+            }
+        });
+    }
+    ~Pruner() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    bool stopping() {
+        std::lock_guard lock(mutex_);
+        return stop_;
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 bool splitListen(const std::string& listen, std::string* host, int* port) {
     const size_t colon = listen.rfind(':');
     long long p = -1;
     if (colon == std::string::npos || !parseInt(listen.substr(colon + 1), &p) || p < 0 || p > 65535) return false;
     *host = listen.substr(0, colon);
+    if (host->size() > 2 && host->front() == '[' && host->back() == ']') *host = host->substr(1, host->size() - 2);
     *port = static_cast<int>(p);
     return true;
 }
 
-int bindTo(httplib::Server& server, const std::string& host, int port) {
-    return port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-}
+// The operator console on a listener of its own (never the game's port), on its own thread.
+class ConsoleListener {
+public:
+    // The bound port, or -1.
+    int start(Store& store, const std::string& host, int port) {
+        server_.set_payload_max_length(16 * 1024);
+        server_.set_read_timeout(5, 0);
+        server_.set_write_timeout(5, 0);
+        routes_ = installConsole(server_, store, sessions_, [] { return static_cast<long long>(std::time(nullptr)); });
+        const int bound = port == 0 ? server_.bind_to_any_port(host) : (server_.bind_to_port(host, port) ? port : -1);
+        if (bound >= 0) {
+            g_console = &server_;
+            thread_ = std::thread([this] { server_.listen_after_bind(); });
+        }
+        return bound;
+    }
+    ~ConsoleListener() {
+        if (!thread_.joinable()) return;
+        server_.stop();
+        thread_.join();
+        g_console = nullptr;
+    }
 
-int serve(reefserver::Store& store, const std::string& db, const std::string& listen, const std::string& adminListen) {
-    std::string host, adminHost;
-    int port = -1, adminPort = -1;
-    if (!splitListen(listen, &host, &port)) return fail("--listen wants HOST:PORT, got '" + listen + "'");
-    if (!adminListen.empty() && !splitListen(adminListen, &adminHost, &adminPort))
-        return fail("--admin-listen wants HOST:PORT, got '" + adminListen + "'");
-    if (!adminListen.empty() && adminHost.empty()) adminHost = "127.0.0.1";
+private:
+    httplib::Server server_;
+    Sessions sessions_;
+    std::shared_ptr<void> routes_;
+    std::thread thread_;
+};
 
-    std::unique_ptr<reefserver::SqliteConsoleStore> consoleStore;
-    if (!adminListen.empty()) consoleStore = std::make_unique<reefserver::SqliteConsoleStore>(db);
-    const reefserver::ClockFn clock = [] { return static_cast<long long>(std::time(nullptr)); };
+int serve(Store& store, const Options& o) {
+    std::string host;
+    int port = -1;
+    if (!splitListen(o.listen, &host, &port)) return fail("--listen wants HOST:PORT, got '" + o.listen + "'");
+    std::string adminHost;
+    int adminPort = -1;
+    if (!o.adminListen.empty() && !splitListen(o.adminListen, &adminHost, &adminPort))
+        return fail("--admin-listen wants HOST:PORT, got '" + o.adminListen + "'");
+    if (adminHost.empty()) adminHost = "127.0.0.1";
 
-    httplib::Server server;
-    server.set_payload_max_length(64 * 1024);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(1);  // requests are sparse; a stop need not wait long for idle peers
-    reefserver::RedeemObserver onRedeem;
-    if (consoleStore)
-        onRedeem = [&consoleStore, clock](reefserver::RedeemSeen seen) { consoleStore->noteRedeem(seen, clock()); };
-    reefserver::installRoutes(server, store, clock, onRedeem);
+    // Every connection is a descriptor: take all the system allows.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 
-    const int bound = bindTo(server, host, port);
-    if (bound < 0) return fail("cannot listen on " + listen);
+    HttpLimits limits;
+    limits.workers = static_cast<int>(std::max(1LL, o["workers"]));
+    limits.requestSeconds = static_cast<double>(o["request-seconds"]);
+    limits.idleSeconds = static_cast<double>(o["idle-seconds"]);
+    limits.maxConnections = static_cast<int>(o["max-connections"]);
+    limits.maxConnectionsPerAddress = static_cast<int>(o["max-connections-per-address"]);
+    Allowances allowances;
+    allowances.backupsPerUser = o["backups-per-user"];
+    allowances.backupsPerAddress = o["backups-per-address"];
+    allowances.wrongGuessesPerUser = o["wrong-guesses-per-user"];
+    allowances.wrongGuessesPerAddress = o["wrong-guesses-per-address"];
+    allowances.wrongGuessesServerWide = o["wrong-guesses-server-wide"];
+    GameRoutes routes(store, [] { return static_cast<long long>(std::time(nullptr)); }, allowances);
+    HttpServer server(limits, [&routes](const HttpRequest& r) { return routes(r); });
+
+    const int bound = server.listen(host, port);
+    if (bound < 0) return fail("cannot listen on " + o.listen);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // log lines reach a file as they happen
     std::printf("listening on %s:%d\n", host.c_str(), bound);
-
-    // The console has a listener of its own, never the game's port.
-    httplib::Server console;
-    reefserver::Sessions sessions;
-    std::shared_ptr<void> consoleRoutes;
-    std::thread consoleThread;
-    if (consoleStore) {
-        console.set_payload_max_length(16 * 1024);
-        console.set_read_timeout(5, 0);
-        console.set_write_timeout(5, 0);
-        consoleRoutes = reefserver::installConsole(console, store, *consoleStore, sessions, clock);
-        const int adminBound = bindTo(console, adminHost, adminPort);
-        if (adminBound < 0) return fail("cannot listen on " + adminListen);
+    ConsoleListener console;
+    if (!o.adminListen.empty()) {
+        const int adminBound = console.start(store, adminHost, adminPort);
+        if (adminBound < 0) return fail("cannot listen on " + o.adminListen);
         std::printf("console on %s:%d\n", adminHost.c_str(), adminBound);
-        consoleThread = std::thread([&console] { console.listen_after_bind(); });
     }
     std::fflush(stdout);
 
     g_server = &server;
-    g_console = consoleStore ? &console : nullptr;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    server.listen_after_bind();
-    if (consoleThread.joinable()) {
-        console.stop();
-        consoleThread.join();
-    }
+    std::signal(SIGPIPE, SIG_IGN);
+    Pruner pruner(store, o.retention(), o["prune-seconds"]);
+    server.run();
     return 0;
-}
-
-int setPassword(const std::string& db, const std::string& name) {
-    if (const std::string p = reefserver::operatorNameProblem(name); !p.empty()) return fail(p);
-    std::string password;
-    std::getline(std::cin, password);
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    if (const std::string p = reefserver::passwordProblem(password); !p.empty()) return fail(p);
-    reefserver::SqliteConsoleStore(db).setOperatorHash(name, reefserver::hashPassword(password));
-    std::printf("operator %s can log in to the console\n", name.c_str());
-    return 0;
-}
-
-int admin(reefserver::Store& store, const std::string& db, const std::vector<std::string>& args) {
-    if (args.empty()) return fail("admin needs a command\n" + std::string(kUsage));
-    const std::string& cmd = args[0];
-    if (cmd == "set-password" && args.size() == 2) return setPassword(db, args[1]);
-    if (cmd == "set-table" && args.size() == 3 && (args[1] == "gailv" || args[1] == "boss")) {
-        std::ifstream in(args[2], std::ios::binary);
-        if (!in) return fail("cannot read " + args[2]);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string body = text.str();
-        while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
-        store.setTable(args[1], body);
-        return 0;
-    }
-    if (cmd == "publish" && args.size() == 3) {
-        std::string error;
-        if (!store.publish(args[1], args[2], &error)) return fail(error);
-        std::printf("published version %lld\n", store.latestAnnouncement()->version);
-        return 0;
-    }
-    long long reward = 0, uses = 0, days = 0;
-    if (cmd == "create-code" && args.size() == 5) {
-        if (!parseInt(args[2], &reward) || !parseInt(args[3], &uses) || !parseInt(args[4], &days) || uses < 1 ||
-            days < 1 || args[1].empty() || args[1].size() > 80)
-            return fail("create-code wants CODE (1 to 80 characters) REWARD USES>=1 DAYS>=1");
-        store.createCode(args[1], reward, uses, static_cast<long long>(std::time(nullptr)) + days * 86400);
-        return 0;
-    }
-    if (cmd == "list-backups" && args.size() <= 2) {
-        for (const auto& b : store.backups(args.size() == 2 ? args[1] : ""))
-            std::printf("%lld\t%lld\t%s\t%s\n", b.id, b.receivedAt, b.userId.c_str(), b.body.c_str());
-        return 0;
-    }
-    return fail("bad admin command '" + cmd + "'\n" + kUsage);
 }
 
 }  // namespace
@@ -174,25 +264,31 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool isAdmin = !args.empty() && args[0] == "admin";
     if (isAdmin) args.erase(args.begin());
-    std::string db, listen, adminListen;
+    if (isAdmin && !args.empty() && args[0] == "check-table") return checkTable(args);
+    Options o;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(kUsage, stdout);
+            std::printf("%s%s", kUsage, kAdminUsage);
             return 0;
         }
-        if (args[i] == "--db" && i + 1 < args.size()) db = args[++i];
-        else if (args[i] == "--listen" && i + 1 < args.size() && !isAdmin) listen = args[++i];
-        else if (args[i] == "--admin-listen" && i + 1 < args.size() && !isAdmin) adminListen = args[++i];
-        else if (isAdmin) rest.push_back(args[i]);
-        else return fail("unknown option '" + args[i] + "'\n" + kUsage);
+        if (args[i].rfind("--", 0) == 0 && args[i] != "--force" && i + 1 < args.size()) {
+            const std::string name = args[i].substr(2), value = args[++i];
+            const std::string error = name == "config" ? readConfig(o, value) : setOption(o, name, value);
+            if (!error.empty()) return fail(error + "\n" + kUsage);
+        } else if (isAdmin) {
+            rest.push_back(args[i]);
+        } else {
+            return fail("unknown option '" + args[i] + "'\n" + kUsage);
+        }
     }
-    if (db.empty()) return fail("--db FILE is required\n" + std::string(kUsage));
+    if (isAdmin && !rest.empty() && rest[0] == "check-table") return checkTable(rest);
+    if (o.db.empty()) return fail("--db FILE or --db postgresql://... is required\n" + std::string(kUsage));
+    if (!isAdmin && o.listen.empty()) return fail("--listen HOST:PORT is required\n" + std::string(kUsage));
     try {
-        reefserver::Store store(db);
-        if (isAdmin) return admin(store, db, rest);
-        if (listen.empty()) return fail("--listen HOST:PORT is required\n" + std::string(kUsage));
-        return serve(store, db, listen, adminListen);
+        Store store(o.db, static_cast<int>(std::max(1LL, isAdmin ? 1 : o["db-pool"])));
+        if (isAdmin) return runAdmin(store, rest, o.retention());
+        return serve(store, o);
     } catch (const std::exception& e) {
         return fail(e.what());
     }

@@ -1,9 +1,9 @@
 #include "routes.h"
 
-#include <httplib.h>
-
 #include <cstdio>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "store.h"
 
@@ -25,8 +25,7 @@ std::string decode(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '+') {
             out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() &&
-                   hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
             i += 2;
         } else {
@@ -34,11 +33,6 @@ std::string decode(std::string_view s) {
         }
     }
     return out;
-}
-
-void answer(httplib::Response& res, int status, const std::string& body) {
-    res.status = status;
-    res.set_content(body, "text/plain");
 }
 
 }  // namespace
@@ -74,73 +68,78 @@ std::string digest(const std::string& secret) {
     return std::string(buf, 8);
 }
 
-void installRoutes(httplib::Server& server, Store& store, ClockFn now, RedeemObserver onRedeem) {
-    auto servedTable = [&store](const char* name) {
-        return [&store, name](const httplib::Request&, httplib::Response& res) {
-            if (auto body = store.table(name)) answer(res, 200, *body);
-            else answer(res, 404, "");
-        };
+GameRoutes::GameRoutes(Store& store, ClockFn now, Allowances allowances)
+    : store_(store), now_(std::move(now)), allowances_(allowances) {}
+
+HttpResponse GameRoutes::operator()(const HttpRequest& r) {
+    const bool get = r.method == "GET", post = r.method == "POST";
+    auto servedTable = [&](const char* name) -> HttpResponse {
+        if (auto body = store_.table(name)) return {200, *body};
+        return {404, ""};
     };
-    server.Get("/wopa/jidi/v1.0.0/gailv.php", servedTable("gailv"));
-    server.Get("/wopa/jidi/v1.0.0/boss_para.php", servedTable("boss"));
+    if (r.path == "/wopa/jidi/v1.0.0/gailv.php" && get) return servedTable("gailv");
+    if (r.path == "/wopa/jidi/v1.0.0/boss_para.php" && get) return servedTable("boss");
+    if (r.path == "/time.php" && get) return {200, std::to_string(now_())};
+    if (r.path == "/wopa/jidi/v1.0.0/gonggao.php" && get) {
+        if (auto a = store_.latestAnnouncement())
+            return {200, a->title + "-" + a->content + "-" + std::to_string(a->version)};
+        return {404, ""};
+    }
+    if (r.path == "/wopa/jidi/v1.0.0/update_acount.php" && post) return backup(r);
+    if (r.path == "/google/v1/gift.php" && post) return redeem(r);
+    if (r.path == "/google/v1/gift_hand.php" && post) return acknowledge(r);
+    return {404, ""};
+}
 
-    server.Get("/time.php", [now](const httplib::Request&, httplib::Response& res) {
-        answer(res, 200, std::to_string(now()));
-    });
+HttpResponse GameRoutes::backup(const HttpRequest& r) {
+    std::string user, money;
+    if (!formField(r.body, "userid", &user) || user.size() > kMaxUserId || !formField(r.body, "gamemoney", &money))
+        return {400, "bad backup"};
+    const long long now = now_();
+    const Allowances& a = allowances_;
+    if (store_.countEvent("backup-address:" + r.remoteAddr, a.window, now) > a.backupsPerAddress ||
+        store_.countEvent("backup-user:" + user, a.window, now) > a.backupsPerUser)
+        return {429, "slow down"};
+    store_.addBackup(user, r.body, now);
+    std::printf("backup from user %s\n", digest(user).c_str());
+    return {200, "ok"};
+}
 
-    server.Get("/wopa/jidi/v1.0.0/gonggao.php", [&store](const httplib::Request&, httplib::Response& res) {
-        if (auto a = store.latestAnnouncement())
-            answer(res, 200, a->title + "-" + a->content + "-" + std::to_string(a->version));
-        else
-            answer(res, 404, "");
-    });
+HttpResponse GameRoutes::redeem(const HttpRequest& r) {
+    std::string code, user;
+    if (!formField(r.body, "code", &code) || code.size() > kMaxCode) return {400, "error"};
+    // The game sends the code alone; a client that names its player gets its own allowance.
+    const bool named = formField(r.body, "userid", &user) && !user.empty() && user.size() <= kMaxUserId;
+    const long long now = now_();
+    const Allowances& a = allowances_;
+    // Every guess takes its place in the allowances first, in one statement each, so guesses
+    // sent at once cannot all pass one check; a right guess gives its place back.
+    std::vector<std::pair<std::string, long long>> places{{"guess-address:" + r.remoteAddr, a.wrongGuessesPerAddress},
+                                                          {"guess-all", a.wrongGuessesServerWide}};
+    if (named) places.insert(places.begin(), {"guess-user:" + user, a.wrongGuessesPerUser});
+    bool throttled = false;
+    for (const auto& [key, limit] : places) throttled = store_.countEvent(key, a.window, now) > limit || throttled;
+    const RedeemResult result =
+        throttled ? RedeemResult{RedeemOutcome::Throttled, 0} : store_.redeem(code, r.remoteAddr, now);
+    if (result.outcome != RedeemOutcome::Invalid)
+        for (const auto& [key, limit] : places) store_.countEvent(key, a.window, now, -1);
+    store_.noteRedeem(result.outcome, now);
+    std::printf("gift code %s from %s: %s\n", digest(code).c_str(), r.remoteAddr.c_str(),
+                result.outcome == RedeemOutcome::Redeemed    ? "redeemed"
+                : result.outcome == RedeemOutcome::Throttled ? "throttled"
+                                                             : "refused");
+    switch (result.outcome) {
+        case RedeemOutcome::Redeemed: return {200, std::to_string(result.reward)};
+        case RedeemOutcome::Throttled: return {429, "error"};
+        case RedeemOutcome::Invalid: break;
+    }
+    return {200, "error"};
+}
 
-    server.Post("/wopa/jidi/v1.0.0/update_acount.php",
-                [&store, now](const httplib::Request& req, httplib::Response& res) {
-                    std::string user, money;
-                    if (!formField(req.body, "userid", &user) || user.size() > kMaxUserId ||
-                        !formField(req.body, "gamemoney", &money)) {
-                        answer(res, 400, "bad backup");
-                        return;
-                    }
-                    store.addBackup(user, req.body, now());
-                    std::printf("backup from user %s\n", digest(user).c_str());
-                    answer(res, 200, "ok");
-                });
-
-    server.Post("/google/v1/gift.php", [&store, now, onRedeem](const httplib::Request& req, httplib::Response& res) {
-        std::string code;
-        if (!formField(req.body, "code", &code) || code.size() > kMaxCode) {
-            answer(res, 400, "error");
-            return;
-        }
-        const RedeemResult r = store.reserve(code, req.remote_addr, now());
-        switch (r.outcome) {
-            case RedeemOutcome::Reserved: answer(res, 200, std::to_string(r.reward)); break;
-            case RedeemOutcome::Invalid: answer(res, 200, "error"); break;
-            case RedeemOutcome::Throttled: answer(res, 429, "error"); break;
-        }
-        if (onRedeem)
-            onRedeem(r.outcome == RedeemOutcome::Reserved  ? RedeemSeen::Paid
-                     : r.outcome == RedeemOutcome::Invalid ? RedeemSeen::Refused
-                                                           : RedeemSeen::Throttled);
-        std::printf("gift code %s from %s: %s\n", digest(code).c_str(), req.remote_addr.c_str(),
-                    r.outcome == RedeemOutcome::Reserved ? "reserved" : "refused");
-    });
-
-    server.Post("/google/v1/gift_hand.php", [&store, now](const httplib::Request& req, httplib::Response& res) {
-        std::string code;
-        if (!formField(req.body, "code", &code) || code.size() > kMaxCode) {
-            answer(res, 400, "error");
-            return;
-        }
-        const bool done = store.acknowledge(code, req.remote_addr, now());
-        answer(res, 200, done ? "ok" : "error");
-    });
-
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        answer(res, 500, "error");
-    });
+HttpResponse GameRoutes::acknowledge(const HttpRequest& r) {
+    std::string code;
+    if (!formField(r.body, "code", &code) || code.size() > kMaxCode) return {400, "error"};
+    return {200, store_.acknowledge(code, r.remoteAddr, now_()) ? "ok" : "error"};
 }
 
 }  // namespace reefserver

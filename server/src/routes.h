@@ -1,13 +1,11 @@
 #pragma once
-// The game's HTTP paths on a cpp-httplib server, answered from the store in the exact text forms
-// the game parses.
+// The game's HTTP paths, answered from the store in the exact text forms the game parses, with
+// the allowances that keep one client from flooding the store or guessing codes.
 
 #include <functional>
 #include <string>
 
-namespace httplib {
-class Server;
-}
+#include "http_server.h"
 
 namespace reefserver {
 
@@ -15,11 +13,30 @@ class Store;
 
 using ClockFn = std::function<long long()>;
 
-// What each redeem attempt came to, for the operator's figures: paid, refused or throttled.
-enum class RedeemSeen { Paid, Refused, Throttled };
-using RedeemObserver = std::function<void(RedeemSeen)>;
+// Allowances per window of `window` seconds. Counts live in the store, so every instance on one
+// database shares them.
+struct Allowances {
+    long long window = 60;
+    long long wrongGuessesPerUser = 10;
+    long long wrongGuessesPerAddress = 30;  // larger: players share addresses
+    long long wrongGuessesServerWide = 300;  // past it every guess waits for the next window
+    long long backupsPerUser = 30;
+    long long backupsPerAddress = 600;
+};
 
-void installRoutes(httplib::Server& server, Store& store, ClockFn now, RedeemObserver onRedeem = {});
+class GameRoutes {
+public:
+    GameRoutes(Store& store, ClockFn now, Allowances allowances);
+    HttpResponse operator()(const HttpRequest& request);
+
+private:
+    HttpResponse backup(const HttpRequest& request);
+    HttpResponse redeem(const HttpRequest& request);
+    HttpResponse acknowledge(const HttpRequest& request);
+    Store& store_;
+    ClockFn now_;
+    Allowances allowances_;
+};
 
 // Form bodies ("a=1&b=x%26y"): the value of one field, decoded; false when absent.
 bool formField(const std::string& body, const std::string& name, std::string* value);

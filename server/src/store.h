@@ -1,17 +1,17 @@
 #pragma once
-// The server's SQLite store: operator tables, announcements, account backups with their history,
-// and redeem codes with reservations and a per-client guess throttle. Every statement is prepared;
-// no outside text is ever spliced into SQL.
+// The server's store: operator tables, announcements, account backups with their history, redeem
+// codes with their redemptions, and event counters for throttling. It sits on SQLite (a file) or
+// PostgreSQL (a libpq URI); several server processes on one PostgreSQL database share all of it,
+// throttle counts included. The schema carries its version and is migrated forward on open.
 
-#include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
 namespace reefserver {
+
+class Database;
 
 struct Announcement {
     std::string title;
@@ -22,25 +22,60 @@ struct Announcement {
 struct Backup {
     long long id = 0;
     std::string userId;
-    std::string body;       // the form as the game sent it, decoded field by field
+    std::string body;  // the form as the game sent it
     long long receivedAt = 0;
 };
 
-// What a redeem attempt came to.
-enum class RedeemOutcome { Reserved, Invalid, Throttled };
+enum class RedeemOutcome { Redeemed, Invalid, Throttled };
 
 struct RedeemResult {
     RedeemOutcome outcome = RedeemOutcome::Invalid;
-    long long reward = 0;  // the n the game credits, when reserved
+    long long reward = 0;  // the n the game credits, when redeemed
+};
+
+// Which backups are kept: all of the last `keepAllDays`, then the last of each day per player up to
+// `dailyDays`, and beyond that only each player's latest.
+struct RetentionRule {
+    long long keepAllDays = 7;
+    long long dailyDays = 90;
+};
+
+// For the operator console: one day (UTC) of activity.
+struct DayActivity {
+    long long dayStart = 0;  // seconds since 1970 at 00:00 UTC
+    long long players = 0;   // distinct user ids that backed up
+    long long backups = 0;
+    long long redeemed = 0;
+    long long refused = 0;    // wrong, used up or expired codes
+    long long throttled = 0;  // guesses turned away by the allowances
+};
+
+// A player's figures from their latest backup.
+struct Holding {
+    std::string userId;
+    long long coins = 0;
+    long long diamonds = 0;
+    long long at = 0;
+};
+
+struct CodeInfo {
+    std::string code;
+    long long reward = 0;
+    long long usesLeft = 0;
+    long long expiresAt = 0;
 };
 
 class Store {
 public:
-    // Opens (creating if needed) the database in WAL mode. Throws std::runtime_error on failure.
-    explicit Store(const std::string& path);
+    // A SQLite file, or "postgresql://..." with a pool of `poolSize` connections. Throws
+    // std::runtime_error when it cannot be opened or migrated.
+    explicit Store(const std::string& target, int poolSize = 4);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
+
+    static constexpr int schemaVersion = 3;
+    int storedSchemaVersion() const;
 
     // Operator tables: the exact answer texts of the probability and boss requests.
     void setTable(const std::string& name, const std::string& text);
@@ -55,25 +90,37 @@ public:
     void addBackup(const std::string& userId, const std::string& body, long long now);
     std::vector<Backup> backups(const std::string& userId) const;  // empty id: all users
     long long backupCount() const;
+    // Deletes at most `batch` backups that the rule no longer keeps; the number deleted.
+    long long prune(const RetentionRule& rule, long long now, long long batch);
 
-    // Redeem codes. A code is reserved by an attempt and consumed by its acknowledgement; a
-    // reservation that is never acknowledged lapses after `reservationSeconds`.
+    // Redeem codes. A use is spent when the reward is answered, in one statement, so a code pays
+    // at most its uses whatever clients send; the acknowledgement only records the delivery.
     void createCode(const std::string& code, long long reward, long long uses, long long expiresAt);
-    RedeemResult reserve(const std::string& code, const std::string& client, long long now);
+    RedeemResult redeem(const std::string& code, const std::string& client, long long now);
     bool acknowledge(const std::string& code, const std::string& client, long long now);
     long long usesLeft(const std::string& code) const;
+    long long redemptions(const std::string& code) const;  // rewards answered for the code
 
-    static constexpr long long reservationSeconds = 600;
-    static constexpr long long throttleWindow = 60;   // seconds
-    static constexpr long long throttleFailures = 10;  // failed guesses per window and client
+    // Counters of events in fixed windows of `window` seconds: count `delta` (one, or minus one
+    // to take one back) and get the new count, or read the count so far.
+    long long countEvent(const std::string& key, long long window, long long now, long long delta = 1);
+    long long events(const std::string& key, long long window, long long now) const;
+
+    // The operator console. Operator accounts hold a salted password hash, never the password.
+    void setOperatorHash(const std::string& name, const std::string& hash);
+    std::optional<std::string> operatorHash(const std::string& name) const;
+    void noteRedeem(RedeemOutcome outcome, long long at);
+    // `days` days ending with the one holding `now`, oldest first, every day present.
+    std::vector<DayActivity> activity(long long now, int days) const;
+    std::vector<Holding> latestHoldings() const;
+    std::vector<CodeInfo> codes() const;
+    // A retired code pays no more; false when there is no such code.
+    bool retireCode(const std::string& code);
+    std::vector<Announcement> announcements(int limit) const;  // newest first
 
 private:
-    void exec(const char* sql);
-    bool throttled(const std::string& client, long long now);
-    void noteFailure(const std::string& client, long long now);
-
-    mutable std::mutex mutex_;  // one writer at a time; requests arrive on many threads
-    sqlite3* db_ = nullptr;
+    void migrate();
+    std::unique_ptr<Database> db_;
 };
 
 }  // namespace reefserver

@@ -36,7 +36,7 @@ class ServerEndToEnd : public AppTest {
     void SetUp() override {
         AppTest::SetUp();
         std::ofstream(dir_ / "gailv.txt") << "10%20%-";
-        ASSERT_EQ(testsupport::runAdmin(db(), {"set-table", "gailv", (dir_ / "gailv.txt").string()}), 0);
+        ASSERT_EQ(testsupport::runAdmin(db(), {"set-table", "gailv", (dir_ / "gailv.txt").string(), "--force"}), 0);
         ASSERT_EQ(testsupport::runAdmin(db(), {"publish", "Welcome", "Double gold this week"}), 0);
         ASSERT_EQ(testsupport::runAdmin(db(), {"create-code", "REEF5000", "5000", "1", "7"}), 0);
         server = std::make_unique<testsupport::ServerProcess>(db());

@@ -44,7 +44,7 @@ class GameServerTest : public CoreTest {
 TEST_F(GameServerTest, TablesTimeAnnouncementAndBackupTravel) {
     const auto table = dir_ / "gailv.txt";
     std::ofstream(table) << "10%20%-";
-    ASSERT_EQ(testsupport::runAdmin(db(), {"set-table", "gailv", table.string()}), 0);
+    ASSERT_EQ(testsupport::runAdmin(db(), {"set-table", "gailv", table.string(), "--force"}), 0);
     ASSERT_EQ(testsupport::runAdmin(db(), {"publish", "Welcome", "Double gold today"}), 0);
     testsupport::ServerProcess server(db());
     ASSERT_GT(server.port(), 0);

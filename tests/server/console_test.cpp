@@ -1,63 +1,15 @@
-// The console's pieces that a browser run cannot reach quickly: the table rating's refusals, the
-// login throttle and session expiry over time, escaping.
+// The console's pieces that a browser run cannot reach quickly: the login throttle and session
+// expiry over time, escaping.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/html.h"
 #include "console/sessions.h"
-#include "console/table_rating.h"
 
 namespace {
 
 using namespace reefserver;
-
-std::string flatTable(const std::string& chance, const std::string& tail = "25%50%20%50%15%50%10%50%60%0%0%-") {
-    std::string t;
-    for (int i = 0; i < 78; ++i) t += chance + "%";
-    return t + tail;
-}
-
-TEST(TableRating, PaysChanceTimesMultiplierAndWeighsThePeriodsByTheirThresholds) {
-    std::string error;
-    const auto r = rateTable(flatTable("10"), &error);
-    ASSERT_TRUE(r) << error;
-    EXPECT_DOUBLE_EQ(r->perType[0][0], 0.2);            // 10 % of 2 coins
-    EXPECT_DOUBLE_EQ(r->perType[2][24], 15.0);          // 10 % of 150
-    EXPECT_NEAR(r->perType[1][25], 49.95, 1e-9);        // the room boss, 300 to 699
-    ASSERT_EQ(r->rooms.size(), 4u);
-    EXPECT_DOUBLE_EQ(r->rooms[0].periodShare[0], 0.25);  // p < 25
-    EXPECT_DOUBLE_EQ(r->rooms[0].periodShare[1], 0.25);  // 25 <= p < 50
-    EXPECT_DOUBLE_EQ(r->rooms[0].periodShare[2], 0.5);
-    EXPECT_NEAR(r->rooms[2].weighted, r->perPeriod[0], 1e-12);  // every period rates the same here
-}
-
-TEST(TableRating, RefusesEveryMalformedTable) {
-    const std::string cases[] = {
-        "",                                               // nothing
-        flatTable("10").substr(0, flatTable("10").size() - 1),  // no closing '-'
-        flatTable("10", "25%50%20%50%15%50%10%50%60%0%-"),      // a field short
-        flatTable("10") + "x",                            // text after the end
-        flatTable("abc"),                                 // not a number
-        flatTable("101"),                                 // a chance above 100
-        flatTable("-1"),                                  // a negative chance: its "-" ends the answer
-        flatTable("10", "25%50%20%50%15%50%10%50%0%0%0%-"),  // a period of 0 seconds
-        flatTable("1234567890"),                          // a field over 9 characters
-    };
-    for (const std::string& text : cases) {
-        std::string error;
-        EXPECT_FALSE(rateTable(text, &error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
-    }
-    std::string error;
-    EXPECT_FALSE(rateBossTable("0.5%0.6", &error));
-    EXPECT_FALSE(rateBossTable("200%", &error));
-    std::string boss;
-    for (int i = 0; i < 15; ++i) boss += "0.25%";
-    const auto b = rateBossTable(boss, &error);
-    ASSERT_TRUE(b) << error;
-    EXPECT_DOUBLE_EQ(b->ret[14], 0.625);  // 0.25 % of 250 shots
-}
 
 TEST(ConsoleSessions, FailedLoginsLockTheAddressAndTheNameForTheWindowOnly) {
     Sessions s;

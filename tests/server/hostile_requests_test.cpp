@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -125,8 +126,8 @@ TEST_F(HostileClients, BurstsOfGuessesAreThrottled) {
     }
     for (auto& g : guessers) g.join();
     EXPECT_EQ(credited, 0);
-    EXPECT_LE(refused, 10) << "more wrong guesses answered than the window allows";
-    EXPECT_GE(throttled, 190);
+    EXPECT_LE(refused, 30) << "more wrong guesses answered than one address is allowed";
+    EXPECT_GE(throttled, 170);
     // While throttled, even the right code is refused: guessing gains nothing.
     auto c = client(s);
     auto r = c.Post("/google/v1/gift.php", "code=SECRET-9", "application/x-www-form-urlencoded");
@@ -164,10 +165,77 @@ TEST_F(HostileClients, MalformedRawRequestsLeaveTheServerServing) {
               std::string::npos);
 }
 
+TEST_F(HostileClients, RequestsTheGameNeverSendsGetTheirStatus) {
+    ServerProcess s(db());
+    ASSERT_GT(s.port(), 0);
+    const std::string gift = "POST /google/v1/gift.php HTTP/1.1\r\nHost: x\r\n";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        // Two lengths that differ leave the body's end in doubt.
+        {gift + "Content-Length: 6\r\nContent-Length: 40\r\n\r\ncode=x", "HTTP/1.1 400"},
+        {gift + "Content-Length: 6\r\nContent-Length: 6\r\n\r\ncode=x", "HTTP/1.1 200"},
+        {gift + "Content-Length: 6\r\nTransfer-Encoding: chunked\r\n\r\ncode=x", "HTTP/1.1 411"},
+        {gift + "Content-Length: 6x\r\n\r\ncode=x", "HTTP/1.1 400"},
+        {gift + "Content-Length: 2048\r\n\r\n" + std::string(2048, 'a'), "HTTP/1.1 413"},
+        {"POST /wopa/jidi/v1.0.0/update_acount.php HTTP/1.1\r\nContent-Length: 1100\r\n\r\nuserid=u&gamemoney=1&" +
+             std::string(1079, 'x'),
+         "HTTP/1.1 413"},
+        {"GET /time.php HTTP/9.9\r\n\r\n", "HTTP/1.1 505"},
+        {"GET /time.php HTTP/1.1\r\nBad Header: x\r\n\r\n", "HTTP/1.1 400"},
+        {"DELETE /time.php HTTP/1.1\r\n\r\n", "HTTP/1.1 404"},
+    };
+    for (const auto& [request, status] : cases)
+        EXPECT_EQ(rawExchange(s.port(), request).rfind(status, 0), 0u) << request.substr(0, 120);
+    reefserver::Store store(db());
+    EXPECT_EQ(store.backupCount(), 0);
+}
+
+TEST_F(HostileClients, UnacknowledgedRewardIsNotPaidAgain) {
+    ASSERT_EQ(runAdmin(db(), {"create-code", "ONCE", "150000", "1", "7"}), 0);
+    ServerProcess s(db());
+    auto c = client(s);
+    auto first = c.Post("/google/v1/gift.php", "code=ONCE", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->body, "150000");
+    // No acknowledgement, from this client or any other: the code stays spent.
+    for (int i = 0; i < 3; ++i) {
+        auto again = c.Post("/google/v1/gift.php", "code=ONCE", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->body, "error");
+    }
+    reefserver::Store store(db());
+    EXPECT_EQ(store.usesLeft("ONCE"), 0);
+    EXPECT_EQ(store.redemptions("ONCE"), 1);
+}
+
+TEST_F(HostileClients, ListBackupsShowsClientBytesEscapedOneRowEach) {
+    ServerProcess s(db());
+    auto c = client(s);
+    const std::string forged = "evil\n999\t0\tvictim\tuserid=victim&gamemoney=99999999\x1b[2J\x1b]0;owned\x07\xc2\x9b";
+    for (const std::string& user : {forged, std::string("plain")}) {
+        auto r = c.Post("/wopa/jidi/v1.0.0/update_acount.php", "userid=" + formEncode(user) + "&gamemoney=5",
+                        "application/x-www-form-urlencoded");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200);
+    }
+    std::string out;
+    ASSERT_EQ(runAdmin(db(), {"list-backups"}, &out), 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+    for (const char bad : {'\x1b', '\x07', '\r'}) EXPECT_EQ(out.find(bad), std::string::npos) << out;
+    EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos);  // the one-character escape of 8-bit terminals
+    EXPECT_NE(out.find("evil\\x0a999\\x090"), std::string::npos) << out;
+    // Each row still has its four columns.
+    std::size_t start = 0;
+    for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_EQ(std::count(out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(end), '\t'), 3);
+    std::string filtered;
+    ASSERT_EQ(runAdmin(db(), {"list-backups", forged}, &filtered), 0);
+    EXPECT_EQ(std::count(filtered.begin(), filtered.end(), '\n'), 1) << filtered;
+}
+
 // A backup whose connection broke is sent again, as the game does with its next backup. Every
 // backup then lands, once: none lost, none stored without its answer.
 TEST_F(HostileClients, ConcurrentBackupsAreAllKept) {
-    ServerProcess s(db());
+    ServerProcess s(db(), {"--backups-per-address", "100000"});
     ASSERT_GT(s.port(), 0);
     constexpr int kClients = 32, kEach = 25;
     std::atomic<int> ok{0}, broken{0};

@@ -41,7 +41,9 @@ std::string postForm(httplib::Client& c, const char* path, const std::string& bo
 }
 
 TEST_F(ServerTest, AnswersEveryPathInTheGameFormats) {
-    ASSERT_EQ(runAdmin(db(), {"set-table", "gailv", file("g.txt", "10%20%-\n")}), 0);
+    // The fields it leaves out keep the built-in chances, which return 105 % in period 1.
+    ASSERT_EQ(runAdmin(db(), {"set-table", "gailv", file("g.txt", "10%20%-\n")}), 2);
+    ASSERT_EQ(runAdmin(db(), {"set-table", "gailv", file("g.txt", "10%20%-\n"), "--force"}), 0);
     ASSERT_EQ(runAdmin(db(), {"set-table", "boss", file("b.txt", "0.5%0.6%")}), 0);
     ASSERT_EQ(runAdmin(db(), {"publish", "Hello", "World"}), 0);
     ASSERT_EQ(runAdmin(db(), {"publish", "Bad-title", "x"}), 2);

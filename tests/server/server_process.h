@@ -39,10 +39,17 @@ inline pid_t spawnServer(const std::vector<std::string>& args, int* stdoutFd) {
     return pid;
 }
 
-// Exit status of one admin call.
-inline int runAdmin(const std::string& db, std::vector<std::string> args) {
+// Exit status of one admin call; what it printed goes to `output` when given.
+inline int runAdmin(const std::string& db, std::vector<std::string> args, std::string* output = nullptr) {
     args.insert(args.begin(), {"admin", "--db", db});
-    const pid_t pid = spawnServer(args, nullptr);
+    int fd = -1;
+    const pid_t pid = spawnServer(args, output ? &fd : nullptr);
+    if (output) {
+        output->clear();
+        char buf[4096];
+        for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) output->append(buf, static_cast<size_t>(n));
+        close(fd);
+    }
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -50,9 +57,10 @@ inline int runAdmin(const std::string& db, std::vector<std::string> args) {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& db) {
+    explicit ServerProcess(const std::string& db, std::vector<std::string> options = {}) {
         int fd = -1;
-        pid_ = spawnServer({"--db", db, "--listen", "127.0.0.1:0"}, &fd);
+        options.insert(options.begin(), {"--db", db, "--listen", "127.0.0.1:0"});
+        pid_ = spawnServer(options, &fd);
         if (pid_ < 0) return;
         out_ = fdopen(fd, "r");
         char line[256] = {};
@@ -69,6 +77,14 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+    // Ends it at once, as a crash or an out-of-memory kill would.
+    void killHard() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:

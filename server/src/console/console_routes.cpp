@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <map>
 
-#include "console/console_store.h"
 #include "console/html.h"
 #include "console/password.h"
 #include "console/sessions.h"
 #include "console/svg_chart.h"
-#include "console/table_rating.h"
 #include "routes.h"
 #include "store.h"
+#include "table_check.h"
 
 namespace reefserver {
 namespace {
@@ -99,8 +98,8 @@ bool crossSite(const Request& req) {
 
 class Console {
 public:
-    Console(Store& store, ConsoleStore& console, Sessions& sessions, std::function<long long()> now)
-        : store_(store), console_(console), sessions_(sessions), now_(std::move(now)) {}
+    Console(Store& store, Sessions& sessions, std::function<long long()> now)
+        : store_(store), sessions_(sessions), now_(std::move(now)) {}
 
     void install(httplib::Server& server) {
         server.Get("/login", [this](const Request& req, Response& res) { loginPage(req, res, ""); });
@@ -183,7 +182,7 @@ private:
         if (const long long wait = sessions_.loginWait(req.remote_addr, name, now); wait > 0)
             return loginPage(req, res, problem("Too many failed logins. Try again in " + std::to_string(wait) + " s."), 429);
         std::optional<std::string> hash;
-        if (operatorNameProblem(name).empty() && passwordProblem(password).empty()) hash = console_.operatorHash(name);
+        if (operatorNameProblem(name).empty() && passwordProblem(password).empty()) hash = store_.operatorHash(name);
         if (!hash || !passwordMatches(*hash, password)) {
             sessions_.noteFailedLogin(req.remote_addr, name, now);
             std::printf("console: failed login from %s\n", req.remote_addr.c_str());
@@ -198,27 +197,27 @@ private:
     }
 
     void activity(Response& res, const Session& s, const std::string& note) {
-        const auto days = console_.activity(now_(), 30);
+        const auto days = store_.activity(now_(), 30);
         const DayActivity& today = days.back();
         std::vector<svg::Bar> players, backups, redeems;
         for (const DayActivity& d : days) {
             players.push_back({day(d.dayStart), d.players});
             backups.push_back({day(d.dayStart), d.backups});
-            redeems.push_back({day(d.dayStart), d.redeemPaid + d.redeemRefused + d.redeemThrottled});
+            redeems.push_back({day(d.dayStart), d.redeemed + d.refused + d.throttled});
         }
         long long paid = 0, refused = 0, throttled = 0;
         for (const DayActivity& d : days) {
-            paid += d.redeemPaid;
-            refused += d.redeemRefused;
-            throttled += d.redeemThrottled;
+            paid += d.redeemed;
+            refused += d.refused;
+            throttled += d.throttled;
         }
         auto figure = [](const std::string& label, long long v) {
             return "<div class=\"figure\">" + html::escape(label) + "<b>" + html::grouped(v) + "</b></div>";
         };
         show(res, s, "Activity", note,
              "<div class=\"figures\">" + figure("Players today", today.players) + figure("Backups today", today.backups) +
-                 figure("Redeems paid today", today.redeemPaid) +
-                 figure("Redeems refused today", today.redeemRefused + today.redeemThrottled) + "</div>"
+                 figure("Redeems paid today", today.redeemed) +
+                 figure("Redeems refused today", today.refused + today.throttled) + "</div>"
                  "<h2>Players backing up, last 30 days (UTC)</h2>" + svg::barChart(players, "#7fe0ff", 5) +
                  "<h2>Backups, last 30 days</h2>" + svg::barChart(backups, "#ffd45a", 5) +
                  "<h2>Redeem attempts, last 30 days</h2>" + svg::barChart(redeems, "#9be57a", 5) +
@@ -229,7 +228,7 @@ private:
     }
 
     void economy(Response& res, const Session& s) {
-        const auto holdings = console_.latestHoldings();
+        const auto holdings = store_.latestHoldings();
         long long coins = 0, diamonds = 0;
         static constexpr long long kEdges[] = {0, 1000, 10000, 100000, 1000000, 10000000};
         static const char* kLabels[] = {"under 1k", "1k–10k", "10k–100k", "100k–1M", "1M–10M", "10M and more"};
@@ -291,32 +290,40 @@ private:
         show(res, s, "Player", "", body);
     }
 
-    static std::string ratingTable(const TableRating& r) {
+    static std::string hot(double v) { return v > 1.0 ? " class=\"hot\"" : ""; }
+
+    static std::string ratingTable(const GailvTable& t) {
+        static const char* kRooms[] = {"First room", "Second room", "Other rooms", "Boss challenge"};
         std::string out = "<table><tr><th class=\"text\">Fish type</th><th>Period 1</th><th>Period 2</th><th>Period 3</th></tr>";
-        for (int t = 0; t < TableRating::kTypes; ++t) {
-            out += "<tr><td class=\"text\">" + (t < 25 ? std::to_string(t) : std::string("room boss")) + "</td>";
-            for (int k = 0; k < 3; ++k) {
-                const double v = r.perType[static_cast<size_t>(k)][static_cast<size_t>(t)];
-                out += std::string("<td") + (v > 1.0 ? " class=\"hot\"" : "") + ">" + percent(v) + "</td>";
-            }
+        for (int type = 0; type < 26; ++type) {
+            out += "<tr><td class=\"text\">" + (type < 25 ? std::to_string(type) : std::string("room boss")) + "</td>";
+            for (int k = 0; k < 3; ++k) out += "<td" + hot(fishReturn(t, k, type)) + ">" + percent(fishReturn(t, k, type)) + "</td>";
             out += "</tr>";
         }
-        out += "<tr><th class=\"text\">Mean of types 0–24</th>";
-        for (double v : r.perPeriod) out += std::string("<th") + (v > 1.0 ? " class=\"hot\"" : "") + ">" + percent(v) + "</th>";
-        out += "</tr></table><table><tr><th class=\"text\">Room</th><th>Period shares</th><th>Weighted return</th></tr>";
-        for (const auto& room : r.rooms)
-            out += "<tr><td class=\"text\">" + html::escape(room.name) + "</td><td>" + percent(room.periodShare[0]) + " / " +
-                   percent(room.periodShare[1]) + " / " + percent(room.periodShare[2]) + "</td><td>" + percent(room.weighted) + "</td></tr>";
+        out += "<tr><th class=\"text\">Best fish</th>";
+        for (int k = 0; k < 3; ++k) out += "<th" + hot(periodReturn(t, k)) + ">" + percent(periodReturn(t, k)) + "</th>";
+        out += "</tr></table><table><tr><th class=\"text\">Room</th><th>Periods drawn</th><th>Weighted best return</th></tr>";
+        for (int g = 0; g < 4; ++g) {
+            const int a = t.periodThresholds[static_cast<size_t>(2 * g)], b = t.periodThresholds[static_cast<size_t>(2 * g + 1)];
+            out += "<tr><td class=\"text\">" + std::string(kRooms[g]) + "</td><td>" + std::to_string(a) + " / " +
+                   std::to_string(b - a) + " / " + std::to_string(100 - b) + " %</td><td>" + percent(roomReturn(t, g)) + "</td></tr>";
+        }
         return out + "</table>";
     }
 
-    static std::string bossTable(const BossRating& r) {
+    // Chances by cannon level; a boss caught in the boss-challenge room pays 250 shots.
+    static std::string bossTable(const std::string& text, double* highest) {
         std::string out = "<table><tr><th>Cannon level</th><th>Chance</th><th>Return</th></tr>";
-        for (size_t i = 0; i < r.chance.size(); ++i) {
-            char chance[32];
-            std::snprintf(chance, sizeof chance, "%.3f %%", r.chance[i]);
-            out += "<tr><td>" + std::to_string(i + 1) + "</td><td>" + chance + "</td><td" + (r.ret[i] > 1.0 ? " class=\"hot\"" : "") +
-                   ">" + percent(r.ret[i]) + "</td></tr>";
+        size_t at = 0;
+        for (int level = 1; at < text.size(); ++level) {
+            const size_t end = text.find('%', at);
+            const double chance = std::strtod(text.substr(at, end - at).c_str(), nullptr);
+            const double ret = chance / 100.0 * 250.0;
+            *highest = std::max(*highest, ret);
+            char figure[32];
+            std::snprintf(figure, sizeof figure, "%.3f %%", chance);
+            out += "<tr><td>" + std::to_string(level) + "</td><td>" + figure + "</td><td" + hot(ret) + ">" + percent(ret) + "</td></tr>";
+            at = end + 1;
         }
         return out + "</table>";
     }
@@ -333,18 +340,17 @@ private:
         std::string body = "<h2>Upload a new table</h2><p>Its returns are shown before anything is published.</p>" +
                            uploadForm(s, "gailv", draft);
         std::string error;
-        if (auto live = store_.table("gailv")) {
-            if (auto r = rateTable(*live, &error)) body += "<h2>Live capture table</h2>" + ratingTable(*r);
-            else body += "<h2>Live capture table</h2>" + problem("The live table cannot be rated: " + error);
-        } else {
-            body += "<h2>Live capture table</h2><p>None published: the game plays its built-in table.</p>";
-        }
-        if (auto live = store_.table("boss")) {
-            if (auto r = rateBossTable(*live, &error)) body += "<h2>Live boss-challenge table</h2>" + bossTable(*r);
-            else body += "<h2>Live boss-challenge table</h2>" + problem("The live table cannot be rated: " + error);
-        } else {
-            body += "<h2>Live boss-challenge table</h2><p>None published: the game plays its built-in table.</p>";
-        }
+        body += "<h2>Live capture table</h2>";
+        const auto liveGailv = store_.table("gailv");
+        if (!liveGailv) body += "<p>None published: the game plays its built-in table.</p>" + ratingTable(GailvTable::builtIn());
+        else if (auto t = parseGailv(*liveGailv, &error)) body += ratingTable(*t);
+        else body += problem("The live table cannot be rated: " + error);
+        body += "<h2>Live boss-challenge table</h2>";
+        double highest = 0;
+        const auto liveBoss = store_.table("boss");
+        if (!liveBoss) body += "<p>None published: the game plays its built-in table (0.25 % at every level).</p>";
+        else if (validBossTable(*liveBoss, &error)) body += bossTable(*liveBoss, &highest);
+        else body += problem("The live table cannot be rated: " + error);
         show(res, s, "Tables", note, body);
     }
 
@@ -352,16 +358,15 @@ private:
     static std::string rate(const std::string& kind, const std::string& text, double* highest, std::string* markup) {
         std::string error;
         if (text.size() > kMaxTable) return "A table has at most 4096 characters.";
+        if (text.empty()) return "The table is empty.";
         if (kind == "gailv") {
-            auto r = rateTable(text, &error);
-            if (!r) return error;
-            *highest = r->highest;
-            *markup = ratingTable(*r);
+            auto t = parseGailv(text, &error);
+            if (!t) return error;
+            for (int k = 0; k < 3; ++k) *highest = std::max(*highest, periodReturn(*t, k));
+            *markup = ratingTable(*t);
         } else if (kind == "boss") {
-            auto r = rateBossTable(text, &error);
-            if (!r) return error;
-            *highest = *std::max_element(r->ret.begin(), r->ret.end());
-            *markup = bossTable(*r);
+            if (!validBossTable(text, &error)) return error;
+            *markup = bossTable(text, highest);
         } else {
             return "Choose the capture table or the boss-challenge table.";
         }
@@ -401,7 +406,7 @@ private:
     void codes(Response& res, const Session& s, const std::string& note) {
         std::string rows;
         const long long now = now_();
-        for (const CodeInfo& c : console_.codes()) {
+        for (const CodeInfo& c : store_.codes()) {
             const bool live = c.usesLeft > 0 && c.expiresAt > now;
             rows += "<tr><td class=\"text\">" + html::escape(c.code) + "</td><td>" + html::grouped(c.reward) + "</td><td>" +
                     html::grouped(c.usesLeft) + "</td><td>" + html::utcTime(c.expiresAt) + "</td><td>" +
@@ -442,14 +447,14 @@ private:
 
     void retireCode(const Request& req, Response& res, const Session& s) {
         const std::string code = field(req, "code");
-        if (code.size() > 80 || !console_.retireCode(code)) return codes(res, s, problem("There is no such code."));
+        if (code.size() > 80 || !store_.retireCode(code)) return codes(res, s, problem("There is no such code."));
         logChange(s, "retired code " + digest(code));
         codes(res, s, notice("Code " + code + " retired: it pays no more."));
     }
 
     void announcements(Response& res, const Session& s, const std::string& note) {
         std::string rows;
-        for (const AnnouncementEntry& a : console_.announcements(50))
+        for (const Announcement& a : store_.announcements(50))
             rows += "<tr><td>" + std::to_string(a.version) + "</td><td class=\"text\">" + html::escape(a.title) +
                     "</td><td class=\"text\">" + html::escape(a.content) + "</td></tr>";
         show(res, s, "Announcements", note,
@@ -473,16 +478,15 @@ private:
     }
 
     Store& store_;
-    ConsoleStore& console_;
     Sessions& sessions_;
     std::function<long long()> now_;
 };
 
 }  // namespace
 
-std::shared_ptr<void> installConsole(httplib::Server& server, Store& store, ConsoleStore& console,
-                                     Sessions& sessions, std::function<long long()> now) {
-    auto c = std::make_shared<Console>(store, console, sessions, std::move(now));
+std::shared_ptr<void> installConsole(httplib::Server& server, Store& store, Sessions& sessions,
+                                     std::function<long long()> now) {
+    auto c = std::make_shared<Console>(store, sessions, std::move(now));
     c->install(server);
     return c;
 }

@@ -13,11 +13,10 @@ class Server;
 namespace reefserver {
 
 class Store;
-class ConsoleStore;
 class Sessions;
 
 // The routes answer while the returned handle is held: keep it until the server has stopped.
-std::shared_ptr<void> installConsole(httplib::Server& server, Store& store, ConsoleStore& console,
-                                     Sessions& sessions, std::function<long long()> now);
+std::shared_ptr<void> installConsole(httplib::Server& server, Store& store, Sessions& sessions,
+                                     std::function<long long()> now);
 
 }  // namespace reefserver

@@ -1,0 +1,135 @@
+#include "admin.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "console/password.h"
+
+#include "printable.h"
+#include "store.h"
+#include "table_check.h"
+
+namespace reefserver {
+
+const char* const kAdminUsage =
+    "commands:\n"
+    "  set-table gailv|boss FILE [--force]  serve FILE's text as the probability or boss table\n"
+    "  check-table gailv FILE           the table's return per coin spent, by period and room\n"
+    "  publish TITLE CONTENT            publish an announcement with the next version\n"
+    "  create-code CODE REWARD USES DAYS  a redeem code worth REWARD, USES times, for DAYS days\n"
+    "  list-backups [USERID]            the stored account backups, oldest first\n"
+    "  prune                            delete the backups the retention rule no longer keeps\n"
+    "  set-password NAME                create or change a console operator; the password is the\n"
+    "                                   first line of standard input\n";
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "reefshot-server: %s\n", printable(message).c_str());
+    return 2;
+}
+
+bool parseInt(const std::string& s, long long* out) {
+    char* end = nullptr;
+    *out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+bool readTable(const std::string& path, std::string* body) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    *body = text.str();
+    while (!body->empty() && (body->back() == '\n' || body->back() == '\r')) body->pop_back();
+    return true;
+}
+
+int setTable(Store& store, const std::vector<std::string>& args) {
+    const bool force = args.size() == 4 && args[3] == "--force";
+    if ((args.size() != 3 && !force) || (args[1] != "gailv" && args[1] != "boss"))
+        return fail("set-table wants gailv|boss FILE [--force]");
+    std::string body, error;
+    if (!readTable(args[2], &body)) return fail("cannot read " + args[2]);
+    if (args[1] == "boss") {
+        if (!validBossTable(body, &error)) return fail("refused " + args[2] + ": " + error);
+    } else {
+        const auto table = parseGailv(body, &error);
+        if (!table) return fail("refused " + args[2] + ": " + error);
+        for (int k = 0; k < 3 && !force; ++k)
+            if (periodReturn(*table, k) > 1.0) {
+                char why[160];
+                std::snprintf(why, sizeof why,
+                              "refused %s: period %d returns %.1f%% per coin spent (above 100%%); "
+                              "check-table shows why, --force serves it anyway",
+                              args[2].c_str(), k + 1, 100 * periodReturn(*table, k));
+                return fail(why);
+            }
+    }
+    store.setTable(args[1], body);
+    return 0;
+}
+
+// The password comes on standard input, so it never shows in the process list.
+int setPassword(Store& store, const std::string& name) {
+    if (const std::string p = operatorNameProblem(name); !p.empty()) return fail(p);
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    if (const std::string p = passwordProblem(password); !p.empty()) return fail(p);
+    store.setOperatorHash(name, hashPassword(password));
+    std::printf("operator %s can log in to the console\n", name.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int checkTable(const std::vector<std::string>& args) {
+    if (args.size() != 3 || args[1] != "gailv") return fail("check-table wants gailv FILE");
+    std::string body, error;
+    if (!readTable(args[2], &body)) return fail("cannot read " + args[2]);
+    const auto table = parseGailv(body, &error);
+    if (!table) return fail(args[2] + ": " + error);
+    std::fputs(describe(*table).c_str(), stdout);
+    return 0;
+}
+
+int runAdmin(Store& store, const std::vector<std::string>& args, const RetentionRule& rule) {
+    if (args.empty()) return fail("admin needs a command\n" + std::string(kAdminUsage));
+    const std::string& cmd = args[0];
+    if (cmd == "set-table") return setTable(store, args);
+    if (cmd == "set-password" && args.size() == 2) return setPassword(store, args[1]);
+    if (cmd == "publish" && args.size() == 3) {
+        std::string error;
+        if (!store.publish(args[1], args[2], &error)) return fail(error);
+        std::printf("published version %lld\n", store.latestAnnouncement()->version);
+        return 0;
+    }
+    long long reward = 0, uses = 0, days = 0;
+    if (cmd == "create-code" && args.size() == 5) {
+        if (!parseInt(args[2], &reward) || !parseInt(args[3], &uses) || !parseInt(args[4], &days) || uses < 1 ||
+            days < 1 || args[1].empty() || args[1].size() > 80)
+            return fail("create-code wants CODE (1 to 80 characters) REWARD USES>=1 DAYS>=1");
+        store.createCode(args[1], reward, uses, static_cast<long long>(std::time(nullptr)) + days * 86400);
+        return 0;
+    }
+    if (cmd == "list-backups" && args.size() <= 2) {
+        for (const auto& b : store.backups(args.size() == 2 ? args[1] : ""))
+            std::printf("%lld\t%lld\t%s\t%s\n", b.id, b.receivedAt, printable(b.userId).c_str(),
+                        printable(b.body).c_str());
+        return 0;
+    }
+    if (cmd == "prune" && args.size() == 1) {
+        long long total = 0;
+        for (long long n; (n = store.prune(rule, static_cast<long long>(std::time(nullptr)), 1000)) > 0;) total += n;
+        std::printf("pruned %lld backups\n", total);
+        return 0;
+    }
+    return fail("bad admin command '" + cmd + "'\n" + kAdminUsage);
+}
+
+}  // namespace reefserver

@@ -1,0 +1,99 @@
+// The game paths answered in-process, with clients at many addresses: the allowances that a test
+// on loopback alone could not tell apart.
+#include "routes.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "store.h"
+
+namespace {
+
+using reefserver::Allowances;
+using reefserver::GameRoutes;
+using reefserver::HttpRequest;
+using reefserver::Store;
+
+class RoutesTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("reefroutes-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string db() const { return (dir / "s.db").string(); }
+
+    static HttpRequest post(const std::string& path, const std::string& body, const std::string& addr) {
+        HttpRequest r;
+        r.method = "POST";
+        r.path = path;
+        r.body = body;
+        r.remoteAddr = addr;
+        return r;
+    }
+    static int guess(GameRoutes& routes, const std::string& code, const std::string& addr, const std::string& user = "") {
+        const std::string body = "code=" + code + (user.empty() ? "" : "&userid=" + user);
+        return routes(post("/google/v1/gift.php", body, addr)).status;
+    }
+    long long now = 6000;
+    Allowances small() const {
+        Allowances a;
+        a.wrongGuessesPerUser = 3;
+        a.wrongGuessesPerAddress = 6;
+        a.wrongGuessesServerWide = 20;
+        a.backupsPerUser = 4;
+        a.backupsPerAddress = 6;
+        return a;
+    }
+};
+
+TEST_F(RoutesTest, GuessesSpreadOverAddressesMeetTheServerWideBudget) {
+    Store store(db());
+    store.createCode("REAL", 9, 50, 100'000);
+    GameRoutes routes(store, [this] { return now; }, small());
+    int answered = 0;
+    for (int k = 0; k < 5; ++k)
+        for (int a = 0; a < 20; ++a)
+            if (guess(routes, "W" + std::to_string(k * 100 + a), "10.0.0." + std::to_string(a)) == 200) ++answered;
+    EXPECT_EQ(answered, 20);  // the budget, not 20 addresses × their allowance
+    // Past it even the right code waits, from a fresh address; the next minute it pays.
+    EXPECT_EQ(guess(routes, "REAL", "10.9.9.9"), 429);
+    now += 60;
+    const auto r = routes(post("/google/v1/gift.php", "code=REAL", "10.9.9.9"));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "9");
+}
+
+TEST_F(RoutesTest, OnePlayersWrongGuessesDoNotLockOutAnotherOnTheSameAddress) {
+    Store store(db());
+    store.createCode("REAL", 9, 50, 100'000);
+    GameRoutes routes(store, [this] { return now; }, small());
+    const std::string shared = "192.0.2.7";
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(guess(routes, "bad" + std::to_string(k), shared, "alice"), 200);
+    EXPECT_EQ(guess(routes, "REAL", shared, "alice"), 429);  // alice is throttled
+    EXPECT_EQ(guess(routes, "REAL", shared, "bob"), 200);    // bob, behind the same address, is not
+    // The address has its larger allowance: 6 wrong guesses in all, whoever sends them.
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(guess(routes, "nope" + std::to_string(k), shared, "carol" + std::to_string(k)), 200);
+    EXPECT_EQ(guess(routes, "REAL", shared, "dave"), 429);
+    EXPECT_EQ(guess(routes, "REAL", "192.0.2.8", "dave"), 200);
+}
+
+TEST_F(RoutesTest, BackupsPastTheirAllowanceGet429) {
+    Store store(db());
+    GameRoutes routes(store, [this] { return now; }, small());
+    auto backup = [&](const std::string& user, const std::string& addr) {
+        return routes(post("/wopa/jidi/v1.0.0/update_acount.php", "userid=" + user + "&gamemoney=1", addr)).status;
+    };
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(backup("u1", "198.51.100.1"), 200);
+    EXPECT_EQ(backup("u1", "198.51.100.2"), 429);  // the user's allowance, from any address
+    EXPECT_EQ(backup("u2", "198.51.100.1"), 200);
+    EXPECT_EQ(backup("u3", "198.51.100.1"), 200);
+    EXPECT_EQ(backup("u4", "198.51.100.1"), 429);  // the address's allowance, for any user
+    EXPECT_EQ(store.backupCount(), 6);
+    now += 60;
+    EXPECT_EQ(backup("u1", "198.51.100.1"), 200);
+}
+
+}  // namespace
