@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+
+#include "console/password.h"
 
 #include "printable.h"
 #include "store.h"
@@ -19,7 +22,9 @@ const char* const kAdminUsage =
     "  publish TITLE CONTENT            publish an announcement with the next version\n"
     "  create-code CODE REWARD USES DAYS  a redeem code worth REWARD, USES times, for DAYS days\n"
     "  list-backups [USERID]            the stored account backups, oldest first\n"
-    "  prune                            delete the backups the retention rule no longer keeps\n";
+    "  prune                            delete the backups the retention rule no longer keeps\n"
+    "  set-password NAME                create or change a console operator; the password is the\n"
+    "                                   first line of standard input\n";
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "reefshot-server: %s\n", printable(message).c_str());
@@ -70,6 +75,18 @@ int setTable(Store& store, const std::vector<std::string>& args) {
     return 0;
 }
 
+// The password comes on standard input, so it never shows in the process list.
+int setPassword(Store& store, const std::string& name) {
+    if (const std::string p = operatorNameProblem(name); !p.empty()) return refuse(p);
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    if (const std::string p = passwordProblem(password); !p.empty()) return refuse(p);
+    store.setOperatorHash(name, hashPassword(password));
+    std::printf("operator %s can log in to the console\n", name.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int checkTable(const std::vector<std::string>& args) {
@@ -86,6 +103,7 @@ int runAdmin(Store& store, const std::vector<std::string>& args, const Retention
     if (args.empty()) return refuse("admin needs a command\n" + std::string(kAdminUsage));
     const std::string& cmd = args[0];
     if (cmd == "set-table") return setTable(store, args);
+    if (cmd == "set-password" && args.size() == 2) return setPassword(store, args[1]);
     if (cmd == "publish" && args.size() == 3) {
         std::string error;
         if (!store.publish(args[1], args[2], &error)) return refuse(error);

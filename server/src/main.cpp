@@ -16,7 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
 #include "admin.h"
+#include "console/console_routes.h"
+#include "console/sessions.h"
 #include "http_server.h"
 #include "routes.h"
 #include "store.h"
@@ -43,17 +47,21 @@ constexpr const char* kUsage =
     "  --wrong-guesses-server-wide N   wrong redeem codes of all clients a minute (300)\n"
     "  --keep-all-days N               backups kept in full for N days (7)\n"
     "  --daily-days N                  then one a day per player up to N days; later the latest (90)\n"
-    "  --prune-seconds N               retention runs in small batches this often; 0 never (60)\n";
+    "  --prune-seconds N               retention runs in small batches this often; 0 never (60)\n"
+    "  --admin-listen HOST:PORT        serve the operator console there (off unless given; a\n"
+    "                                  bare :PORT means 127.0.0.1)\n";
 
 HttpServer* g_server = nullptr;
+httplib::Server* g_console = nullptr;
 
 void onSignal(int) {
     if (g_server) g_server->stop();
+    if (g_console) g_console->stop();
 }
 
 
 struct Options {
-    std::string db, listen;
+    std::string db, listen, adminListen;
     std::map<std::string, long long> numbers{
         {"db-pool", 8},
         {"workers", 16},
@@ -78,6 +86,7 @@ struct Options {
 std::string setOption(Options& o, const std::string& name, const std::string& value) {
     if (name == "db") o.db = value;
     else if (name == "listen") o.listen = value;
+    else if (name == "admin-listen") o.adminListen = value;
     else if (auto it = o.numbers.find(name); it != o.numbers.end()) {
         if (!parseInteger(value, &it->second) || it->second < 0) return "--" + name + " wants a number, got '" + value + "'";
     } else return "unknown option '--" + name + "'";
@@ -146,13 +155,55 @@ private:
     std::thread thread_;
 };
 
+bool splitListen(const std::string& listen, std::string* host, int* port) {
+    const size_t colon = listen.rfind(':');
+    long long p = -1;
+    if (colon == std::string::npos || !parseInteger(listen.substr(colon + 1), &p) || p < 0 || p > 65535) return false;
+    *host = listen.substr(0, colon);
+    if (host->size() > 2 && host->front() == '[' && host->back() == ']') *host = host->substr(1, host->size() - 2);
+    *port = static_cast<int>(p);
+    return true;
+}
+
+// The operator console on a listener of its own (never the game's port), on its own thread.
+class ConsoleListener {
+public:
+    // The bound port, or -1.
+    int start(Store& store, const std::string& host, int port) {
+        server_.set_payload_max_length(16 * 1024);
+        server_.set_read_timeout(5, 0);
+        server_.set_write_timeout(5, 0);
+        routes_ = installConsole(server_, store, sessions_, [] { return static_cast<long long>(std::time(nullptr)); });
+        const int bound = port == 0 ? server_.bind_to_any_port(host) : (server_.bind_to_port(host, port) ? port : -1);
+        if (bound >= 0) {
+            g_console = &server_;
+            thread_ = std::thread([this] { server_.listen_after_bind(); });
+        }
+        return bound;
+    }
+    ~ConsoleListener() {
+        if (!thread_.joinable()) return;
+        server_.stop();
+        thread_.join();
+        g_console = nullptr;
+    }
+
+private:
+    httplib::Server server_;
+    Sessions sessions_;
+    std::shared_ptr<void> routes_;
+    std::thread thread_;
+};
+
 int serve(Store& store, const Options& o) {
-    const size_t colon = o.listen.rfind(':');
-    long long port = -1;
-    if (colon == std::string::npos || !parseInteger(o.listen.substr(colon + 1), &port) || port < 0 || port > 65535)
-        return refuse("--listen wants HOST:PORT, got '" + o.listen + "'");
-    std::string host = o.listen.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    std::string host;
+    int port = -1;
+    if (!splitListen(o.listen, &host, &port)) return refuse("--listen wants HOST:PORT, got '" + o.listen + "'");
+    std::string adminHost;
+    int adminPort = -1;
+    if (!o.adminListen.empty() && !splitListen(o.adminListen, &adminHost, &adminPort))
+        return refuse("--admin-listen wants HOST:PORT, got '" + o.adminListen + "'");
+    if (adminHost.empty()) adminHost = "127.0.0.1";
 
     // Every connection is a descriptor: take all the system allows.
     rlimit files{};
@@ -179,10 +230,16 @@ int serve(Store& store, const Options& o) {
     GameRoutes routes(store, [] { return static_cast<long long>(std::time(nullptr)); }, allowances);
     HttpServer server(limits, [&routes](const HttpRequest& r) { return routes(r); });
 
-    const int bound = server.listen(host, static_cast<int>(port));
+    const int bound = server.listen(host, port);
     if (bound < 0) return refuse("cannot listen on " + o.listen);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // log lines reach a file as they happen
     std::printf("listening on %s:%d\n", host.c_str(), bound);
+    ConsoleListener console;
+    if (!o.adminListen.empty()) {
+        const int adminBound = console.start(store, adminHost, adminPort);
+        if (adminBound < 0) return refuse("cannot listen on " + o.adminListen);
+        std::printf("console on %s:%d\n", adminHost.c_str(), adminBound);
+    }
     std::fflush(stdout);
 
     g_server = &server;

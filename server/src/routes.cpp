@@ -122,6 +122,7 @@ HttpResponse GameRoutes::redeem(const HttpRequest& r) {
         throttled ? RedeemResult{RedeemOutcome::Throttled, 0} : store_.redeem(code, r.remoteAddr, now);
     if (result.outcome != RedeemOutcome::Invalid)
         for (const auto& [key, limit] : places) store_.countEvent(key, a.window, now, -1);
+    store_.noteRedeem(result.outcome, now);
     std::printf("gift code %s from %s: %s\n", digest(code).c_str(), r.remoteAddr.c_str(),
                 result.outcome == RedeemOutcome::Redeemed    ? "redeemed"
                 : result.outcome == RedeemOutcome::Throttled ? "throttled"

@@ -45,6 +45,13 @@ Steps migrationTo(int version, SqlEngine engine) {
                 " NOT NULL, PRIMARY KEY(name, window_start))",
             "CREATE INDEX backups_received ON backups(received_at)",
         };
+    if (version == 3)
+        return {
+            // The operator console: its accounts, and every redeem attempt's outcome by time.
+            "CREATE TABLE operators(name " + text + " PRIMARY KEY, hash " + text + " NOT NULL)",
+            "CREATE TABLE redeem_log(at " + integer + " NOT NULL, outcome " + integer + " NOT NULL)",
+            "CREATE INDEX redeem_log_at ON redeem_log(at)",
+        };
     return {};
 }
 

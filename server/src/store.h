@@ -40,6 +40,31 @@ struct RetentionRule {
     long long dailyDays = 90;
 };
 
+// For the operator console: one day (UTC) of activity.
+struct DayActivity {
+    long long dayStart = 0;  // seconds since 1970 at 00:00 UTC
+    long long players = 0;   // distinct user ids that backed up
+    long long backups = 0;
+    long long redeemed = 0;
+    long long refused = 0;    // wrong, used up or expired codes
+    long long throttled = 0;  // guesses turned away by the allowances
+};
+
+// A player's figures from their latest backup.
+struct Holding {
+    std::string userId;
+    long long coins = 0;
+    long long diamonds = 0;
+    long long at = 0;
+};
+
+struct CodeInfo {
+    std::string code;
+    long long reward = 0;
+    long long usesLeft = 0;
+    long long expiresAt = 0;
+};
+
 class Store {
 public:
     // A SQLite file, or "postgresql://..." with a pool of `poolSize` connections. Throws
@@ -49,7 +74,7 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
     int storedSchemaVersion() const;
 
     // Operator tables: the exact answer texts of the probability and boss requests.
@@ -80,6 +105,18 @@ public:
     // to take one back) and get the new count, or read the count so far.
     long long countEvent(const std::string& key, long long window, long long now, long long delta = 1);
     long long events(const std::string& key, long long window, long long now) const;
+
+    // The operator console. Operator accounts hold a salted password hash, never the password.
+    void setOperatorHash(const std::string& name, const std::string& hash);
+    std::optional<std::string> operatorHash(const std::string& name) const;
+    void noteRedeem(RedeemOutcome outcome, long long at);
+    // `days` days ending with the one holding `now`, oldest first, every day present.
+    std::vector<DayActivity> activity(long long now, int days) const;
+    std::vector<Holding> latestHoldings() const;
+    std::vector<CodeInfo> codes() const;
+    // A retired code pays no more; false when there is no such code.
+    bool retireCode(const std::string& code);
+    std::vector<Announcement> announcements(int limit) const;  // newest first
 
 private:
     void migrate();

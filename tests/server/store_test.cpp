@@ -180,6 +180,55 @@ TEST_P(StoreTest, FirstSchemaIsMigratedForwardAndItsAnsweredRewardsCountAsSpent)
     EXPECT_EQ(again.usesLeft("OLD"), 0);
 }
 
+TEST_P(StoreTest, TheConsoleFiguresComeFromBackupsRedeemsAndCodes) {
+    Store s(target());
+    const long long day = 86400, today = 20'000 * day;
+    s.addBackup("7588", "userid=7588&gamemoney=2000&gamezuanshi=20", today - 3 * day + 5);
+    s.addBackup("7588", "userid=7588&gamemoney=2600&gamezuanshi=18", today + 10);
+    s.addBackup("9001", "userid=9001&gamemoney=150000&gamezuanshi=5", today + 20);
+    s.addBackup("9001", "userid=9001&gamemoney=abc", today + 30);  // unreadable figures count as 0
+    s.noteRedeem(RedeemOutcome::Redeemed, today + 1);
+    s.noteRedeem(RedeemOutcome::Invalid, today + 2);
+    s.noteRedeem(RedeemOutcome::Invalid, today - day);
+    s.noteRedeem(RedeemOutcome::Throttled, today + 3);
+
+    const auto days = s.activity(today + 100, 30);
+    ASSERT_EQ(days.size(), 30u);
+    EXPECT_EQ(days.back().dayStart, today);
+    EXPECT_EQ(days.back().players, 2);
+    EXPECT_EQ(days.back().backups, 3);
+    EXPECT_EQ(days.back().redeemed, 1);
+    EXPECT_EQ(days.back().refused, 1);
+    EXPECT_EQ(days.back().throttled, 1);
+    EXPECT_EQ(days[28].refused, 1);
+    EXPECT_EQ(days[26].backups, 1);
+
+    const auto held = s.latestHoldings();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].userId, "7588");
+    EXPECT_EQ(held[0].coins, 2600);
+    EXPECT_EQ(held[0].diamonds, 18);
+    EXPECT_EQ(held[1].coins, 0);
+
+    s.createCode("A", 10, 2, today + day);
+    EXPECT_TRUE(s.retireCode("A"));
+    EXPECT_FALSE(s.retireCode("B"));
+    ASSERT_EQ(s.codes().size(), 1u);
+    EXPECT_EQ(s.codes()[0].usesLeft, 0);
+    EXPECT_EQ(s.redeem("A", "c", today).outcome, RedeemOutcome::Invalid);
+
+    EXPECT_FALSE(s.operatorHash("alice"));
+    s.setOperatorHash("alice", "h1");
+    s.setOperatorHash("alice", "h2");
+    EXPECT_EQ(s.operatorHash("alice"), "h2");
+    std::string error;
+    ASSERT_TRUE(s.publish("One", "first", &error));
+    ASSERT_TRUE(s.publish("Two", "second", &error));
+    const auto history = s.announcements(10);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].title, "Two");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          testsupport::engineName);
 

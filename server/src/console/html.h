@@ -1,0 +1,26 @@
+#pragma once
+// Pieces of the console's server-rendered pages: escaping, the page frame and form fields. Every
+// text that comes from players or operators goes through `escape`.
+
+#include <string>
+#include <string_view>
+
+namespace reefserver::html {
+
+// `text` safe inside element content and inside quoted attribute values.
+std::string escape(std::string_view text);
+
+// A whole page: title, the navigation (when `operatorName` is not empty), a message line
+// (`notice`, already escaped text or empty) and `body` (markup).
+std::string page(const std::string& title, const std::string& operatorName, const std::string& csrf,
+                 const std::string& notice, const std::string& body);
+
+// The hidden field that carries the session's CSRF token in every form.
+std::string csrfField(const std::string& csrf);
+
+// "12,345,678".
+std::string grouped(long long n);
+// "2026-12-26 08:30 UTC".
+std::string utcTime(long long t);
+
+}  // namespace reefserver::html
