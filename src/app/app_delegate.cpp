@@ -8,7 +8,10 @@
 namespace reef {
 
 engine::Ptr<engine::Scene> AppDelegate::applicationDidFinishLaunching() {
-    return LogoLayer::scene();
+    auto splash = LogoLayer::scene();
+    // The runtime's frame figures name the screen they were taken on.
+    splash->setName("LogoLayer");
+    return splash;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -45,9 +45,11 @@ void onSignal(int sig) { gSignal = sig; }
 // the --stats-every lines show that nothing stalls the game thread or piles up.
 struct FrameStats {
     static constexpr double kSlowMs = 50;
+    static constexpr double kLateMs = 33;  // two frames at 60 a second: a visible stutter
     long long frames = 0;
     long long worstFrame = 0;
     long long slow = 0;  // frames above kSlowMs
+    long long late = 0;  // frames above kLateMs
     double worstMs = 0;
     double totalMs = 0;
     double worstPollMs = 0;  // the network's share: polling the transfers and their answers
@@ -56,6 +58,7 @@ struct FrameStats {
         ++frames;
         totalMs += ms;
         if (ms > kSlowMs) ++slow;
+        if (ms > kLateMs) ++late;
         if (ms > worstMs) {
             worstMs = ms;
             worstFrame = frames;
@@ -203,13 +206,14 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     double statsEvery = 0;
-    hooks.options.push_back({"--stats-every", "S",
-                             "log frame times, node count and memory every S s of game time",
-                             [&statsEvery](const std::string& value) {
-                                 char* end = nullptr;
-                                 statsEvery = std::strtod(value.c_str(), &end);
-                                 return end != value.c_str() && *end == '\0' && statsEvery > 0;
-                             }});
+    hooks.options.push_back(
+        {"--stats-every", "S",
+         "log frame times, node count and memory every S s of game time, and each frame over 33 ms",
+         [&statsEvery](const std::string& value) {
+             char* end = nullptr;
+             statsEvery = std::strtod(value.c_str(), &end);
+             return end != value.c_str() && *end == '\0' && statsEvery > 0;
+         }});
     std::string error;
     const auto parsed = parseAppOptions(args, hooks.options, error);
     if (!parsed) {
@@ -264,8 +268,10 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     seedAll(opt.seed ? *opt.seed : std::random_device{}());
     // A seeded run repeats exactly only if the device clock repeats too.
     constexpr long long kSeededClockStart = 1767225600;  // 2026-01-01 00:00 UTC
-    if (opt.clock) fixClock(*opt.clock);
-    else if (opt.seed) fixClock(kSeededClockStart);
+    if (opt.clock)
+        fixClock(*opt.clock);
+    else if (opt.seed)
+        fixClock(kSeededClockStart);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::signal(SIGINT, onSignal);
@@ -316,6 +322,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     double played = 0;
     double nextStats = statsEvery;
     FrameStats stats;
+    const Scene* shownScene = nullptr;
     while (!stop && gSignal == 0 && !gQuit) {
         if (opt.runFor && played >= *opt.runFor - 1e-9) break;
         const auto now = Clock::now();
@@ -340,10 +347,21 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         director.tick(dt);
         renderer->endFrame();
         played += dt;
-        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        const double frameMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        stats.add(frameMs);
+        Scene* scene = director.runningScene();
+        if (scene != shownScene) {
+            shownScene = scene;
+            log("screen: %s at %.1f s, rss %ld KiB", scene ? scene->name().c_str() : "none", played,
+                residentKiB());
+        }
+        // Only on request: under the sanitizers nearly every frame is slow.
+        if (statsEvery > 0 && frameMs > FrameStats::kLateMs) {
+            log("late frame: %.1f ms on %s", frameMs, scene ? scene->name().c_str() : "none");
+        }
         if (statsEvery > 0 && played >= nextStats - 1e-9) {
             nextStats += statsEvery;
-            Scene* scene = director.runningScene();
             log("stats: game time %.0f s, frames %lld, nodes %zu, rss %ld KiB, worst frame %.1f ms",
                 played, stats.frames, scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
         }
@@ -356,10 +374,10 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     }
 
     log("frame stats: frames %lld, worst %.1f ms (frame %lld), mean %.2f ms, over 50 ms %lld, "
-        "worst network poll %.1f ms",
+        "worst network poll %.1f ms, over 33 ms %lld",
         stats.frames, stats.worstMs, stats.worstFrame,
         stats.frames ? stats.totalMs / static_cast<double>(stats.frames) : 0.0, stats.slow,
-        stats.worstPollMs);
+        stats.worstPollMs, stats.late);
     if (!opt.stateOut.empty()) {
         const std::string json = hooks.stateOut ? hooks.stateOut() : stateJson();
         if (!Files::get().writeAtomic(fs::absolute(opt.stateOut), json)) {
