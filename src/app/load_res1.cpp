@@ -47,6 +47,9 @@ std::vector<std::string> LoadRes1::stepTextures() const { return {"hall/gamehall
 
 bool LoadRes1::leave() {
     if (!SceneFlow::go(Screen::GameHallLayer)) return false;
+    // The hall is loaded: the fishing pictures would only hold memory until the next room, whose
+    // loading screen loads them again.
+    StaticFunc::removeSouce(2);
     StaticFunc::playMusic(0);
     return true;
 }

@@ -169,6 +169,12 @@ bool screenshot(const fs::path& file, Size frame) {
     return target->savePng(file);
 }
 
+bool writeShot(const Image& frame, const fs::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    return savePng(frame, file.string());
+}
+
 }  // namespace
 
 std::string Runtime::stateJson() {
@@ -306,9 +312,17 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (hooks.foreground) hooks.foreground();
     };
     if (window) window->setHandlers({[&] { stop = true; }, toBackground, toForeground});
+    // In a window a screenshot is the next shown frame read back: the window has handed its
+    // pictures to the GPU and keeps no pixels for an off-screen copy.
+    std::vector<std::string> windowShots;
     if (script) {
         script->setCallbacks({[&](const std::string& file) {
-                                  if (!screenshot(file, director.frameSize())) failed = true;
+                                  if (window) {
+                                      window->renderer().captureNextFrame();
+                                      windowShots.push_back(file);
+                                  } else if (!screenshot(file, director.frameSize())) {
+                                      failed = true;
+                                  }
                               },
                               toBackground, toForeground, [&] { stop = true; }});
     }
@@ -336,7 +350,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (script && script->finished() && opt.headless && !opt.runFor) break;
         if (window) window->pumpEvents();
         if (script) script->advance(dt);
-        if (stop) break;
+        // A window shot asked for just before quitting still needs its frame drawn.
+        if (stop && windowShots.empty()) break;
         const auto pollStart = Clock::now();
         Http::get().poll();
         stats.worstPollMs =
@@ -346,6 +361,13 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         renderer->beginFrame(kClearColor);
         director.tick(dt);
         renderer->endFrame();
+        if (!windowShots.empty()) {
+            const std::optional<Image> frame = window->renderer().takeCapture();
+            for (const std::string& file : windowShots) {
+                if (!frame || !writeShot(*frame, file)) failed = true;
+            }
+            windowShots.clear();
+        }
         played += dt;
         const double frameMs =
             std::chrono::duration<double, std::milli>(Clock::now() - now).count();

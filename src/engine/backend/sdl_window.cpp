@@ -28,8 +28,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         SDL_DestroyWindow(w);
         return nullptr;
     }
-    auto window =
-        std::unique_ptr<SdlWindow>(new SdlWindow(w, std::make_unique<SdlRenderer>(r, true)));
+    auto renderer = std::make_unique<SdlRenderer>(r, true);
+    renderer->setReleasePixelsOnUpload(true);
+    auto window = std::unique_ptr<SdlWindow>(new SdlWindow(w, std::move(renderer)));
     window->applySize();
     SDL_StopTextInput();
     return window;
