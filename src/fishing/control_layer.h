@@ -122,15 +122,17 @@ class ControlLayer : public engine::Node {
     void releaseLock(int fishIndex);
     void chainCapture(int fishIndex, int value);
 
-    int chainValue_ = 0;                              // value handed on by a chain-plate capture
-    int chainFishIndex_ = 0;                          // chain plate being paid out
-    int hitFishIndex_ = -1;                           // result of the latest bullet test
-    int hitBulletIndex_ = -1;                         // result of the latest bullet test
-    engine::Ptr<Bullet> currentHit_;                  // bullet being handled
-    int homingHitFishIndex_ = -1;                     // fish index of a homing hit
-    int homingHitBulletIndex_ = -1;                   // index in the homing list of a homing hit
-    engine::Ptr<Gun> gun_;                            // created at the room's lowest level
-    engine::Size visible_;                            // W, H when created
+    int chainValue_ = 0;              // value handed on by a chain-plate capture
+    int chainFishIndex_ = 0;          // chain plate being paid out
+    int hitFishIndex_ = -1;           // result of the latest bullet test
+    int hitBulletIndex_ = -1;         // result of the latest bullet test
+    engine::Ptr<Bullet> currentHit_;  // bullet being handled
+    int homingHitFishIndex_ = -1;     // fish index of a homing hit
+    int homingHitBulletIndex_ = -1;   // index in the homing list of a homing hit
+    engine::Ptr<Gun> gun_;            // created at the room's lowest level
+    void visibleSizeChanged(engine::Size from, engine::Size to) override;
+    engine::Size visible_;                            // W, H now
+    engine::Node* water_ = nullptr;                   // the water sheen over the whole screen
     engine::Ptr<FishLayer> fishLayer_;                // every fish
     std::vector<engine::Ptr<Bullet>> bullets_;        // ordinary bullets in firing order
     std::vector<engine::Ptr<Bullet>> homingBullets_;  // rapid-fire bullets

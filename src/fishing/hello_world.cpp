@@ -84,7 +84,7 @@ bool HelloWorld::init() {
     engine::seedRand48(static_cast<long>(engine::nowSeconds()));
     visible_ = director.visibleSize();
     origin_ = director.visibleOrigin();
-    setContentSize(visible_);
+    fillVisibleArea();
     folded_ = false;
     noMoney_ = 0;
     map_ = static_cast<int>(fraction() * 1000) % kMapCount + 1;
@@ -128,6 +128,7 @@ void HelloWorld::buildBackground() {
         bar->setBarChangeRate({1, 0});
         bar->setPercentage(percent);
         bar->setPosition(centre);
+        bar->setHeightShare(0.5f);
         addChild(bar, 0);
         return bar;
     };
@@ -140,6 +141,7 @@ void HelloWorld::buildInfoBar() {
     auto bar = shop::picture("common_info_bg.png");
     bar->setAnchorPoint({0, 1});
     bar->setPosition(0, h);
+    bar->setHeightShare(1);
     bar->setScale(0.9f);
     addChild(bar, 100, kInfoBarTag);
 
@@ -187,6 +189,7 @@ void HelloWorld::buildMenus() {
     setButton_ = shop::button("common_set.png", "common_set_d.png", "",
                               [this](engine::MenuItem&) { rightSetFunc(); });
     setButton_->setPosition(w - 50, h - 50);
+    setButton_->setHeightShare(1);
     setMenu_ = engine::Menu::create({setButton_});
     setMenu_->setPosition(0, 0);
     addChild(setMenu_, 100);
@@ -212,6 +215,7 @@ void HelloWorld::buildMenus() {
         side_[i] = shop::button(sides[i].normal, sides[i].pressed, "",
                                 [this, action](engine::MenuItem&) { (this->*action)(); });
         side_[i]->setPosition(w - 420 + 70 * static_cast<float>(i), h - 50);
+        side_[i]->setHeightShare(1);
         menu->addItem(side_[i]);
     }
     addChild(menu, 99);
@@ -227,19 +231,24 @@ void HelloWorld::buildShortcuts() {
         });
         item->setScale(0.7f);
         item->setPosition(at);
+        item->setHeightShare(1);
         auto menu = engine::Menu::create({item});
         menu->setPosition(0, 0);
         addChild(menu, 1000);
         return menu;
     };
-    addChild(glow({w - 50, h - 130}, 30), 1000);
+    auto g0 = glow({w - 50, h - 130}, 30);
+    g0->setHeightShare(1);
+    addChild(g0, 1000);
     shortcut("hall_item_4.png", "hall_item_4_d.png", {w - 40, h - 122}, [this] { openShop(2); });
     if (engine::Settings::get().getInt("player_vip") != 0) return;
     auto g1 = glow({w - 50, h - 220}, 30);
+    g1->setHeightShare(1);
     addChild(g1, 1000);
     auto vip = shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 40, h - 211},
                         [this] { openShop(5); });
     auto g2 = glow({w - 50, h - 300}, 30);
+    g2->setHeightShare(1);
     addChild(g2, 1000);
     auto unlock = shortcut("hall_item_3.png", "hall_item_3_d.png", {w - 40, h - 300},
                            [this] { addPanel(UnLockLayer::create(2)); });
@@ -252,6 +261,7 @@ void HelloWorld::buildMissions() {
     mission_ = Mission::create();
     if (mission_) {
         mission_->setPosition(0, h - 185);
+        mission_->setHeightShare(1);
         addChild(mission_, 1000);
     }
     const int unlocked = engine::Settings::get().getInt("unlockRoomNum");
@@ -259,7 +269,14 @@ void HelloWorld::buildMissions() {
     bossMission_ = BossMission::create();
     if (!bossMission_) return;
     bossMission_->setPosition(82, mission_ ? h - 310 : h - 120);
+    bossMission_->setHeightShare(1);
     addChild(bossMission_, 1000);
+}
+
+void HelloWorld::visibleSizeChanged(engine::Size, engine::Size to) {
+    visible_ = to;
+    // The boss overlay frames the whole screen.
+    if (bossOverlay_) bossOverlay_->setPreferredSize(to);
 }
 
 void HelloWorld::buildOverlays() {
@@ -271,11 +288,13 @@ void HelloWorld::buildOverlays() {
     bossOverlay_->setCapInsets({{70, 20}, {rim.width - 140, rim.height - 40}});
     bossOverlay_->setPreferredSize({w, h});
     bossOverlay_->setPosition(w / 2, h / 2);
+    bossOverlay_->setHeightShare(0.5f);
     bossOverlay_->setVisible(false);
     addChild(bossOverlay_, 1000);
 
     tideTitle_ = shop::picture("yuchao.png");
     tideTitle_->setPosition(w / 2, h / 2);
+    tideTitle_->setHeightShare(0.5f);
     tideTitle_->setVisible(false);
     addChild(tideTitle_, 1000);
 
@@ -283,6 +302,7 @@ void HelloWorld::buildOverlays() {
     wave_->setVisible(false);
     wave_->setAnchorPoint({0.2f, 0.5f});
     wave_->setPosition(w, h / 2);
+    wave_->setHeightShare(0.5f);
     addChild(wave_, 10, kWaveTag);
 }
 

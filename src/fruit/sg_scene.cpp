@@ -101,22 +101,25 @@ void SGScene::setup() {
 void SGScene::buildLayout() {
     auto& d = engine::Director::get();
     const engine::Size vs = d.visibleSize();
-    setContentSize(vs);
+    fillVisibleArea();
 
     addChild(engine::LayerColor::create({0, 0, 0, 250}, 1024, 768));
     auto blue = frame("sgj_bg_blueg.png");
     blue->setAnchorPoint({1, 0.5f});
     blue->setPosition(42, vs.height * 0.5f);
+    blue->setHeightShare(0.5f);
     blue->runAction(blinkForever(0.1f));
     addChild(blue, 0, 1);
     auto red = frame("sgj_bg_redg.png");
     red->setAnchorPoint({0, 0.5f});
     red->setPosition(vs.width - 42, vs.height * 0.5f);
+    red->setHeightShare(0.5f);
     red->runAction(blinkForever(0.1f));
     addChild(red, 0, 2);
 
     auto bg = frame("sgj_bg.png");
     bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
+    bg->setHeightShare(0.5f);
     bg_ = bg.get();
     addChild(bg, 1, kBackgroundTag);
 

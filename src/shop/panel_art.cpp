@@ -89,6 +89,7 @@ engine::Ptr<engine::Sprite> frameBackground() {
     const engine::Size visible = engine::Director::get().visibleSize();
     auto bg = picture("common_bottom.png");
     bg->setPosition(visible.width * 0.5f, visible.height * 0.5f - 20);
+    bg->setHeightShare(0.5f);
     return bg;
 }
 

@@ -10,7 +10,7 @@ Menu::Menu() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     const Size visible = Director::get().visibleSize();
-    setContentSize(visible);
+    fillVisibleArea();
     setPosition({visible.width / 2, visible.height / 2});
     listener_ = TouchListener::create();
     listener_->swallow = true;
