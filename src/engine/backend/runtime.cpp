@@ -1,6 +1,7 @@
 #include "engine/backend/runtime.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -209,6 +210,13 @@ void Runtime::requestQuit() { gQuit = true; }
 const AppOptions& Runtime::options() { return gOptions; }
 
 int Runtime::run(int argc, char** argv, Hooks hooks) {
+#ifdef M_MMAP_THRESHOLD
+    // Pictures are big blocks that come and go with the screens. By default the C library raises
+    // its mmap threshold after the first one is freed and then keeps the later ones on the heap,
+    // where freed space is seldom handed back: a fixed threshold gives every picture its own
+    // mapping, returned when the picture goes (about 30 MB less after a few screen changes).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     double statsEvery = 0;
