@@ -20,8 +20,18 @@
 #include "fruit/sg_scene.h"
 #include "hall/game_hall_layer.h"
 #include "hall/tiao_zhan.h"
+#include "hall/unlock_layer.h"
+#include "rewards/free_gold.h"
+#include "rewards/jiuji1.h"
 #include "rewards/login_reward.h"
+#include "shop/gongxi.h"
+#include "shop/ji_neng.h"
+#include "shop/loading.h"
+#include "shop/right_dhm.h"
+#include "shop/right_gg.h"
+#include "shop/right_gy.h"
 #include "shop/shop.h"
+#include "shop/vip.h"
 
 namespace reef::test {
 namespace {
@@ -94,6 +104,13 @@ engine::Ptr<engine::Scene> onScene(engine::Ptr<engine::Node> layer) {
 // The hall with a panel open on it, as a tap opens it.
 engine::Ptr<engine::Scene> hallWith(engine::Ptr<engine::Node> panel) {
     auto s = GameHallLayer::scene();
+    s->children()[0]->addChild(std::move(panel), 1000);
+    return s;
+}
+
+// The fishing scene with a panel open on it.
+engine::Ptr<engine::Scene> fishingWith(engine::Ptr<engine::Node> panel) {
+    auto s = HelloWorld::scene();
     s->children()[0]->addChild(std::move(panel), 1000);
     return s;
 }
@@ -204,7 +221,18 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"hall_shop", [] { return hallWith(Shop::create(1)); }},
         ScreenCase{"hall_login_reward", [] { return hallWith(LoginReward::create(2)); }},
         ScreenCase{"hall_boss_challenge", [] { return hallWith(TiaoZhan::create()); }},
+        ScreenCase{"hall_unlock", [] { return hallWith(UnLockLayer::create(1)); }},
+        ScreenCase{"hall_free_gold", [] { return hallWith(FreeGold::create()); }},
+        ScreenCase{"hall_skills", [] { return hallWith(JiNeng::create()); }},
+        ScreenCase{"hall_vip", [] { return hallWith(VIP::create()); }},
+        ScreenCase{"hall_redeem", [] { return hallWith(RightDHM::create(1)); }},
+        ScreenCase{"hall_news", [] { return hallWith(RightGG::create()); }},
+        ScreenCase{"hall_about", [] { return hallWith(RightGY::create()); }},
+        ScreenCase{"hall_notice", [] { return hallWith(Gongxi::create("shop_tishi_1", 1)); }},
+        ScreenCase{"hall_busy", [] { return hallWith(Loading::create()); }},
         ScreenCase{"fishing", [] { return HelloWorld::scene(); }},
+        ScreenCase{"fishing_relief_slot", [] { return fishingWith(Jiuji1::create(2)); }},
+        ScreenCase{"fishing_shop", [] { return fishingWith(Shop::create(2)); }},
         ScreenCase{"fruit_table", [] { return onScene(SGScene::create()); }}),
     [](const ::testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
 
