@@ -27,6 +27,11 @@ Ptr<Menu> Menu::create(std::vector<Ptr<MenuItem>> items) {
     return menu;
 }
 
+void Menu::visibleSizeChanged(Size from, Size to) {
+    if (position() == Vec2{from.width / 2, from.height / 2})
+        setPosition(to.width / 2, to.height / 2);
+}
+
 void Menu::addItem(Ptr<MenuItem> item, int z, int tag) { addChild(std::move(item), z, tag); }
 
 void Menu::setSwallowTouches(bool swallow) { listener_->swallow = swallow; }
