@@ -228,6 +228,7 @@ TEST_F(LoadingScreensTest, HallScreenRebuildsTheHallAndStartsItsMusic) {
     // What a fishing visit left cached goes once the hall is loaded.
     ASSERT_TRUE(SpriteFrameCache::get().addSheet("scene/fishlist.plist", "scene/fishlist.zeq"));
     ASSERT_TRUE(engine::TextureCache::get().load("scene/map1.zeq"));
+    ASSERT_TRUE(SpriteFrameCache::get().addSheet("scene/waves.plist", "scene/waves.zeq"));
     registerStub(Screen::GameHallLayer);
     show<LoadRes1>(LoadRes1::scene());
     runUntilSceneChanges(shown.get(), 10);
@@ -236,6 +237,8 @@ TEST_F(LoadingScreensTest, HallScreenRebuildsTheHallAndStartsItsMusic) {
     EXPECT_TRUE(engine::Audio::get().isMusicLooping());
     EXPECT_FALSE(engine::TextureCache::get().find("scene/fishlist.zeq"));
     EXPECT_FALSE(engine::TextureCache::get().find("scene/map1.zeq"));
+    EXPECT_FALSE(engine::TextureCache::get().find("scene/waves.zeq"));
+    EXPECT_FALSE(SpriteFrameCache::get().has("wave_frame_1.png"));
     EXPECT_TRUE(engine::TextureCache::get().find("hall/gamehall1.pvr.ccz"));
 }
 
