@@ -12,6 +12,7 @@
 #include "app/load_res.h"
 #include "app/load_res1.h"
 #include "app/logo_layer.h"
+#include "app/preload_animations.h"
 #include "app_fixture.h"
 #include "engine/io/clock.h"
 #include "engine/io/random.h"
@@ -125,7 +126,7 @@ class RelayoutTest : public AppTest, public ::testing::WithParamInterface<Screen
 
     void SetUp() override {
         AppTest::SetUp();
-        engine::setLogQuiet(true);
+        engine::setLogQuiet(std::getenv("RELAYOUT_LOG") == nullptr);
         installGame();
         if (!sheetsLoaded) loadEverything();
         registerStub(Screen::GameBegin);
@@ -150,20 +151,28 @@ class RelayoutTest : public AppTest, public ::testing::WithParamInterface<Screen
         d.reset();
         d.runWithScene(LoadRes::scene());
         ticks(240);
+        // What the title's START and the hall's loading screen load.
+        auto& frames = engine::SpriteFrameCache::get();
+        ASSERT_TRUE(frames.addSheet("scene/pao.plist", "scene/pao.zeq"));
+        ASSERT_TRUE(frames.addSheet("hall/gamehall1.plist", "hall/gamehall1.pvr.ccz"));
+        loadHallFishAnimations();
+        loadGullAnimation();
+        // The fishing scene the loading screen went on to had no cannon sheet yet.
+        engine::resetMissingResources();
         sheetsLoaded = true;
     }
 
     // The same start for every build: record, random sources, clock.
     static void sameStart() {
         auto& settings = engine::Settings::get();
-        settings.setInt("unlockRoomNum", 3);
+        settings.setInt("unlockRoomNum", 1);
         settings.setInt("touxiang", 1);
         settings.setInt("LoginDays", 1);
         settings.setInt("prevTime", 2147483647);  // today's login reward already taken
         StaticFunc::setFileData("gameMoney.txt", 50000);
         StaticFunc::setFileData("nengLiang.txt", 20);
         StaticFunc::setFileData("vipLevel.txt", 1);
-        StaticFunc::setFileData("maxpao.txt", 3);
+        StaticFunc::setFileData("maxpao.txt", 1);
         StaticFunc::resume();
         StaticFunc::roomType = 0;
         StaticFunc::sceneLowPao = 1;
@@ -208,6 +217,7 @@ TEST_P(RelayoutTest, ResizedScreenMatchesAFreshStartAtTheNewShape) {
         EXPECT_EQ(differences(run(c.from, c.to, 1, 4), freshLater), "")
             << what << ", four frames on";
     }
+    EXPECT_EQ(engine::missingResourceCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
