@@ -10,7 +10,10 @@ namespace reef {
 
 engine::Ptr<engine::Scene> AppDelegate::applicationDidFinishLaunching() {
     SoundLevels::apply();
-    return LogoLayer::scene();
+    auto splash = LogoLayer::scene();
+    // The runtime's frame figures name the screen they were taken on.
+    splash->setName("LogoLayer");
+    return splash;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

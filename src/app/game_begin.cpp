@@ -36,7 +36,7 @@ void GameBegin::init() {
     const engine::Size v = engine::Director::get().visibleSize();
     const float w = v.width;
     const float h = v.height;
-    setContentSize(v);
+    fillVisibleArea();
 
     engine::seedRand48(static_cast<long>(engine::nowSeconds()));
     StaticFunc::stopMusic();
@@ -49,25 +49,30 @@ void GameBegin::init() {
                                                   });
     auto moreMenu = engine::Menu::create({more});
     moreMenu->setPosition(175, h - 40);
+    moreMenu->setHeightShare(1);
     addChild(moreMenu, 11, kMoreGamesMenuTag);
 
     auto bg = engine::Sprite::create("hall/hall_bg1.zeq");
     bg->setAnchorPoint({0.5f, 1});
     bg->setPosition(w / 2, h);
+    bg->setHeightShare(1);
     addChild(bg);
 
     auto left = engine::Sprite::create("begin/begin_lz.zeq");
     left->setAnchorPoint({0, 1});
     left->setPosition(0, h);
+    left->setHeightShare(1);
     addChild(left, 1);
     auto right = engine::Sprite::create("begin/begin_lz.zeq");
     right->setFlippedX(true);
     right->setAnchorPoint({1, 1});
     right->setPosition(w, h);
+    right->setHeightShare(1);
     addChild(right, 1);
 
     auto logo = engine::Sprite::create("begin/begin_logo.zeq");
     logo->setPosition(w / 2, 0.75f * h);
+    logo->setHeightShare(0.75f);
     logo->setScale(4);
     logo->runAction(engine::sequence({
         engine::spawn({engine::scaleTo(0.2f, 0.9f),
@@ -82,6 +87,7 @@ void GameBegin::init() {
     // The flash that expands and vanishes as the logo lands.
     auto flash = engine::Sprite::create("begin/begin_logo.zeq");
     flash->setPosition(w / 2, 0.75f * h);
+    flash->setHeightShare(0.75f);
     flash->setVisible(false);
     flash->runAction(engine::sequence({
         engine::delay(0.2f),
@@ -96,14 +102,17 @@ void GameBegin::init() {
     start->setAnchorPoint({0.5f, 0.5f});
     auto startMenu = engine::Menu::create({start});
     startMenu->setPosition(w / 2, 0.3f * h);
+    startMenu->setHeightShare(0.3f);
     addChild(startMenu, 0, kStartMenuTag);
 
     for (int k = 0; k <= 1; ++k) {
         auto bubbles = engine::ParticleSystem::create("qipao.plist");
         bubbles->setPosition(w * (0.2f + 0.6f * static_cast<float>(k)), 0.1f * h);
+        bubbles->setHeightShare(0.1f);
         addChild(bubbles, 0);
         auto glow = engine::ParticleSystem::create("qorlandating.plist");
         glow->setPosition(w * (0.22f + 0.54f * static_cast<float>(k)), 0.1f * h);
+        glow->setHeightShare(0.1f);
         addChild(glow, 0);
     }
 

@@ -4,7 +4,9 @@
 #include "core/scene_flow.h"
 #include "core/static_func.h"
 #include "engine/io/audio.h"
+#include "engine/res/animation_cache.h"
 #include "engine/res/sprite_frame_cache.h"
+#include "engine/res/texture_cache.h"
 
 namespace reef {
 
@@ -47,6 +49,13 @@ std::vector<std::string> LoadRes1::stepTextures() const { return {"hall/gamehall
 
 bool LoadRes1::leave() {
     if (!SceneFlow::go(Screen::GameHallLayer)) return false;
+    // The hall is loaded: the fishing pictures would only hold memory until the next room, whose
+    // loading screen loads them again.
+    StaticFunc::removeSouce(2);
+    // The water's ripples are the fishing scene's too (their loading step builds them again).
+    engine::AnimationCache::get().remove("shuibo");
+    engine::SpriteFrameCache::get().removeSheet("scene/waves.plist");
+    engine::TextureCache::get().release("scene/waves.zeq");
     StaticFunc::playMusic(0);
     return true;
 }

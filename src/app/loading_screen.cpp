@@ -12,11 +12,12 @@ namespace reef {
 
 void LoadingScreen::init() {
     const engine::Size v = engine::Director::get().visibleSize();
-    setContentSize(v);
+    fillVisibleArea();
     counter_ = 0;
 
     auto bg = engine::Sprite::create("begin/LOADING.zeq");
     bg->setPosition(v.width / 2, v.height / 2);
+    bg->setHeightShare(0.5f);
     addChild(bg, 0, kBackgroundTag);
 
     auto bar = engine::ProgressTimer::create(engine::Sprite::create("begin/begin_logo.zeq"));

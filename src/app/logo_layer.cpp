@@ -66,7 +66,7 @@ engine::Ptr<LogoLayer> LogoLayer::create() {
 void LogoLayer::init() {
     const engine::Size v = engine::Director::get().visibleSize();
     const engine::Vec2 o = engine::Director::get().visibleOrigin();
-    setContentSize(v);
+    fillVisibleArea();
 
     runStartupLadder();
     // The steps come every 0.01 s: their sheets start decoding on worker threads now (after the
@@ -80,6 +80,7 @@ void LogoLayer::init() {
     addChild(engine::LayerColor::create({255, 255, 255, 255}), -1);
     auto logo = engine::Sprite::create("img/logo_title.zeq");
     logo->setPosition(o.x + v.width / 2, o.y + v.height / 2);
+    logo->setHeightShare(0.5f);
     addChild(logo);
 
     schedule([this](float dt) { updataDisplay(dt); }, kTickInterval, engine::kRepeatForever, 0,

@@ -9,6 +9,24 @@ namespace reef {
 
 namespace {
 
+const char* screenName(Screen screen) {
+    switch (screen) {
+        case Screen::LogoLayer:
+            return "LogoLayer";
+        case Screen::GameBegin:
+            return "GameBegin";
+        case Screen::GameHallLayer:
+            return "GameHallLayer";
+        case Screen::LoadRes:
+            return "LoadRes";
+        case Screen::LoadRes1:
+            return "LoadRes1";
+        case Screen::HelloWorld:
+            return "HelloWorld";
+    }
+    return "";
+}
+
 std::map<Screen, SceneFlow::Factory>& factories() {
     static std::map<Screen, SceneFlow::Factory> all;
     return all;
@@ -51,6 +69,8 @@ bool SceneFlow::go(Screen screen) {
         engine::log("scene flow: screen %d could not be built", static_cast<int>(screen));
         return false;
     }
+    // The runtime's frame figures say which screen a slow frame was on.
+    if (scene->name().empty()) scene->setName(screenName(screen));
     engine::Director::get().runWithScene(std::move(scene));
     return true;
 }

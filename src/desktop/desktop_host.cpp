@@ -81,7 +81,7 @@ void HostDialog::setup(std::string_view question, std::string_view yes, std::str
     question_ = question;
     answer_ = std::move(answer);
     const engine::Size v = engine::Director::get().visibleSize();
-    setContentSize(v);
+    fillVisibleArea();
 
     addChild(engine::LayerColor::create({0, 0, 0, 140}));
     auto box = engine::LayerColor::create({20, 50, 90, 240}, 600, 260);

@@ -82,7 +82,8 @@ class Bullet : public engine::Node {
     int value_ = 0;                       // coins of one shot of its level
     int quarter_ = 0;                     // screen quarter 0..4
     std::string frameName_;               // "zd%d.png" or a skill picture
-    engine::Size visible_;                // visible size at creation
+    void visibleSizeChanged(engine::Size, engine::Size to) override { visible_ = to; }
+    engine::Size visible_;  // visible size at creation
 };
 
 }  // namespace reef

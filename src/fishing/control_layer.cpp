@@ -77,13 +77,20 @@ ControlLayer::~ControlLayer() {
     if (cancelListener_) engine::Director::get().events().remove(cancelListener_);
 }
 
+void ControlLayer::visibleSizeChanged(engine::Size, engine::Size to) {
+    visible_ = to;
+    // The water covers the whole screen.
+    const float h = water_ ? water_->contentSize().height : 0;
+    if (h > 0) water_->setScaleY(to.height / h);
+}
+
 bool ControlLayer::init() {
     auto& director = engine::Director::get();
     visible_ = director.visibleSize();
     coinsAtStart_ = coins();
     const float W = visible_.width;
     const float H = visible_.height;
-    setContentSize(visible_);
+    fillVisibleArea();
 
     fishLayer_ = FishLayer::create();
     fishLayer_->setPosition(0, 0);
@@ -91,9 +98,11 @@ bool ControlLayer::init() {
 
     auto water = engine::Sprite::createWithFrame("wave_frame_1.png");
     water->setPosition(W / 2, H / 2);
+    water->setHeightShare(0.5f);
     water->setOpacity(150);
     const engine::Size ws = water->contentSize();
     if (ws.width > 0 && ws.height > 0) water->setScale(W / ws.width, H / ws.height);
+    water_ = water.get();
     addChild(water, 10);
     if (engine::AnimationCache::get().has("shuibo"))
         water->runAction(engine::repeatForever(engine::animate("shuibo")));

@@ -136,7 +136,9 @@ class ControlLayer : public engine::Node {
     int homingHitFishIndex_ = -1;                     // fish index of a homing hit
     int homingHitBulletIndex_ = -1;                   // index in the homing list of a homing hit
     engine::Ptr<Gun> gun_;                            // created at the room's lowest level
-    engine::Size visible_;                            // W, H when created
+    void visibleSizeChanged(engine::Size from, engine::Size to) override;
+    engine::Size visible_;                            // W, H now
+    engine::Node* water_ = nullptr;                   // the water sheen over the whole screen
     engine::Ptr<FishLayer> fishLayer_;                // every fish
     std::vector<engine::Ptr<Bullet>> bullets_;        // ordinary bullets in firing order
     std::vector<engine::Ptr<Bullet>> homingBullets_;  // rapid-fire bullets

@@ -146,10 +146,11 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     int periodCounter_ = 50;                      // seconds toward the next period draw
     FishLineup lineup_;                           // the running tide
     std::vector<FishGroup> groups_;               // groups releasing fish
-    engine::Size visible_;                        // visible size at creation
-    float moveAccumulator_ = 0;                   // toward the next movement tick
-    float waveTimer_ = 20.0f;                     // toward the next wave of four
-    float bigFishTimer_ = 2.0f;                   // toward the next big fish / school
+    void visibleSizeChanged(engine::Size, engine::Size to) override { visible_ = to; }
+    engine::Size visible_;       // visible size at creation
+    float moveAccumulator_ = 0;  // toward the next movement tick
+    float waveTimer_ = 20.0f;    // toward the next wave of four
+    float bigFishTimer_ = 2.0f;  // toward the next big fish / school
 };
 
 }  // namespace reef

@@ -91,7 +91,7 @@ bool HelloWorld::init() {
     engine::seedRand48(static_cast<long>(engine::nowSeconds()));
     visible_ = director.visibleSize();
     origin_ = director.visibleOrigin();
-    setContentSize(visible_);
+    fillVisibleArea();
     folded_ = false;
     noMoney_ = 0;
     map_ = static_cast<int>(fraction() * 1000) % kMapCount + 1;
@@ -135,6 +135,7 @@ void HelloWorld::buildBackground() {
         bar->setBarChangeRate({1, 0});
         bar->setPercentage(percent);
         bar->setPosition(centre);
+        bar->setHeightShare(0.5f);
         addChild(bar, 0);
         return bar;
     };
@@ -147,6 +148,7 @@ void HelloWorld::buildInfoBar() {
     auto bar = shop::picture("common_info_bg.png");
     bar->setAnchorPoint({0, 1});
     bar->setPosition(0, h);
+    bar->setHeightShare(1);
     bar->setScale(0.9f);
     addChild(bar, 100, kInfoBarTag);
 
@@ -194,6 +196,7 @@ void HelloWorld::buildMenus() {
     setButton_ = shop::button("common_set.png", "common_set_d.png", "",
                               [this](engine::MenuItem&) { rightSetFunc(); });
     setButton_->setPosition(w - 50, h - 50);
+    setButton_->setHeightShare(1);
     setMenu_ = engine::Menu::create({setButton_});
     setMenu_->setPosition(0, 0);
     addChild(setMenu_, 100);
@@ -221,6 +224,7 @@ void HelloWorld::buildMenus() {
         side_[i] = shop::button(sides[i].normal, sides[i].pressed, "",
                                 [this, action](engine::MenuItem&) { (this->*action)(); });
         side_[i]->setPosition(w - kSideOffset[i], h - 50);
+        side_[i]->setHeightShare(1);
         menu->addItem(side_[i]);
     }
     addChild(menu, 99);
@@ -236,6 +240,7 @@ void HelloWorld::buildShortcuts() {
         });
         item->setScale(0.7f);
         item->setPosition(at);
+        item->setHeightShare(1);
         auto menu = engine::Menu::create({item});
         menu->setPosition(0, 0);
         addChild(menu, 1000);
@@ -246,14 +251,18 @@ void HelloWorld::buildShortcuts() {
     constexpr float kTop = 122, kPitch = 89, kLowest = 170;
     const float pitch = std::min(kPitch, (h - kTop - kLowest) / 2);
     const float y0 = h - kTop, y1 = y0 - pitch, y2 = y1 - pitch;
-    addChild(glow({w - 50, y0 - 8}, 30), 1000);
+    auto g0 = glow({w - 50, y0 - 8}, 30);
+    g0->setHeightShare(1);
+    addChild(g0, 1000);
     shortcut("hall_item_4.png", "hall_item_4_d.png", {w - 44, y0}, [this] { openShop(2); });
     if (engine::Settings::get().getInt("player_vip") != 0) return;
     auto g1 = glow({w - 50, y1 - 9}, 30);
+    g1->setHeightShare(1);
     addChild(g1, 1000);
     auto vip =
         shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 44, y1}, [this] { openShop(5); });
     auto g2 = glow({w - 50, y2}, 30);
+    g2->setHeightShare(1);
     addChild(g2, 1000);
     auto unlock = shortcut("hall_item_3.png", "hall_item_3_d.png", {w - 44, y2},
                            [this] { addPanel(UnLockLayer::create(2)); });
@@ -266,6 +275,7 @@ void HelloWorld::buildMissions() {
     mission_ = Mission::create();
     if (mission_) {
         mission_->setPosition(0, h - 185);
+        mission_->setHeightShare(1);
         addChild(mission_, 1000);
     }
     const int unlocked = engine::Settings::get().getInt("unlockRoomNum");
@@ -273,7 +283,14 @@ void HelloWorld::buildMissions() {
     bossMission_ = BossMission::create();
     if (!bossMission_) return;
     bossMission_->setPosition(82, mission_ ? h - 310 : h - 120);
+    bossMission_->setHeightShare(1);
     addChild(bossMission_, 1000);
+}
+
+void HelloWorld::visibleSizeChanged(engine::Size, engine::Size to) {
+    visible_ = to;
+    // The boss overlay frames the whole screen.
+    if (bossOverlay_) bossOverlay_->setPreferredSize(to);
 }
 
 void HelloWorld::buildOverlays() {
@@ -285,11 +302,13 @@ void HelloWorld::buildOverlays() {
     bossOverlay_->setCapInsets({{70, 20}, {rim.width - 140, rim.height - 40}});
     bossOverlay_->setPreferredSize({w, h});
     bossOverlay_->setPosition(w / 2, h / 2);
+    bossOverlay_->setHeightShare(0.5f);
     bossOverlay_->setVisible(false);
     addChild(bossOverlay_, 1000);
 
     tideTitle_ = shop::picture("yuchao.png");
     tideTitle_->setPosition(w / 2, h / 2);
+    tideTitle_->setHeightShare(0.5f);
     tideTitle_->setVisible(false);
     addChild(tideTitle_, 1000);
 
@@ -297,6 +316,7 @@ void HelloWorld::buildOverlays() {
     wave_->setVisible(false);
     wave_->setAnchorPoint({0.2f, 0.5f});
     wave_->setPosition(w, h / 2);
+    wave_->setHeightShare(0.5f);
     addChild(wave_, 10, kWaveTag);
 }
 

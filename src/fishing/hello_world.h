@@ -111,8 +111,10 @@ class HelloWorld : public engine::Node {
     void refreshDiamonds();
     void setMapPicture(engine::ProgressTimer& map, int number);
 
-    engine::Size visible_;  // w, h when built
-    engine::Vec2 origin_;   // ox, oy when built
+    void visibleSizeChanged(engine::Size from, engine::Size to) override;
+
+    engine::Size visible_;  // w, h now
+    engine::Vec2 origin_;   // ox, oy
     int map_ = 1;           // current map number, 1 to 3
     bool folded_ = false;   // side menu folded
     int noMoney_ = 0;       // set by a no-money event, cleared with each new tune

@@ -98,35 +98,41 @@ void SGScene::setup() {
     scheduleUpdate();
 }
 
+void SGScene::placeTable(engine::Size vs) {
+    // A window shorter than the table (16:9, 21:9) gets the whole table, smaller; the blinking
+    // lamps stand just inside its left and right edges.
+    const engine::Size bs = bg_->contentSize();
+    const float fit = bs.height > vs.height ? vs.height / bs.height : 1.0f;
+    const float halfWidth = (bs.width * 0.5f - 42) * fit;
+    bg_->setScale(fit);
+    bg_->setPosition(vs.width * 0.5f, vs.height * 0.5f);
+    for (const auto& [tag, x] : {std::pair{1, vs.width * 0.5f - halfWidth}, std::pair{2, vs.width * 0.5f + halfWidth}}) {
+        engine::Node* lamp = getChildByTag(tag);
+        lamp->setScale(fit);
+        lamp->setPosition(x, vs.height * 0.5f);
+    }
+}
+
+void SGScene::visibleSizeChanged(engine::Size, engine::Size to) { placeTable(to); }
+
 void SGScene::buildLayout() {
     auto& d = engine::Director::get();
     const engine::Size vs = d.visibleSize();
-    setContentSize(vs);
+    fillVisibleArea();
 
     addChild(engine::LayerColor::create({0, 0, 0, 250}));
     auto bg = frame("sgj_bg.png");
-    const engine::Size bs = bg->contentSize();
-    // A window shorter than the table (16:9, 21:9) gets the whole table, smaller.
-    const float fit = bs.height > vs.height ? vs.height / bs.height : 1.0f;
-    bg->setScale(fit);
-    bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
     bg_ = bg.get();
-
-    // The blinking lamps stand just inside the table's left and right edges.
-    const float halfWidth = (bs.width * 0.5f - 42) * fit;
     auto blue = frame("sgj_bg_blueg.png");
     blue->setAnchorPoint({1, 0.5f});
-    blue->setScale(fit);
-    blue->setPosition(vs.width * 0.5f - halfWidth, vs.height * 0.5f);
     blue->runAction(blinkForever(0.1f));
     addChild(blue, 0, 1);
     auto red = frame("sgj_bg_redg.png");
     red->setAnchorPoint({0, 0.5f});
-    red->setScale(fit);
-    red->setPosition(vs.width * 0.5f + halfWidth, vs.height * 0.5f);
     red->runAction(blinkForever(0.1f));
     addChild(red, 0, 2);
     addChild(bg, 1, kBackgroundTag);
+    placeTable(vs);
 
     auto exit = engine::MenuItem::createWithFrames("sgj_menu_exit.png", "sgj_menu_exit_d.png", "",
                                                    [this](engine::MenuItem&) { backToHall(); });

@@ -146,6 +146,8 @@ class SGScene : public engine::Node {
     enum class Choice { Small, Big };
 
     void setup();
+    void placeTable(engine::Size visible);
+    void visibleSizeChanged(engine::Size from, engine::Size to) override;
     void buildLayout();
     void buildLamps(engine::Node& bg);
     void buildCentre(engine::Node& bg);

@@ -86,12 +86,13 @@ void GameHallLayer::init() {
     visible_ = d.visibleSize();
     origin_ = d.visibleOrigin();
     const float w = visible_.width, h = visible_.height;
-    setContentSize(visible_);
+    fillVisibleArea();
     bubbleTimer_ = fishTimer_ = gullTimer_ = 0;
     pickup_ = nullptr;
 
     bg_ = engine::Sprite::create(hall::named("hall/hall_bg%d.zeq", rndInt(10000) % 2 + 1));
     bg_->setPosition(w / 2 + origin_.x, h / 2 + origin_.y);
+    bg_->setHeightShare(0.5f);
     addChild(bg_, 0);
 
     buildInfoBar();
@@ -106,11 +107,13 @@ void GameHallLayer::init() {
     for (float fx : {0.1f, 0.9f}) {
         auto bubbles = engine::ParticleSystem::create("qipao.plist");
         bubbles->setPosition(w * fx, h * 0.1f);
+        bubbles->setHeightShare(0.1f);
         addChild(bubbles, 0);
     }
     for (float fx : {0.08f, 0.92f}) {
         auto glow = engine::ParticleSystem::create("qorlandating.plist");
         glow->setPosition(w * fx, h * 0.1f);
+        glow->setHeightShare(0.1f);
         addChild(glow, 0);
     }
 
@@ -147,6 +150,7 @@ void GameHallLayer::buildInfoBar() {
     auto bar = hall::picture("common_info_bg.png");
     bar->setAnchorPoint({0, 1});
     bar->setPosition(0, h);
+    bar->setHeightShare(1);
     bar->setScale(0.9f);
     addChild(bar, 100, kInfoBarTag);
 
@@ -190,6 +194,7 @@ void GameHallLayer::buildSideMenu() {
     settings_ = hall::button("common_set.png", "common_set_d.png",
                              [this](engine::MenuItem&) { rightSetFunc(); });
     settings_->setPosition(w - 50, h - 50);
+    settings_->setHeightShare(1);
     addChild(hall::menuOf(settings_), 100, kSettingsMenuTag);
 
     const bool soundOn = StaticFunc::canPlayMusic;
@@ -210,6 +215,7 @@ void GameHallLayer::buildSideMenu() {
     menu->setPosition(0, 0);
     for (std::size_t i = 0; i < side_.size(); ++i) {
         side_[i]->setPosition(w - kSideOffset[i], h - 50);
+        side_[i]->setHeightShare(1);
         menu->addItem(side_[i]);
     }
     addChild(menu, 99, kSideMenuTag);
@@ -248,6 +254,7 @@ void GameHallLayer::buildFruitButton() {
     auto menu = engine::Menu::create();
     menu->addItem(item);
     menu->setPosition(440, visible_.height - 50);
+    menu->setHeightShare(1);
     addChild(menu, 99, kFruitMenuTag);
 
     auto guide = hall::button("common_guide.png", "common_guide_d.png",
@@ -255,6 +262,7 @@ void GameHallLayer::buildFruitButton() {
     auto guideMenu = engine::Menu::create();
     guideMenu->addItem(guide);
     guideMenu->setPosition(370, visible_.height - 50);
+    guideMenu->setHeightShare(1);
     addChild(guideMenu, 99, kGuideMenuTag);
 }
 

@@ -94,6 +94,8 @@ class GameHallLayer : public engine::Node {
     void removeHallListeners();
     void setSoundImages();
 
+    void visibleSizeChanged(engine::Size, engine::Size to) override { visible_ = to; }
+
     engine::Size visible_;
     engine::Vec2 origin_;
     engine::Ptr<engine::Sprite> bg_;

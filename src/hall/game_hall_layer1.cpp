@@ -61,6 +61,7 @@ void GameHallLayer1::initZhongJian() {
     scroll_->setTouchEnabled(true);
     scroll_->setAnchorPoint({0.5f, 0.5f});
     scroll_->setPosition(visible_.width / 2 + origin_.x, 0.55f * visible_.height + origin_.y);
+    scroll_->setHeightShare(0.55f);
     addChild(scroll_);
 
     const int unlockedRooms = engine::Settings::get().getInt("unlockRoomNum");

@@ -60,6 +60,8 @@ class GameHallLayer1 : public engine::Node {
     void init();
     void scaleCard(int room, float scale, float seconds);
 
+    void visibleSizeChanged(engine::Size, engine::Size to) override { visible_ = to; }
+
     engine::Size visible_;
     engine::Vec2 origin_;
     float margin_ = 0;

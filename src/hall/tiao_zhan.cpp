@@ -29,12 +29,13 @@ void TiaoZhan::init() {
     auto& d = engine::Director::get();
     visible_ = d.visibleSize();
     const float w = visible_.width, h = visible_.height;
-    setContentSize(visible_);
+    fillVisibleArea();
 
     addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
 
     auto bg = hall::picture("common_bottom.png");
     bg->setPosition(w / 2, h / 2 - 20);
+    bg->setHeightShare(0.5f);
     bg->setScale(0.1f);
     bg->runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f), engine::scaleTo(0.1f, 1.0f)}));
     addChild(bg);

@@ -36,6 +36,7 @@ class TiaoZhan : public engine::Node {
     void init();
     void buildCell(int i, int unlockedRooms);
 
+    void visibleSizeChanged(engine::Size, engine::Size to) override { visible_ = to; }
     engine::Size visible_;
     engine::Ptr<engine::Sprite> box_;
     std::vector<engine::Ptr<engine::Sprite>> cells_;

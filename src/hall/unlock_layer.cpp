@@ -23,7 +23,7 @@ void UnLockLayer::init(int kind) {
     auto& d = engine::Director::get();
     visible_ = d.visibleSize();
     const float w = visible_.width, h = visible_.height;
-    setContentSize(visible_);
+    fillVisibleArea();
     kind_ = kind;
     selected_ = -1;
     busy_ = false;
@@ -35,6 +35,7 @@ void UnLockLayer::init(int kind) {
 
     bg_ = hall::picture("common_bottom.png");
     bg_->setPosition(w / 2, h / 2 - 20);
+    bg_->setHeightShare(0.5f);
     bg_->setScale(0.1f);
     bg_->runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f), engine::scaleTo(0.1f, 1.0f)}));
     addChild(bg_);

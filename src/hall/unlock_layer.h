@@ -47,6 +47,7 @@ class UnLockLayer : public engine::Node {
     int kind_ = 1;
     int selected_ = -1;
     bool busy_ = false;
+    void visibleSizeChanged(engine::Size, engine::Size to) override { visible_ = to; }
     engine::Size visible_;
     engine::Ptr<engine::Sprite> bg_;
     engine::Ptr<engine::Node> strip_;

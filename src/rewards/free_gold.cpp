@@ -88,8 +88,7 @@ engine::Ptr<FreeGold> FreeGold::create(int) {
 }
 
 void FreeGold::init() {
-    const engine::Size visible = engine::Director::get().visibleSize();
-    setContentSize(visible);
+    fillVisibleArea();
     addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
 
     bg_ = shop::frameBackground();

@@ -37,8 +37,7 @@ engine::Ptr<Jiuji1> Jiuji1::create(int kind) {
 
 void Jiuji1::init(int kind) {
     kind_ = kind;
-    const engine::Size visible = engine::Director::get().visibleSize();
-    setContentSize(visible);
+    fillVisibleArea();
     addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
 
     StaticFunc::isPause = true;

@@ -31,8 +31,7 @@ void LoginReward::init(int day) {
     StaticFunc::nowTime = 0;
     StaticFunc::getTime();
 
-    const engine::Size visible = engine::Director::get().visibleSize();
-    setContentSize(visible);
+    fillVisibleArea();
     addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
 
     bg_ = shop::frameBackground();

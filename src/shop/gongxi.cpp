@@ -47,9 +47,10 @@ void Gongxi::setup(std::string_view text, int kind) {
     kind_ = kind;
     screen_ = engine::Director::get().visibleSize();
     // A full-screen layer that scales about the screen centre.
-    setContentSize(screen_);
+    fillVisibleArea();
     setAnchorPoint({0.5f, 0.5f});
     setPosition(screen_.width * 0.5f, screen_.height * 0.5f);
+    setHeightShare(0.5f);
     setScale(0.1f);
     runAction(engine::sequence({engine::scaleTo(0.2f, 1.05f), engine::scaleTo(0.1f, 1.0f)}));
 
@@ -70,6 +71,7 @@ void Gongxi::setup(std::string_view text, int kind) {
 
     auto bg = engine::Sprite::createWithFrame("common_tishi_bg.png");
     bg->setPosition(screen_.width * 0.5f, screen_.height * 0.5f);
+    bg->setHeightShare(0.5f);
     addChild(bg, 10, kBackgroundTag);
 
     int hashes = 0;

@@ -38,6 +38,7 @@ class Gongxi : public engine::Node {
     void setup(std::string_view text, int kind);
 
     int kind_ = 1;
+    void visibleSizeChanged(engine::Size, engine::Size to) override { screen_ = to; }
     engine::Size screen_;      // visible size at creation: the layer's working area
     engine::Vec2 touchBegan_;  // where the current touch began
     bool closing_ = false;     // exit() has run

@@ -20,11 +20,13 @@ void Loading::setup() {
 
     auto ring = engine::Sprite::createWithFrame("loading_q.png");
     ring->setPosition(v.width / 2, v.height / 2 + 25);
+    ring->setHeightShare(0.5f);
     ring->runAction(engine::repeatForever(engine::rotateBy(2.0f, 360)));
     addChild(ring);
 
     auto word = engine::Sprite::createWithFrame("loading_z.png");
     word->setPosition(v.width / 2, v.height / 2 - 10);
+    word->setHeightShare(0.5f);
     word->runAction(engine::repeatForever(
         engine::sequence({engine::scaleTo(0.5f, 1.1f), engine::scaleTo(0.5f, 1.0f)})));
     addChild(word);

@@ -107,6 +107,7 @@ engine::Ptr<engine::Sprite> frameBackground() {
     const float fit = std::min(1.0f, (visible.height - 2 * kMargin) / (kAbove + kBelow + 2 * 20));
     bg->setScale(fit);
     bg->setPosition(visible.width * 0.5f, visible.height * 0.5f - 20 * fit);
+    bg->setHeightShare(0.5f);
     return bg;
 }
 

@@ -68,6 +68,7 @@ class Shop : public engine::Node {
     void stopListening();
 
     int kind_ = 1;
+    void visibleSizeChanged(engine::Size, engine::Size to) override { visible_ = to; }
     engine::Size visible_;
     int selected_ = 0;  // card number 1 to 4, 0 = none
     engine::Vec2 touchBegan_, touchEnded_;

@@ -225,12 +225,21 @@ TEST_F(LoadingScreensTest, HallScreenRebuildsTheHallAndStartsItsMusic) {
     EXPECT_EQ(AnimationCache::get().get("hall_fish_3")->frames().size(), 6u);
     EXPECT_EQ(engine::missingResourceCount(), 0);
 
+    // What a fishing visit left cached goes once the hall is loaded.
+    ASSERT_TRUE(SpriteFrameCache::get().addSheet("scene/fishlist.plist", "scene/fishlist.zeq"));
+    ASSERT_TRUE(engine::TextureCache::get().load("scene/map1.zeq"));
+    ASSERT_TRUE(SpriteFrameCache::get().addSheet("scene/waves.plist", "scene/waves.zeq"));
     registerStub(Screen::GameHallLayer);
     show<LoadRes1>(LoadRes1::scene());
     runUntilSceneChanges(shown.get(), 10);
     EXPECT_EQ(built, std::vector<Screen>{Screen::GameHallLayer});
     EXPECT_EQ(engine::Audio::get().currentMusic(), "music/hall_music1.mp3");
     EXPECT_TRUE(engine::Audio::get().isMusicLooping());
+    EXPECT_FALSE(engine::TextureCache::get().find("scene/fishlist.zeq"));
+    EXPECT_FALSE(engine::TextureCache::get().find("scene/map1.zeq"));
+    EXPECT_FALSE(engine::TextureCache::get().find("scene/waves.zeq"));
+    EXPECT_FALSE(SpriteFrameCache::get().has("wave_frame_1.png"));
+    EXPECT_TRUE(engine::TextureCache::get().find("hall/gamehall1.pvr.ccz"));
 }
 
 TEST_F(LoadingScreensTest, WithoutTheFishingSceneTheScreenStaysFullAndQuiet) {

@@ -14,7 +14,9 @@
 #include "engine/res/files.h"
 #include "engine/res/image.h"
 #include "engine/res/settings.h"
+#include "engine/res/texture_cache.h"
 #include "engine/ui/layer_color.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 namespace {
@@ -124,6 +126,48 @@ TEST_F(RuntimeTest, ScriptedRunDrivesTheSceneAndWritesShotAndState) {
     EXPECT_NE(state.find("\"note.txt\": \"say \\\"hi\\\"\\n\\tend\""), std::string::npos) << state;
     EXPECT_EQ(state.find("blob.bin"), std::string::npos) << "binary files stay out of the dump";
     EXPECT_TRUE(fs::exists(dir / "data" / "settings.txt"));
+}
+
+// In a window the pictures live on the GPU only; a screenshot reads the shown frame back, so it
+// still shows them.
+TEST_F(RuntimeTest, WindowKeepsNoPixelsOfUploadedPicturesAndItsShotShowsThem) {
+    const fs::path shot = dir / "window.png";
+    const auto script = write("w.txt", "wait 0.05\nshot " + shot.string() + "\nquit\n");
+    Ptr<Texture> texture;
+    Runtime::Hooks hooks;
+    hooks.firstScene = [&] {
+        Image green;
+        green.width = green.height = 64;
+        for (int i = 0; i < 64 * 64; ++i) green.rgba.insert(green.rgba.end(), {20, 220, 60, 255});
+        texture = TextureCache::get().add("test/green", std::move(green));
+        auto scene = Scene::create();
+        scene->addChild(LayerColor::create({200, 30, 40, 255}));
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint({0, 1});
+        sprite->setPosition(0, Director::get().visibleSize().height);  // the top-left corner
+        scene->addChild(sprite);
+        return scene;
+    };
+    auto args = headless();
+    args.erase(args.begin());  // a window (SDL's dummy driver in the tests)
+    args.push_back("--script");
+    args.push_back(script.string());
+    ASSERT_EQ(run(args, hooks), 0);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->hasPixels()) << "the pixels stayed in memory after the upload";
+    EXPECT_EQ(texture->width(), 64);
+    TextureCache::get().release("test/green");
+
+    const auto img = decodeImage(slurp(shot));
+    ASSERT_TRUE(img) << "no screenshot at " << shot;
+    ASSERT_EQ(img->width, 1024);
+    ASSERT_EQ(img->height, 768);
+    const auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1024 + x) * 4;
+        return std::vector<int>{img->rgba[i], img->rgba[i + 1], img->rgba[i + 2]};
+    };
+    EXPECT_EQ(at(10, 10), (std::vector<int>{20, 220, 60}));    // the picture
+    EXPECT_EQ(at(500, 400), (std::vector<int>{200, 30, 40}));  // the layer behind it
 }
 
 TEST_F(RuntimeTest, FixedStepsAndRunForEndTheRun) {

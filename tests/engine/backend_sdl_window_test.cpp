@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/backend/sdl_window.h"
 #include "engine/backend/text_input.h"
 #include "engine/core/director.h"
@@ -135,7 +137,10 @@ TEST_F(SdlWindowTest, GameKeysTheWheelAndThePointer) {
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = -2;
     SDL_PushEvent(&wheel);
-    mouse(SDL_MOUSEMOTION, 256, 192);  // no button held: the pointer moves all the same
+    // No button held: the pointer moves all the same. Under a real X server the server's own
+    // pointer sends motion too, so it is put where the test's motion says.
+    SDL_WarpMouseInWindow(window->sdl(), 256, 192);
+    mouse(SDL_MOUSEMOTION, 256, 192);
     frame();
     const std::vector<int> codes = {kKeySpace, kKeyPlus, kKeyMinus,
                                     kKey1 + 2, kKeyG,    kKeyWheelDown};
@@ -161,6 +166,38 @@ TEST_F(SdlWindowTest, ResizeKeepsTheDesignWidth) {
     const Vec2 p = Director::get().windowToDesign(400, 0);  // top middle of the window
     EXPECT_FLOAT_EQ(p.x, 512);
     EXPECT_FLOAT_EQ(p.y, 1024);
+}
+
+TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindow) {
+    SDL_SetWindowSize(window->sdl(), 900, 600);
+    SDL_SetWindowPosition(window->sdl(), 40, 30);
+    window->applySize();
+    int x0, y0, w0, h0;
+    SDL_GetWindowPosition(window->sdl(), &x0, &y0);
+    SDL_GetWindowSize(window->sdl(), &w0, &h0);
+    const Size visible0 = Director::get().visibleSize();
+
+    window->toggleFullscreen();
+    ASSERT_TRUE(window->isFullscreen());
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(window->renderer().sdl(), &ow, &oh);
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    EXPECT_EQ(ow, mode.w);
+    EXPECT_EQ(oh, mode.h);
+    EXPECT_EQ(Director::get().frameSize(), Size(static_cast<float>(ow), static_cast<float>(oh)));
+    EXPECT_EQ(window->renderer().designSize(), Director::get().visibleSize());
+    EXPECT_FLOAT_EQ(Director::get().visibleSize().height,
+                    1024.0f * static_cast<float>(oh) / static_cast<float>(ow));
+
+    window->toggleFullscreen();
+    EXPECT_FALSE(window->isFullscreen());
+    int x1, y1, w1, h1;
+    SDL_GetWindowPosition(window->sdl(), &x1, &y1);
+    SDL_GetWindowSize(window->sdl(), &w1, &h1);
+    EXPECT_EQ(std::tie(x1, y1, w1, h1), std::tie(x0, y0, w0, h0));
+    EXPECT_EQ(Director::get().visibleSize(), visible0);
+    EXPECT_EQ(Director::get().frameSize(), Size(900, 600));
 }
 
 }  // namespace

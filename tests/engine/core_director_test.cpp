@@ -5,6 +5,7 @@
 #include "core_fixture.h"
 #include "engine/core/actions.h"
 #include "engine/core/input_script.h"
+#include "engine/ui/menu.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -65,6 +66,57 @@ TEST_F(DirectorTest, VisibleSizeFollowsTheFixedWidthFit) {
     EXPECT_FLOAT_EQ(p.y, 768);
     EXPECT_EQ(Scene::create()->contentSize(), Size(1024, 768));
     EXPECT_EQ(d.runningScene()->contentSize(), Size(1024, 768));
+}
+
+// A change of shape lays out the running scene and the one about to replace it: y follows the
+// node's share of the height change, full-screen nodes keep covering the screen, hooks see it.
+TEST_F(DirectorTest, ChangingShapeLaysOutTheRunningAndThePendingScene) {
+    struct Watcher : Node {
+        std::vector<Size> seen;
+        void visibleSizeChanged(Size, Size to) override { seen.push_back(to); }
+    };
+    Director& d = Director::get();
+    struct Placed {
+        float share, y;
+    };
+    std::vector<std::pair<Ptr<Node>, Placed>> nodes;
+    for (Placed p :
+         {Placed{0, 60}, Placed{1, 768 - 40}, Placed{0.5f, 384 - 20}, Placed{0.3f, 230.4f}}) {
+        auto n = child();
+        n->setPosition(100, p.y);
+        n->setHeightShare(p.share);
+        nodes.emplace_back(n, p);
+    }
+    auto full = child();
+    full->fillVisibleArea();
+    auto picture = child();
+    picture->setContentSize({1024, 768});  // as big as the screen, but not a full-screen layer
+    auto watcher = make<Watcher>();
+    full->addChild(watcher);
+    auto menu = Menu::create();  // left where it starts, the middle
+    scene->addChild(menu);
+    auto pending = Scene::create();
+    d.replaceScene(pending);
+
+    d.setFrameSize(1280, 720);  // visible 1024 x 576
+    const std::vector<float> expected = {60, 576 - 40, 288 - 20, 172.8f};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_FLOAT_EQ(nodes[i].first->positionY(), expected[i])
+            << "share " << nodes[i].second.share;
+        EXPECT_FLOAT_EQ(nodes[i].first->positionX(), 100);
+    }
+    EXPECT_EQ(full->contentSize(), Size(1024, 576));
+    EXPECT_EQ(picture->contentSize(), Size(1024, 768));
+    EXPECT_EQ(scene->contentSize(), Size(1024, 576));
+    EXPECT_EQ(pending->contentSize(), Size(1024, 576));
+    EXPECT_EQ(menu->position(), Vec2(512, 288));
+    EXPECT_EQ(watcher->seen, std::vector<Size>{Size(1024, 576)});
+
+    d.setFrameSize(2560, 1440);  // the same shape: nothing to lay out
+    EXPECT_EQ(watcher->seen.size(), 1u);
+    d.setFrameSize(1024, 768);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_NEAR(nodes[i].first->positionY(), nodes[i].second.y, 1e-3);
 }
 
 TEST_F(DirectorTest, PostedWorkFromOtherThreadsRunsOnTheGameThread) {

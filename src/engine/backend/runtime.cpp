@@ -1,6 +1,7 @@
 #include "engine/backend/runtime.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,9 +47,11 @@ void onSignal(int sig) { gSignal = sig; }
 // the --stats-every lines show that nothing stalls the game thread or piles up.
 struct FrameStats {
     static constexpr double kSlowMs = 50;
+    static constexpr double kLateMs = 33;  // two frames at 60 a second: a visible stutter
     long long frames = 0;
     long long worstFrame = 0;
     long long slow = 0;  // frames above kSlowMs
+    long long late = 0;  // frames above kLateMs
     double worstMs = 0;
     double totalMs = 0;
     double worstPollMs = 0;  // the network's share: polling the transfers and their answers
@@ -57,6 +60,7 @@ struct FrameStats {
         ++frames;
         totalMs += ms;
         if (ms > kSlowMs) ++slow;
+        if (ms > kLateMs) ++late;
         if (ms > worstMs) {
             worstMs = ms;
             worstFrame = frames;
@@ -167,6 +171,12 @@ bool screenshot(const fs::path& file, Size frame) {
     return target->savePng(file);
 }
 
+bool writeShot(const Image& frame, const fs::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    return savePng(frame, file.string());
+}
+
 }  // namespace
 
 std::string Runtime::stateJson() {
@@ -206,16 +216,24 @@ void Runtime::setWindowSize(int width, int height) {
 }
 
 int Runtime::run(int argc, char** argv, Hooks hooks) {
+#ifdef M_MMAP_THRESHOLD
+    // Pictures are big blocks that come and go with the screens. By default the C library raises
+    // its mmap threshold after the first one is freed and then keeps the later ones on the heap,
+    // where freed space is seldom handed back: a fixed threshold gives every picture its own
+    // mapping, returned when the picture goes (about 30 MB less after a few screen changes).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     double statsEvery = 0;
-    hooks.options.push_back({"--stats-every", "S",
-                             "log frame times, node count and memory every S s of game time",
-                             [&statsEvery](const std::string& value) {
-                                 char* end = nullptr;
-                                 statsEvery = std::strtod(value.c_str(), &end);
-                                 return end != value.c_str() && *end == '\0' && statsEvery > 0;
-                             }});
+    hooks.options.push_back(
+        {"--stats-every", "S",
+         "log frame times, node count and memory every S s of game time, and each frame over 33 ms",
+         [&statsEvery](const std::string& value) {
+             char* end = nullptr;
+             statsEvery = std::strtod(value.c_str(), &end);
+             return end != value.c_str() && *end == '\0' && statsEvery > 0;
+         }});
     std::string error;
     const auto parsed = parseAppOptions(args, hooks.options, error);
     if (!parsed) {
@@ -270,8 +288,10 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     seedAll(opt.seed ? *opt.seed : std::random_device{}());
     // A seeded run repeats exactly only if the device clock repeats too.
     constexpr long long kSeededClockStart = 1767225600;  // 2026-01-01 00:00 UTC
-    if (opt.clock) fixClock(*opt.clock);
-    else if (opt.seed) fixClock(kSeededClockStart);
+    if (opt.clock)
+        fixClock(*opt.clock);
+    else if (opt.seed)
+        fixClock(kSeededClockStart);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::signal(SIGINT, onSignal);
@@ -306,9 +326,17 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (hooks.foreground) hooks.foreground();
     };
     if (window) window->setHandlers({[&] { stop = true; }, toBackground, toForeground});
+    // In a window a screenshot is the next shown frame read back: the window has handed its
+    // pictures to the GPU and keeps no pixels for an off-screen copy.
+    std::vector<std::string> windowShots;
     if (script) {
         script->setCallbacks({[&](const std::string& file) {
-                                  if (!screenshot(file, director.frameSize())) failed = true;
+                                  if (window) {
+                                      window->renderer().captureNextFrame();
+                                      windowShots.push_back(file);
+                                  } else if (!screenshot(file, director.frameSize())) {
+                                      failed = true;
+                                  }
                               },
                               toBackground, toForeground, [&] { stop = true; }});
     }
@@ -322,6 +350,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     double played = 0;
     double nextStats = statsEvery;
     FrameStats stats;
+    const Scene* shownScene = nullptr;
     while (!stop && gSignal == 0 && !gQuit) {
         if (opt.runFor && played >= *opt.runFor - 1e-9) break;
         const auto now = Clock::now();
@@ -335,7 +364,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (script && script->finished() && opt.headless && !opt.runFor) break;
         if (window) window->pumpEvents();
         if (script) script->advance(dt);
-        if (stop) break;
+        // A window shot asked for just before quitting still needs its frame drawn.
+        if (stop && windowShots.empty()) break;
         const auto pollStart = Clock::now();
         Http::get().poll();
         stats.worstPollMs =
@@ -345,11 +375,29 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         renderer->beginFrame(kClearColor);
         director.tick(dt);
         renderer->endFrame();
+        if (!windowShots.empty()) {
+            const std::optional<Image> frame = window->renderer().takeCapture();
+            for (const std::string& file : windowShots) {
+                if (!frame || !writeShot(*frame, file)) failed = true;
+            }
+            windowShots.clear();
+        }
         played += dt;
-        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        const double frameMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        stats.add(frameMs);
+        Scene* scene = director.runningScene();
+        if (scene != shownScene) {
+            shownScene = scene;
+            log("screen: %s at %.1f s, rss %ld KiB", scene ? scene->name().c_str() : "none", played,
+                residentKiB());
+        }
+        // Only on request: under the sanitizers nearly every frame is slow.
+        if (statsEvery > 0 && frameMs > FrameStats::kLateMs) {
+            log("late frame: %.1f ms on %s", frameMs, scene ? scene->name().c_str() : "none");
+        }
         if (statsEvery > 0 && played >= nextStats - 1e-9) {
             nextStats += statsEvery;
-            Scene* scene = director.runningScene();
             log("stats: game time %.0f s, frames %lld, nodes %zu, rss %ld KiB, worst frame %.1f ms",
                 played, stats.frames, scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
         }
@@ -362,10 +410,10 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     }
 
     log("frame stats: frames %lld, worst %.1f ms (frame %lld), mean %.2f ms, over 50 ms %lld, "
-        "worst network poll %.1f ms",
+        "worst network poll %.1f ms, over 33 ms %lld",
         stats.frames, stats.worstMs, stats.worstFrame,
         stats.frames ? stats.totalMs / static_cast<double>(stats.frames) : 0.0, stats.slow,
-        stats.worstPollMs);
+        stats.worstPollMs, stats.late);
     if (!opt.stateOut.empty()) {
         const std::string json = hooks.stateOut ? hooks.stateOut() : stateJson();
         if (!Files::get().writeAtomic(fs::absolute(opt.stateOut), json)) {

@@ -86,8 +86,11 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
     }
     SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
     SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    // The slot is a cache of the renderer's own; filling it does not change the picture.
-    const_cast<Texture&>(texture).setHandle(this, std::make_unique<SdlTextureHandle>(life_, t));
+    // The slot is a cache of the renderer's own; filling it, or freeing the pixels that are now
+    // on the GPU, does not change the picture.
+    auto& owned = const_cast<Texture&>(texture);
+    owned.setHandle(this, std::make_unique<SdlTextureHandle>(life_, t));
+    if (releasePixels_) owned.releasePixels();
     return t;
 }
 
@@ -123,7 +126,25 @@ void SdlRenderer::doScissor(bool active, PixelRect rect) {
     }
 }
 
-void SdlRenderer::doPresent() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::doPresent() {
+    if (capture_) {
+        capture_ = false;
+        Image frame;
+        frame.width = width_;
+        frame.height = height_;
+        if (readPixels({0, 0, width_, height_}, frame.rgba))
+            captured_ = std::move(frame);
+        else
+            log("frame capture: %s", SDL_GetError());
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+std::optional<Image> SdlRenderer::takeCapture() {
+    std::optional<Image> frame = std::move(captured_);
+    captured_.reset();
+    return frame;
+}
 
 SDL_Texture* SdlRenderer::maskFor(int depth) {
     while (static_cast<int>(masks_.size()) <= depth) {

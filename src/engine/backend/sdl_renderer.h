@@ -4,9 +4,11 @@
 // window shows.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/backend/renderer.h"
+#include "engine/res/image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,6 +32,15 @@ class SdlRenderer : public Renderer {
     void refreshSize();
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // A window renderer lives as long as the textures are drawn and never needs their pixels
+    // again once uploaded: it frees them (the game's pictures would otherwise sit in memory
+    // twice). Off by default: an off-screen renderer is short-lived and others draw after it.
+    void setReleasePixelsOnUpload(bool release) { releasePixels_ = release; }
+    // The next frame is also read back as a picture when it is shown (a window's screenshot:
+    // exactly what the player sees, with no need for the pixels the uploads released).
+    void captureNextFrame() { capture_ = true; }
+    // The captured frame, or nullopt when none was captured or it could not be read.
+    std::optional<Image> takeCapture();
     // The SDL texture for `texture`, uploaded on first use; nullptr if it cannot be made.
     SDL_Texture* textureFor(const Texture& texture);
 
@@ -61,6 +72,9 @@ class SdlRenderer : public Renderer {
     std::vector<ClipState> clips_;
     std::vector<SDL_Texture*> masks_;   // one per clip depth, at target size
     SDL_Texture* composite_ = nullptr;  // streaming, target size: the composed clip region
+    bool releasePixels_ = false;
+    bool capture_ = false;           // read the next frame back when it is shown
+    std::optional<Image> captured_;  // the frame read back
     bool scissorActive_ = false;
     PixelRect scissor_;
 };

@@ -64,8 +64,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         SDL_DestroyWindow(w);
         return nullptr;
     }
-    auto window =
-        std::unique_ptr<SdlWindow>(new SdlWindow(w, std::make_unique<SdlRenderer>(r, true)));
+    auto renderer = std::make_unique<SdlRenderer>(r, true);
+    renderer->setReleasePixelsOnUpload(true);
+    auto window = std::unique_ptr<SdlWindow>(new SdlWindow(w, std::move(renderer)));
     window->applySize();
     SDL_StopTextInput();
     SdlWindow* self = window.get();
@@ -86,13 +87,25 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::applySize() {
+    // The picture is as big as the renderer's output, which is not the window's size in points
+    // on a high-density screen, nor, for a moment after a fullscreen switch, the size the window
+    // reports: the output is what is drawn, so layout follows it.
     renderer_->refreshSize();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    const int w = renderer_->pixelWidth(), h = renderer_->pixelHeight();
     if (w <= 0 || h <= 0) return;
     Director& d = Director::get();
     d.setFrameSize(static_cast<float>(w), static_cast<float>(h));
     renderer_->setDesignSize(d.visibleSize());
+}
+
+Vec2 SdlWindow::toDesign(int x, int y) const {
+    // Mouse positions come in window points; the frame is in output pixels.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size frame = Director::get().frameSize();
+    const float sx = ww > 0 ? frame.width / static_cast<float>(ww) : 1;
+    const float sy = wh > 0 ? frame.height / static_cast<float>(wh) : 1;
+    return Director::get().windowToDesign(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
 }
 
 void SdlWindow::pumpEvents() {
@@ -133,26 +146,19 @@ void SdlWindow::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
-                d.queueTouch(TouchPhase::Began, 0,
-                             d.windowToDesign(static_cast<float>(e.button.x),
-                                              static_cast<float>(e.button.y)));
+                d.queueTouch(TouchPhase::Began, 0, toDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            d.setPointer(
-                d.windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            d.setPointer(toDesign(e.motion.x, e.motion.y));
             if (mouseDown_) {
-                d.queueTouch(TouchPhase::Moved, 0,
-                             d.windowToDesign(static_cast<float>(e.motion.x),
-                                              static_cast<float>(e.motion.y)));
+                d.queueTouch(TouchPhase::Moved, 0, toDesign(e.motion.x, e.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                d.queueTouch(TouchPhase::Ended, 0,
-                             d.windowToDesign(static_cast<float>(e.button.x),
-                                              static_cast<float>(e.button.y)));
+                d.queueTouch(TouchPhase::Ended, 0, toDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEWHEEL:
@@ -217,9 +223,24 @@ bool SdlWindow::isFullscreen() const {
 }
 
 void SdlWindow::toggleFullscreen() {
-    const bool full = isFullscreen();
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        log("fullscreen: %s", SDL_GetError());
+    if (!isFullscreen()) {
+        // Kept to come back to exactly this window; the window manager may not restore it.
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        windowedMaximized_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            log("fullscreen: %s", SDL_GetError());
+            return;
+        }
+    } else {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) log("fullscreen: %s", SDL_GetError());
+        if (windowedMaximized_) {
+            SDL_MaximizeWindow(window_);
+        } else {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
     applySize();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/backend/sdl_renderer.h"
+#include "engine/core/geometry.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -33,23 +34,29 @@ class SdlWindow {
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
     // Handles every pending event; keeps text input on while a text field has the focus.
     void pumpEvents();
-    // Window size in pixels changed: renderer, design size and director follow.
+    // The renderer's output size changed: design size and director follow it.
     void applySize();
     bool isFullscreen() const;
+    // F11 and Alt+Enter: desktop fullscreen, and back to the window as it was (size, place).
+    void toggleFullscreen();
 
   private:
     SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
     void handle(const SDL_Event& e);
     void setBackground(bool background);
-    // F11 and Alt+Enter: desktop fullscreen and back.
-    void toggleFullscreen();
+    // A mouse position (window points) in design space.
+    Vec2 toDesign(int x, int y) const;
 
     SDL_Window* window_;  // owned; goes after the renderer
     std::unique_ptr<SdlRenderer> renderer_;
     Handlers handlers_;
-    bool mouseDown_ = false;  // the left button is held: touch 0 is down
-    bool backDown_ = false;   // Escape went to the game as the back key
+    bool mouseDown_ = false;   // the left button is held: touch 0 is down
+    bool backDown_ = false;    // Escape went to the game as the back key
     bool background_ = false;  // the game was told it is in the background
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // the window before fullscreen, in points
+    bool windowedMaximized_ = false;
 };
 
 }  // namespace engine

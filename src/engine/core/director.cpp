@@ -61,10 +61,14 @@ void Director::reset() {
 
 void Director::setFrameSize(float width, float height) {
     if (width <= 0 || height <= 0) return;
+    const Size from = visible_;
     frame_ = {width, height};
     visible_ = {kDesignWidth, kDesignWidth * height / width};
-    // The scene keeps covering the visible area after a resize.
-    if (running_) running_->setContentSize(visible_);
+    if (visible_ == from) return;
+    // The shown screen, and one built for the old shape that is about to be shown, lay
+    // themselves out again where they are.
+    if (running_) running_->followVisibleSize(from, visible_);
+    if (next_) next_->followVisibleSize(from, visible_);
 }
 
 Vec2 Director::windowToDesign(float px, float py) const {

@@ -44,7 +44,8 @@ class Director {
     // a fresh engine for the next run or test.
     void reset();
 
-    // Window size in pixels; sets the visible size by the fixed-width fit.
+    // Window size in pixels; sets the visible size by the fixed-width fit. A change of the
+    // visible size lays the running scene out again (Node::followVisibleSize).
     void setFrameSize(float width, float height);
     Size frameSize() const { return frame_; }
     Size visibleSize() const { return visible_; }

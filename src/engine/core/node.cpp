@@ -357,4 +357,19 @@ void Node::resume() {
     d.actions().resumeTarget(this);
 }
 
+void Node::fillVisibleArea() {
+    fillsVisible_ = true;
+    setContentSize(Director::get().visibleSize());
+}
+
+void Node::followVisibleSize(Size from, Size to) {
+    if (heightShare_ != 0) setPositionY(position_.y + heightShare_ * (to.height - from.height));
+    if (fillsVisible_) setContentSize(to);
+    visibleSizeChanged(from, to);
+    // A copy: the hook may add or remove children.
+    for (const auto& child : children()) child->followVisibleSize(from, to);
+}
+
+void Node::visibleSizeChanged(Size, Size) {}
+
 }  // namespace engine

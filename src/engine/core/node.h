@@ -128,6 +128,19 @@ class Node : public Ref {
     // Children sorted by draw order, then arrival (done lazily before drawing and dispatch).
     void sortAllChildren();
 
+    // --- the screen's shape ---
+    // When the visible height changes (the window changed shape), the node's y moves by `share`
+    // of the change: 1 keeps its distance from the top, 0.5 its place relative to the middle,
+    // 0 (the default) its distance from the bottom.
+    void setHeightShare(float share) { heightShare_ = share; }
+    float heightShare() const { return heightShare_; }
+    // Makes the content size the visible area, and keeps it so when the visible size changes
+    // (scenes, full-screen layers and menus).
+    void fillVisibleArea();
+    // Lays the subtree out for a new visible size, parents first: the height share moves the
+    // node, a node that fills the visible area fills the new one, then the hook runs.
+    void followVisibleSize(Size from, Size to);
+
     // --- life cycle ---
     bool isRunning() const { return running_; }
     virtual void onEnter();
@@ -159,6 +172,12 @@ class Node : public Ref {
     void unscheduleUpdate();
     virtual void update(float dt);
 
+  protected:
+    // Called by followVisibleSize after the generic rules: a node that lays out by the visible
+    // size in other ways (a kept copy of the size, a picture stretched to the height) follows.
+    virtual void visibleSizeChanged(Size from, Size to);
+
+  public:
     // Pauses / resumes this node's timers, actions and listeners (not its children's).
     void pause();
     void resume();
@@ -193,6 +212,8 @@ class Node : public Ref {
     bool ignoreAnchor_ = false;           // position names the bottom-left corner
     bool flipX_ = false, flipY_ = false;  // mirror the picture (drawing nodes honour these)
     bool visible_ = true;                 // hidden nodes skip their subtree when drawn
+    float heightShare_ = 0;               // share of a visible-height change y follows
+    bool fillsVisible_ = false;           // the content size follows the visible size
     Color3B color_;                       // own colour
     std::uint8_t opacity_ = 255;          // own opacity
     bool cascadeOpacity_ = true;          // opacity multiplies into children

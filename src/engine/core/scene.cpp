@@ -7,7 +7,7 @@ namespace engine {
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::get().visibleSize());
+    fillVisibleArea();
 }
 
 Ptr<Scene> Scene::create() { return make<Scene>(); }

@@ -43,6 +43,24 @@ bool pngSizeFits(std::string_view b) {
 
 }  // namespace
 
+bool savePng(const Image& image, const std::string& path) {
+    const std::size_t bytes =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < bytes) {
+        log("png %s: no picture to write", path.c_str());
+        return false;
+    }
+    // SDL only reads through the surface; the pixels stay the image's.
+    Surface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()),
+                                                 image.width, image.height, 32, image.width * 4,
+                                                 SDL_PIXELFORMAT_RGBA32));
+    if (!s || IMG_SavePNG(s.get(), path.c_str()) != 0) {
+        log("png %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
 std::optional<Image> decodeImage(std::string_view bytes) {
     // SDL_image sets up its decoders on first use without a lock; do it once, before any two
     // threads can race for it.

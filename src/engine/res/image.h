@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct ImageRead {
     Image image;  // empty unless ok
 };
 
+// Writes `image` as a PNG file; false and a log line on failure.
+bool savePng(const Image& image, const std::string& path);
 // Safe on any thread (it only touches SDL_image, which is made ready once).
 std::optional<Image> decodeImage(std::string_view bytes);
 // Reads `file` (a package name or a full path) and decodes it; `name` is the picture's own name,

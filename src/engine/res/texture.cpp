@@ -21,6 +21,8 @@ void Texture::setHandle(const void* owner, std::unique_ptr<TextureHandle> handle
     handles_.emplace_back(owner, std::move(handle));
 }
 
+void Texture::releasePixels() { std::vector<std::uint8_t>().swap(image_.rgba); }
+
 void Texture::dropHandle(const void* owner) {
     std::erase_if(handles_, [owner](const auto& entry) { return entry.first == owner; });
 }

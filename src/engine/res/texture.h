@@ -1,6 +1,7 @@
 #pragma once
 // A picture held in memory for drawing. The renderer keeps its own copy (a GPU texture, say) in a
-// handle slot that it fills on first draw; the handle goes with the texture.
+// handle slot that it fills on first draw; the handle goes with the texture. A renderer whose copy
+// is all that is ever drawn again may release the pixels held here.
 
 #include <memory>
 #include <string>
@@ -25,7 +26,12 @@ class Texture : public Ref {
     const std::string& name() const { return name_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
+    // The pixels; empty (with width and height kept) once a renderer that holds its own copy
+    // has released them.
     const Image& image() const { return image_; }
+    bool hasPixels() const { return !image_.rgba.empty(); }
+    // Frees the pixels: a GPU renderer that has uploaded them calls it.
+    void releasePixels();
 
     // The handle that `owner` (a renderer) stored, or nullptr.
     TextureHandle* handle(const void* owner) const;

@@ -12,7 +12,9 @@ LayerColor::LayerColor(Color4B color, Size size) {
 }
 
 Ptr<LayerColor> LayerColor::create(Color4B color) {
-    return make<LayerColor>(color, Director::get().visibleSize());
+    auto layer = make<LayerColor>(color, Director::get().visibleSize());
+    layer->fillVisibleArea();
+    return layer;
 }
 
 Ptr<LayerColor> LayerColor::create(Color4B color, float width, float height) {

@@ -10,7 +10,7 @@ Menu::Menu() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     const Size visible = Director::get().visibleSize();
-    setContentSize(visible);
+    fillVisibleArea();
     setPosition({visible.width / 2, visible.height / 2});
     listener_ = TouchListener::create();
     listener_->swallow = true;
@@ -25,6 +25,11 @@ Ptr<Menu> Menu::create(std::vector<Ptr<MenuItem>> items) {
     for (auto& item : items)
         if (item) menu->addItem(std::move(item));
     return menu;
+}
+
+void Menu::visibleSizeChanged(Size from, Size to) {
+    if (position() == Vec2{from.width / 2, from.height / 2})
+        setPosition(to.width / 2, to.height / 2);
 }
 
 void Menu::addItem(Ptr<MenuItem> item, int z, int tag) { addChild(std::move(item), z, tag); }

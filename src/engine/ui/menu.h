@@ -35,6 +35,10 @@ class Menu : public Node {
     void onEnter() override;
     void onExit() override;
 
+  protected:
+    // A menu still at its default place, the middle of the screen, stays in the middle.
+    void visibleSizeChanged(Size from, Size to) override;
+
   private:
     MenuItem* itemAt(Vec2 world);
     bool shownOnScreen() const;
