@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,10 @@ TEST(ServerInstall, InstalledServerRunsFromItsExampleConfiguration) {
     pid_t pid = 0;
     std::ifstream(root / "pid") >> pid;
     kill(pid, SIGTERM);
-    fs::remove_all(root);
+    // Not our child (the shell started it): wait until it is gone before its files are removed.
+    for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i) usleep(25'000);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
 }
 
 TEST(ServerInstall, ConfigurationErrorsNameTheLine) {
