@@ -347,8 +347,9 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
             log("stats: game time %.0f s, frames %lld, nodes %zu, rss %ld KiB, worst frame %.1f ms",
                 played, stats.frames, scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
         }
-        if (window) {
-            // Real-time pacing when vsync does not hold the loop back.
+        if (window || !opt.fixedDt) {
+            // Real-time pacing when vsync does not hold the loop back; a headless run on real
+            // time keeps the same 60 frames a second rather than spinning a core.
             const auto spent = Clock::now() - now;
             const auto frame = std::chrono::duration<float>(kFrameTime);
             if (spent < frame) std::this_thread::sleep_for(frame - spent);
