@@ -169,6 +169,8 @@ bool screenshot(const fs::path& file, Size frame) {
 }  // namespace
 
 std::string Runtime::stateJson() {
+    // The folder is listed from disk: every save must have reached it.
+    Files::get().waitForSaves();
     std::string out = "{\n  \"settings\": {";
     bool first = true;
     for (const auto& [k, v] : Settings::get().all()) {
@@ -378,6 +380,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     Http::get().shutdown();
+    // Saves still being flushed (the last answers' among them) are on disk before the exit.
+    Files::get().waitForSaves();
     Audio::get().shutdown();
     window.reset();
     if (gSignal != 0) return 128 + gSignal;
