@@ -8,6 +8,7 @@
 #include "app/app_delegate.h"
 #include "app/autoplay.h"
 #include "app/game_app.h"
+#include "app/logo_layer.h"
 #include "desktop/desktop_config.h"
 #include "desktop/desktop_host.h"
 #include "engine/backend/runtime.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         {"--autoplay", "", "a bot plays through hall and fishing (with --seed, the same run each time)",
          [&autoplay](const std::string&) { return autoplay = true; }},
     };
+    hooks.prepare = reef::LogoLayer::prefetchPictures;
     hooks.firstScene = [&]() -> engine::Ptr<engine::Scene> {
         const auto& opt = engine::Runtime::options();
         reef::DesktopHost::Config host;

@@ -202,6 +202,8 @@ void Runtime::requestQuit() { gQuit = true; }
 const AppOptions& Runtime::options() { return gOptions; }
 
 int Runtime::run(int argc, char** argv, Hooks hooks) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
     const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     double statsEvery = 0;
@@ -263,6 +265,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         return 1;
     }
     Settings::get().open(Files::get().writableDir() / "settings.txt");
+    if (hooks.prepare) hooks.prepare();
     seedAll(opt.seed ? *opt.seed : std::random_device{}());
     // A seeded run repeats exactly only if the device clock repeats too.
     constexpr long long kSeededClockStart = 1767225600;  // 2026-01-01 00:00 UTC
@@ -291,6 +294,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     }
     Audio::get().init(opt.headless);
     director.setRenderer(renderer);
+    director.setRealTime(!opt.fixedDt);
 
     bool stop = false;
     bool failed = false;
@@ -313,8 +317,13 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (auto scene = hooks.firstScene()) director.runWithScene(std::move(scene));
     }
 
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // How long the player waits for the first picture and for the screen after the first one.
+    const auto sinceStart = [&] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    };
+    const Scene* firstShown = nullptr;
+    bool nextShown = false;
     double played = 0;
     double nextStats = statsEvery;
     FrameStats stats;
@@ -330,6 +339,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         // stays open for the player.
         if (script && script->finished() && opt.headless && !opt.runFor) break;
         if (window) window->pumpEvents();
+        Audio::get().adoptDevice();
         if (script) script->advance(dt);
         if (stop) break;
         const auto pollStart = Clock::now();
@@ -341,6 +351,13 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         renderer->beginFrame(kClearColor);
         director.tick(dt);
         renderer->endFrame();
+        if (stats.frames == 0) {
+            firstShown = director.runningScene();
+            log("start-up: first frame at %.0f ms", sinceStart());
+        } else if (!nextShown && director.runningScene() != firstShown) {
+            nextShown = true;
+            log("start-up: second screen at %.0f ms", sinceStart());
+        }
         played += dt;
         stats.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
         if (statsEvery > 0 && played >= nextStats - 1e-9) {

@@ -22,6 +22,9 @@ class Runtime {
     static constexpr int kDefaultWidth = 1024, kDefaultHeight = 768;
 
     struct Hooks {
+        // Called once the folders and settings are ready, before the window opens: work that
+        // can start early (the first screen's pictures decoding on the workers).
+        std::function<void()> prepare;
         // The scene shown first; called once everything is set up.
         std::function<Ptr<Scene>()> firstScene;
         // The JSON written to --state-out; by default the settings and the text files of the

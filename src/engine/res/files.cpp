@@ -128,6 +128,8 @@ std::optional<std::string> Files::tryReadZipMember(std::string_view zipPath,
 std::optional<std::string> Files::zipMember(std::string_view zipNameOrPath, std::string_view member,
                                             bool report) const {
     const std::string zipPath = fullPath(zipNameOrPath);
+    // libzip reads the file itself: a copy still being saved must be on disk first.
+    if (!zipPath.empty() && saves_.pending(zipPath)) saves_.waitForAll();
     const std::string label = std::string(zipNameOrPath) + ":" + std::string(member);
     if (zipPath.empty()) {
         if (report) missingResource(zipNameOrPath);

@@ -117,7 +117,7 @@ bool SaveQueue::saveAndWait(const fs::path& path, std::string bytes) {
     return job->ok;
 }
 
-void SaveQueue::waitForAll() {
+void SaveQueue::waitForAll() const {
     std::unique_lock lock(mutex_);
     settled_.wait(lock, [&] { return jobs_.empty(); });
 }

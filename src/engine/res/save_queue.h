@@ -33,7 +33,7 @@ class SaveQueue {
     // Queues it behind every earlier save and waits for it: true when it is on disk.
     bool saveAndWait(const std::filesystem::path& path, std::string bytes);
     // Returns once every save asked for so far is done.
-    void waitForAll();
+    void waitForAll() const;
     // The newest content asked for `path` that is not on disk: queued, being written, or refused.
     std::optional<std::string> pending(const std::filesystem::path& path) const;
 
@@ -55,7 +55,7 @@ class SaveQueue {
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // the worker: a job came, or the queue is ending
-    std::condition_variable settled_;  // the waiters: a job is done
+    mutable std::condition_variable settled_;  // the waiters: a job is done
     std::deque<std::shared_ptr<Job>> jobs_;  // the front one is being written while busy_
     std::map<std::string, std::string> failed_;  // path -> content of its last refused save
     bool busy_ = false;
