@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     engine::Runtime::Hooks hooks;
     hooks.version = "reefshot 0.1.0";
+    hooks.icon = "desktop/reefshot-64.png";
     hooks.options = {
         {"--config", "FILE", "configuration file (default $XDG_CONFIG_HOME/reefshot/reefshot.conf)",
          [](const std::string&) { return true; }},

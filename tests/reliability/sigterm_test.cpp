@@ -38,6 +38,7 @@ std::optional<std::string> stateFile(const std::string& json, std::string_view n
 struct Moment {
     const char* name;
     std::string_view marker;  // the log line that shows the phase has begun
+    bool inLogFile;           // a debug line: looked for in the game's own log file
     int afterMs;              // then this long on real time
 };
 
@@ -56,7 +57,8 @@ TEST_P(Sigterm, EndsTheRunAsQuittingDoes) {
                              "--state-out", (tmp / "state.json").string()});
     Game game(args, tmp / "log");
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(waitForLine(game, tmp / "log", GetParam().marker, 60)) << readFile(tmp / "log");
+    const fs::path watched = GetParam().inLogFile ? data / "logs/reefshot.log" : tmp / "log";
+    ASSERT_TRUE(waitForLine(game, watched, GetParam().marker, 60)) << readFile(tmp / "log");
     std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().afterMs));
     game.kill(SIGTERM);
     const auto status = game.wait(10);
@@ -82,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, Sigterm,
     ::testing::Values(
         // The ladder's line comes as the splash begins.
-        Moment{"Splash", "start-up ladder: ", 50},
-        // The hall logs the room's entry as it hands over to the loading screen.
-        Moment{"Loading", "analytics event: enter_putong_room1", 300},
-        // The loading takes about 3 s; by then the fish swim and the bot fires.
-        Moment{"Fishing", "analytics event: enter_putong_room1", 6000}),
+        Moment{"Splash", "start-up ladder: ", false, 50},
+        // The hall logs the room's entry as it hands over to the loading screen (3 s).
+        Moment{"Loading", "analytics event: enter_putong_room1", false, 300},
+        // A bullet has hit a fish.
+        Moment{"Fishing", "roomIndex : ", true, 200}),
     [](const ::testing::TestParamInfo<Moment>& p) { return std::string(p.param.name); });
 
 }  // namespace

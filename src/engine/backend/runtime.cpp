@@ -24,6 +24,7 @@
 #include "engine/io/log.h"
 #include "engine/io/random.h"
 #include "engine/res/files.h"
+#include "engine/res/image.h"
 #include "engine/res/settings.h"
 
 namespace engine {
@@ -45,9 +46,11 @@ void onSignal(int sig) { gSignal = sig; }
 // the --stats-every lines show that nothing stalls the game thread or piles up.
 struct FrameStats {
     static constexpr double kSlowMs = 50;
+    static constexpr double kMissedMs = 33;  // two frames' time at 60 a second: a visible hitch
     long long frames = 0;
     long long worstFrame = 0;
-    long long slow = 0;  // frames above kSlowMs
+    long long slow = 0;    // frames above kSlowMs
+    long long missed = 0;  // frames above kMissedMs
     double worstMs = 0;
     double totalMs = 0;
     double worstPollMs = 0;  // the network's share: polling the transfers and their answers
@@ -56,6 +59,7 @@ struct FrameStats {
         ++frames;
         totalMs += ms;
         if (ms > kSlowMs) ++slow;
+        if (ms > kMissedMs) ++missed;
         if (ms > worstMs) {
             worstMs = ms;
             worstFrame = frames;
@@ -148,6 +152,16 @@ std::string jsonString(const std::string& s) {
         }
     }
     return out + "\"";
+}
+
+// Every line of this run goes to "reefshot.log" in `dir` too; the last run's is kept beside it
+// as "reefshot.log.old".
+void openLogFile(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path file = dir / "reefshot.log";
+    fs::rename(file, dir / "reefshot.log.old", ec);
+    if (!setLogFile(file)) log("cannot write the log file %s", file.c_str());
 }
 
 // Draws the running scene once into an off-screen picture and writes it.
@@ -264,6 +278,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                      data.c_str());
         return 1;
     }
+    openLogFile(Files::get().writableDir() / "logs");
+    setLogVerbose(opt.verbose);
     Settings::get().open(Files::get().writableDir() / "settings.txt");
     if (hooks.prepare) hooks.prepare();
     seedAll(opt.seed ? *opt.seed : std::random_device{}());
@@ -288,6 +304,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
             return 1;
         }
         renderer = &window->renderer();
+        if (!hooks.icon.empty())
+            if (const auto icon = loadImage(hooks.icon)) window->setIcon(*icon);
     } else {
         director.setFrameSize(kDefaultWidth, kDefaultHeight);
         headlessRenderer.setDesignSize(director.visibleSize());
@@ -376,10 +394,15 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     }
 
     log("frame stats: frames %lld, worst %.1f ms (frame %lld), mean %.2f ms, over 50 ms %lld, "
-        "worst network poll %.1f ms",
+        "worst network poll %.1f ms, over 33 ms %lld",
         stats.frames, stats.worstMs, stats.worstFrame,
         stats.frames ? stats.totalMs / static_cast<double>(stats.frames) : 0.0, stats.slow,
-        stats.worstPollMs);
+        stats.worstPollMs, stats.missed);
+    // The scene goes first: leaving a room credits the coins still in flight, and the state
+    // written below must hold everything the save holds.
+    director.reset();
+    director.setRenderer(nullptr);
+    Settings::get().flush();
     if (!opt.stateOut.empty()) {
         const std::string json = hooks.stateOut ? hooks.stateOut() : stateJson();
         if (!Files::get().writeAtomic(fs::absolute(opt.stateOut), json)) {
@@ -387,9 +410,6 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
             failed = true;
         }
     }
-    Settings::get().flush();
-    director.reset();
-    director.setRenderer(nullptr);
     // Requests still on their way (the backup sent when leaving, say) get a moment to finish.
     const auto drainUntil = Clock::now() + std::chrono::seconds(2);
     while (Http::get().pending() > 0 && Clock::now() < drainUntil) {
@@ -401,6 +421,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     Files::get().waitForSaves();
     Audio::get().shutdown();
     window.reset();
+    setLogFile({});
     if (gSignal != 0) return 128 + gSignal;
     return failed ? 1 : 0;
 }

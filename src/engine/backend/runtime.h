@@ -35,6 +35,8 @@ class Runtime {
         std::function<void()> foreground;
         // What --version prints (a line).
         std::string version;
+        // The package picture of the window's icon; none when empty.
+        std::string icon;
         // Options the game adds to the command line.
         std::vector<ExtraOption> options;
     };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/backend/sdl_renderer.h"
+#include "engine/res/image.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -30,6 +31,8 @@ class SdlWindow {
 
     SdlRenderer& renderer() { return *renderer_; }
     SDL_Window* sdl() const { return window_; }
+    // The picture the desktop shows for the window (task bar, title bar, Alt+Tab).
+    void setIcon(const Image& icon);
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
     // Handles every pending event; keeps text input on while a text field has the focus.
     void pumpEvents();
