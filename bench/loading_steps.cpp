@@ -5,6 +5,8 @@
 // Two ways of running: "paced" starts each step at its slot on the wall clock, as the game in a
 // window does, so the sheets decoded ahead have their time; "back_to_back" runs the steps with
 // no pause, as a headless run with a fixed frame time does, where game time outruns the clock.
+// Paced, the engine runs on the wall clock as in a window: a splash step whose sheets are still
+// decoding waits for a later tick ("held_ticks" counts those ticks; they are not steps).
 
 #include <benchmark/benchmark.h>
 
@@ -71,16 +73,18 @@ void emptyCaches() {
     reef::FishLineup::m_mapVCFishInLineup.clear();
 }
 
-// Times every call of `step` (count of them) and reports the slowest, and how many and which
-// steps of the last run went over `slotMs`. Paced: step i starts (i + firstSlot) slots after
-// the screen was made.
-void timeSteps(benchmark::State& state, const std::function<std::function<void()>()>& start,
+// Times every tick (a call of `step`, true when a step ran) until `count` steps ran, and reports
+// the slowest, and how many and which ticks of the last run went over `slotMs`. Paced: tick i
+// starts (i + firstSlot) slots after the screen was made.
+void timeSteps(benchmark::State& state, const std::function<std::function<bool()>()>& start,
                int count, double slotMs, int firstSlot) {
     if (!prepare()) {
         state.SkipWithError("mimi.zip of the generated package is missing");
         return;
     }
     const bool paced = state.range(0) != 0;
+    engine::Director::get().setRealTime(paced);
+    long held = 0;
     double slowest = 0;
     int slowestStep = 0;
     int over = 0;
@@ -94,13 +98,16 @@ void timeSteps(benchmark::State& state, const std::function<std::function<void()
         const auto made = std::chrono::steady_clock::now();
         const auto step = start();
         state.ResumeTiming();
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0, ran = 0; ran < count; ++i) {
             if (paced) {
                 std::this_thread::sleep_until(
                     made + std::chrono::duration<double, std::milli>(slotMs * (i + firstSlot)));
             }
             const auto t0 = std::chrono::steady_clock::now();
-            step();
+            if (step())
+                ++ran;
+            else
+                ++held;
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count();
@@ -121,6 +128,8 @@ void timeSteps(benchmark::State& state, const std::function<std::function<void()
     state.counters["slowest_step"] = slowestStep;
     state.counters["steps_over_slot"] = over;
     state.counters["runs_over_slot"] = runsOver;
+    state.counters["held_ticks"] = static_cast<double>(held);
+    engine::Director::get().setRealTime(false);
     state.SetLabel(std::string(paced ? "paced " : "back_to_back ") + overSteps);
 }
 
@@ -130,7 +139,11 @@ void BM_SplashSteps(benchmark::State& state) {
         [] {
             engine::Settings::get().clear();
             auto splash = reef::LogoLayer::create();
-            return std::function<void()>([splash] { splash->updataDisplay(0.01f); });
+            return std::function<bool()>([splash] {
+                const int before = splash->stepCounter();
+                splash->updataDisplay(0.01f);
+                return splash->stepCounter() != before;
+            });
         },
         reef::LogoLayer::kLastStep + 1, reef::LogoLayer::kTickInterval * 1000, 1);
 }
@@ -143,13 +156,14 @@ void BM_LoadingScreenSteps(benchmark::State& state) {
         [] {
             auto screen = Screen::create();
             auto first = std::make_shared<bool>(true);
-            return std::function<void()>([screen, first] {
+            return std::function<bool()>([screen, first] {
                 if (*first) {
                     *first = false;
                     screen->delRes(0.1f);
                 } else {
                     screen->loadRes(0.03f);
                 }
+                return true;
             });
         },
         reef::LoadingScreen::kLastStep + 1, reef::LoadingScreen::kStepInterval * 1000, 0);

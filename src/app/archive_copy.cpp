@@ -10,18 +10,18 @@ namespace reef {
 
 ArchiveCopy copyTrackArchive() {
     const std::filesystem::path target = TrackArchive::path();
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec)) return ArchiveCopy::Kept;
-
     auto& files = engine::Files::get();
-    const auto bytes = files.read((files.packageDir() / TrackArchive::kFileName).string());
+    if (files.exists(target.string())) return ArchiveCopy::Kept;
+
+    auto bytes = files.read((files.packageDir() / TrackArchive::kFileName).string());
     if (!bytes) {
         // An empty copy would be kept for good and hide a package repaired later.
         engine::missingResource(TrackArchive::kFileName);
         return ArchiveCopy::Missing;
     }
-    // Atomic, so an interrupted first start cannot leave a truncated copy that is never replaced.
-    if (!files.writeAtomic(target, *bytes)) return ArchiveCopy::Failed;
+    // Atomic, so an interrupted first start cannot leave a truncated copy that is never replaced;
+    // flushed behind the splash (the archive's readers wait for it). A failure is logged then.
+    files.save(target, std::move(*bytes));
     return ArchiveCopy::Copied;
 }
 

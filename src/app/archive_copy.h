@@ -6,9 +6,8 @@ namespace reef {
 
 enum class ArchiveCopy {
     Kept,     // a copy was there already and was left alone
-    Copied,   // the package's archive was written to the writable folder
+    Copied,   // the package's archive is being saved to the writable folder
     Missing,  // the package has no archive: nothing was written
-    Failed,   // the copy could not be written
 };
 
 ArchiveCopy copyTrackArchive();

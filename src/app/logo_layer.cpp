@@ -38,18 +38,44 @@ void loadBossSheets() {
     for (const auto& base : bossSheets()) frames.addSheet(base + ".plist", base + ".zeq");
 }
 
-// The sheet textures of the steps, in step order.
-std::vector<std::string> stepTextures() {
-    std::vector<std::string> names{"shuiguoji/shuiguoji.zeq"};
-    for (const auto& base : bossSheets()) names.push_back(base + ".zeq");
-    for (const char* name :
-         {"common/common_t1.pvr.ccz", "common/common_t2.pvr.ccz", "hall/gamehall1.pvr.ccz"}) {
-        names.emplace_back(name);
+constexpr const char* kLogo = "img/logo_title.zeq";
+
+// The sheet textures a step adds.
+std::vector<std::string> stepTextures(int step) {
+    switch (step) {
+        case 0:
+            return {"shuiguoji/shuiguoji.zeq"};
+        case 1: {
+            std::vector<std::string> names;
+            for (const auto& base : bossSheets()) names.push_back(base + ".zeq");
+            return names;
+        }
+        case 3:
+            return {"common/common_t1.pvr.ccz"};
+        case 4:
+            return {"common/common_t2.pvr.ccz"};
+        case 5:
+            return {"hall/gamehall1.pvr.ccz"};
+        default:
+            return {};
     }
-    return names;
+}
+
+bool stepReady(int step) {
+    const auto& textures = engine::TextureCache::get();
+    const auto names = stepTextures(step);
+    return std::all_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return textures.ready(name); });
 }
 
 }  // namespace
+
+void LogoLayer::prefetchPictures() {
+    std::vector<std::string> names{kLogo};
+    for (int step = 0; step <= kLastStep; ++step)
+        for (auto& name : stepTextures(step)) names.push_back(std::move(name));
+    engine::TextureCache::get().prefetch(names);
+}
 
 engine::Ptr<engine::Scene> LogoLayer::scene() {
     auto s = engine::Scene::create();
@@ -69,16 +95,16 @@ void LogoLayer::init() {
     fillVisibleArea();
 
     runStartupLadder();
-    // The steps come every 0.01 s: their sheets start decoding on worker threads now (after the
-    // ladder, which decides the unlocked rooms).
-    engine::TextureCache::get().prefetch(stepTextures());
+    // The steps come every 0.01 s: their sheets decode on worker threads (the ladder may have
+    // unlocked rooms whose boss sheets were not asked for yet).
+    prefetchPictures();
     StaticFunc::load_gailv1();
     StaticFunc::buy_item(34);
     counter_ = 0;
 
     // The white clear colour of the splash.
     addChild(engine::LayerColor::create({255, 255, 255, 255}), -1);
-    auto logo = engine::Sprite::create("img/logo_title.zeq");
+    auto logo = engine::Sprite::create(kLogo);
     logo->setPosition(o.x + v.width / 2, o.y + v.height / 2);
     logo->setHeightShare(0.5f);
     addChild(logo);
@@ -92,6 +118,9 @@ void LogoLayer::updataDisplay(float) {
         finish();
         return;
     }
+    // On the wall clock a step whose sheets are still decoding waits for the next tick rather
+    // than for the decoder.
+    if (engine::Director::get().realTime() && !stepReady(counter_)) return;
     const auto start = std::chrono::steady_clock::now();
     runStep(counter_);
     // A step longer than its slot holds the splash up: worth a line when tuning the start-up.

@@ -21,6 +21,9 @@ class LogoLayer : public engine::Node {
 
     // One tick: the step of the current count, then the count moves on.
     void updataDisplay(float dt);
+    // The splash's pictures start decoding on the workers. Called as early as the program can,
+    // and again by the splash once its ladder has decided the unlocked rooms.
+    static void prefetchPictures();
     // The music of the hall and the splash sound list.
     static void load_sound_re();
     // Hall, coin and diamond animations, and the boss animations of the unlocked rooms.

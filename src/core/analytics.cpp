@@ -40,7 +40,7 @@ void Analytics::append(const std::string& line) {
     std::string text = files.read(path.string()).value_or(std::string());
     text += line;
     text += '\n';
-    files.writeAtomic(path, text);
+    files.save(path, std::move(text));
 }
 
 }  // namespace reef

@@ -43,7 +43,7 @@ void SoundLevels::apply() {
 }
 
 SoundLevels::Saved SoundLevels::save() {
-    if (engine::Settings::get().flush()) return Saved::Yes;
+    if (engine::Settings::get().flushAndWait()) return Saved::Yes;
     if (saveFailed) return Saved::NoAgain;
     saveFailed = true;
     return Saved::No;

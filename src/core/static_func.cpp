@@ -59,7 +59,7 @@ int StaticFunc::getFileData(std::string_view name) {
     }
     // Only a file that is really missing is created: one that exists but failed to read keeps
     // its content, so a passing read error never costs the player a figure.
-    if (!files.exists(path.string())) files.writeAtomic(path, std::to_string(def));
+    if (!files.exists(path.string())) files.save(path, std::to_string(def));
     return def;
 }
 
@@ -70,7 +70,7 @@ void StaticFunc::setFileData(std::string_view name, int value) {
                     name.data());
         return;
     }
-    engine::Files::get().writeAtomic(path, std::to_string(value));
+    engine::Files::get().save(path, std::to_string(value));
 }
 
 int StaticFunc::addFileData(std::string_view name, long long delta) {

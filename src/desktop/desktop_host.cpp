@@ -154,9 +154,8 @@ std::string DesktopHost::deviceNumber() {
                       static_cast<unsigned long>(engine::rand48() & 0xFFFF));
         number += digits;
     }
-    if (!files.writeAtomic(file, number + "\n")) {
-        engine::log("host: device number %s could not be kept", number.c_str());
-    }
+    // Behind the saves of the first start; a failure is logged when it comes.
+    files.save(file, number + "\n");
     return number;
 }
 

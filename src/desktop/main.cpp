@@ -8,6 +8,7 @@
 #include "app/app_delegate.h"
 #include "app/autoplay.h"
 #include "app/game_app.h"
+#include "app/logo_layer.h"
 #include "desktop/desktop_config.h"
 #include "desktop/desktop_host.h"
 #include "engine/backend/runtime.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     engine::Runtime::Hooks hooks;
     hooks.version = "reefshot 0.1.0";
+    hooks.icon = "desktop/reefshot-64.png";
     hooks.options = {
         {"--config", "FILE", "configuration file (default $XDG_CONFIG_HOME/reefshot/reefshot.conf)",
          [](const std::string&) { return true; }},
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
          "a bot plays through hall and fishing (with --seed, the same run each time)",
          [&autoplay](const std::string&) { return autoplay = true; }},
     };
+    hooks.prepare = reef::LogoLayer::prefetchPictures;
     hooks.firstScene = [&]() -> engine::Ptr<engine::Scene> {
         const auto& opt = engine::Runtime::options();
         reef::DesktopHost::Config host;

@@ -455,7 +455,7 @@ bool Fish::ifCatch(int value) {
     // Every boss hit in the boss-challenge room pays into its balance, caught or not.
     if (isBoss(type_) && StaticFunc::roomType == kBossRoom)
         settings.setInt("bossBonus", settings.getInt("bossBonus") + value);
-    engine::log("roomIndex : %d , tmpGailv : %f , tmpTTT : %f ", k, r, c);
+    engine::debugLog("roomIndex : %d , tmpGailv : %f , tmpTTT : %f ", k, r, c);
     if (!drawCatches(r, c)) return false;
 
     const bool forward = cursor_.forward();

@@ -417,7 +417,7 @@ void FishLayer::updateFishMove_zeq(float dt) {
 
     for (std::size_t i = 0; i < fishes_.size(); ++i) {
         Fish* f = fishes_[i].get();
-        if (!f->isGone() && !f->updateFishPos()) engine::log("fish out side");
+        if (!f->isGone() && !f->updateFishPos()) engine::debugLog("fish out side");
     }
 
     if (StaticFunc::isJSing || fishes_.size() <= kSweepAbove) return;

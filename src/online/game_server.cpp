@@ -49,7 +49,7 @@ void GameServer::checkGG() {
 
 void GameServer::baidu_update() {
     const std::string body = backupForm();
-    engine::log("tmpData flag : %s", body.c_str());
+    engine::debugLog("tmpData flag : %s", body.c_str());
     engine::Http::get().post(ServerAddress::url("/wopa/jidi/v1.0.0/update_acount.php"), body, "",
                              [](const engine::HttpResponse& r) {
                                  if (usable(r))

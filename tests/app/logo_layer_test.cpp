@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "app/archive_copy.h"
 #include "app/preload_sounds.h"
@@ -25,7 +26,9 @@ class LogoLayerTest : public AppTest {
     // A splash that is not on screen: its steps run only when the test calls them.
     engine::Ptr<LogoLayer> offscreen() { return LogoLayer::create(); }
 
+    // The disk itself, once every save has reached it.
     static std::string bytesOf(const std::filesystem::path& p) {
+        engine::Files::get().waitForSaves();
         std::ifstream in(p, std::ios::binary);
         std::ostringstream out;
         out << in.rdbuf();
@@ -58,6 +61,7 @@ TEST_F(LogoLayerTest, FreshStartWritesTheRecordAsksServerAndHostThenShowsTheTitl
                              "boss_animation_1", "dboss_animation_1"}) {
         EXPECT_TRUE(AnimationCache::get().has(name)) << name;
     }
+    engine::Files::get().waitForSaves();
     EXPECT_TRUE(std::filesystem::exists(dir_ / "mimi.zip"));
     auto& audio = engine::Audio::get();
     EXPECT_TRUE(audio.isPreloaded("music/hall_music1.mp3"));
@@ -68,6 +72,27 @@ TEST_F(LogoLayerTest, FreshStartWritesTheRecordAsksServerAndHostThenShowsTheTitl
     EXPECT_EQ(engine::missingResourceCount(), 0);
 }
 
+// On the wall clock a step may wait for the workers' decodes, one tick at a time: the splash
+// still ends in the title with every sheet of its steps loaded.
+TEST_F(LogoLayerTest, OnTheWallClockStepsWaitForTheirSheetsAndTheSplashEnds) {
+    registerStub(Screen::GameBegin);
+    auto& director = engine::Director::get();
+    director.setRealTime(true);
+    LogoLayer::prefetchPictures();
+    auto splash = LogoLayer::scene();
+    director.runWithScene(splash);
+    ticks(1);
+    while (director.runningScene() == splash.get() && director.gameTime() < 60) {
+        director.tick(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(built, std::vector<Screen>{Screen::GameBegin});
+    for (const char* frame : {"sgj_all.png", "boss1 (1).png", "common_tishi_bg.png",
+                              "loading_q.png", "hall_fish_1 (1).png"})
+        EXPECT_TRUE(SpriteFrameCache::get().has(frame)) << frame;
+    EXPECT_EQ(engine::missingResourceCount(), 0);
+}
+
 TEST_F(LogoLayerTest, EachStepLoadsItsPartAndNothingBeforeItsTurn) {
     Settings::get().setInt("firstLogin", 8);
     Settings::get().setInt("unlockRoomNum", 1);
@@ -75,7 +100,7 @@ TEST_F(LogoLayerTest, EachStepLoadsItsPartAndNothingBeforeItsTurn) {
     // The step that first makes each thing available.
     const auto frameAt = [](const char* frame) { return SpriteFrameCache::get().has(frame); };
     const auto animationAt = [](const char* name) { return AnimationCache::get().has(name); };
-    const auto archiveAt = [this] { return std::filesystem::exists(dir_ / "mimi.zip"); };
+    const auto archiveAt = [this] { return engine::Files::get().exists((dir_ / "mimi.zip").string()); };
     struct Watch {
         int step;
         std::function<bool()> present;

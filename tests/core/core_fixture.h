@@ -38,12 +38,17 @@ class CoreTest : public ::testing::Test {
 
     std::filesystem::path file(const std::string& name) const { return dir_ / name; }
 
-    bool hasFile(const std::string& name) const { return std::filesystem::exists(file(name)); }
+    bool hasFile(const std::string& name) const {
+        engine::Files::get().waitForSaves();
+        return std::filesystem::exists(file(name));
+    }
 
     // Raw bytes of a record file; empty when missing.
     std::string fileText(const std::string& name) const { return readFile(file(name)); }
 
+    // Behind the game's back: no save of the file may still be on its way.
     void writeFile(const std::string& name, const std::string& bytes) const {
+        engine::Files::get().waitForSaves();
         std::ofstream(file(name), std::ios::binary | std::ios::trunc) << bytes;
     }
 

@@ -1,9 +1,11 @@
 // File-backed integers of the player record.
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "core/static_func.h"
+#include "engine/io/log.h"
 #include "core_fixture.h"
 
 namespace reef::test {
@@ -96,13 +98,28 @@ TEST_F(FileDataTest, AFigureThatIsNotAPlainFileReadsAsDefaultAndIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(file("vipLevel.txt")));
 }
 
-TEST_F(FileDataTest, WithoutAWritableFolderReadsGiveDefaultsAndWritesAreDropped) {
+// The save is flushed behind the game, so its failure comes later: the figure stays as written
+// for the run (it does not flip back once the disk refuses it), and nothing reaches the disk.
+TEST_F(FileDataTest, WithoutAWritableFolderWritesFailAndTheRunKeepsItsFigures) {
     // A folder that cannot be written: its path is taken by a plain file.
     writeFile("blocker", "x");
     engine::Files::get().setWritableDir(file("blocker") / "sub");
-    StaticFunc::setFileData("gameMoney.txt", 5);
-    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 1000);
+    std::mutex linesMutex;
+    std::string lines;  // the worker thread logs the failure
+    engine::setLogHook([&](const std::string& line) {
+        std::lock_guard lock(linesMutex);
+        lines += line + "\n";
+    });
     EXPECT_EQ(StaticFunc::getFileData("totalbuy.txt"), 0);
+    StaticFunc::setFileData("gameMoney.txt", 5);
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 5);
+    engine::Files::get().waitForSaves();
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 5);
+    engine::setLogHook(nullptr);
+    EXPECT_NE(lines.find("write failed: " + (file("blocker") / "sub/gameMoney.txt").string()),
+              std::string::npos)
+        << lines;
+    EXPECT_EQ(readFile(file("blocker")), "x");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/app_fixture.h"
 #include "desktop/desktop_host.h"
 #include "engine/io/open_url.h"
+#include "engine/res/files.h"
 
 namespace reef::test {
 namespace {
@@ -52,13 +53,18 @@ TEST_F(DesktopHostTest, DeviceNumberIsMadeOnceAndKeptAcrossRuns) {
 }
 
 TEST_F(DesktopHostTest, AFileWithoutANumberGetsANewOne) {
+    // Written behind the game's back: its own save of the number must be on disk first.
+    const auto damage = [this](const char* text) {
+        engine::Files::get().waitForSaves();
+        std::ofstream(dir_ / "device-id.txt", std::ios::trunc) << text;
+    };
     for (const char* bad : {"", "   \n", "not hex!", "12 34"}) {
-        std::ofstream(dir_ / "device-id.txt", std::ios::trunc) << bad;
+        damage(bad);
         const std::string number = DesktopHost::deviceNumber();
         EXPECT_EQ(number.size(), 16u) << '"' << bad << '"';
         EXPECT_EQ(DesktopHost::deviceNumber(), number);
     }
-    std::ofstream(dir_ / "device-id.txt", std::ios::trunc) << "  00ab12  \n";
+    damage("  00ab12  \n");
     EXPECT_EQ(DesktopHost::deviceNumber(), "00ab12");
 }
 

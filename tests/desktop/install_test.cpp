@@ -42,11 +42,18 @@ TEST(Install, InstalledGameFindsItsPackageAndRuns) {
     const fs::path prefix = root / "prefix";
     ASSERT_EQ(run({REEFSHOT_CMAKE, "--install", REEFSHOT_BUILD_DIR, "--prefix", prefix.string()}), 0);
 
-    for (const char* f : {"bin/reefshot", "share/applications/reefshot.desktop",
-                          "share/metainfo/reefshot.metainfo.xml",
+    for (const char* f : {"bin/reefshot", "share/applications/org.reefshot.reefshot.desktop",
+                          "share/metainfo/org.reefshot.reefshot.metainfo.xml",
                           "share/icons/hicolor/256x256/apps/reefshot.png",
+                          "share/reefshot/package/desktop/reefshot-64.png",  // the window's
                           "share/reefshot/package/gameinfo.plist", "share/reefshot/package/mimi.zip"})
         EXPECT_TRUE(fs::exists(prefix / f)) << f;
+
+    // The software centres read the metadata only when it validates cleanly (warnings included).
+    EXPECT_EQ(run({"/usr/bin/appstreamcli", "validate", "--no-net", "--pedantic",
+                   (prefix / "share/metainfo/org.reefshot.reefshot.metainfo.xml").string()}),
+              0)
+        << "appstreamcli (Debian's appstream, see scripts/deps) finds fault with the metadata";
 
     const fs::path script = root / "run.txt";
     const fs::path shot = root / "first.png";

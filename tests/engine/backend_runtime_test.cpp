@@ -3,13 +3,16 @@
 // with the status the run deserves.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/backend/runtime.h"
 #include "engine/core/director.h"
 #include "engine/io/clock.h"
+#include "engine/io/log.h"
 #include "engine/io/random.h"
 #include "engine/res/files.h"
 #include "engine/res/image.h"
@@ -197,6 +200,45 @@ TEST_F(RuntimeTest, FixedStepsAndRunForEndTheRun) {
     args.push_back(write("w.txt", "wait 0.5\n").string());
     ASSERT_EQ(run(args, hooks), 0);
     EXPECT_EQ(frames, 31);
+}
+
+// The exit line counts the frames a player sees hitch (over 33 ms, two frames' time) apart from
+// the slow ones (over 50 ms).
+TEST_F(RuntimeTest, FrameStatsCountHitchesAndSlowFrames) {
+    Runtime::Hooks hooks;
+    hooks.firstScene = [&] {
+        auto scene = Scene::create();
+        int frame = 0;
+        scene->schedule(
+            [frame](float) mutable {
+                const int ms = ++frame == 3 ? 40 : frame == 6 ? 70 : frame == 9 ? 45 : 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            },
+            0, "hitch");
+        return scene;
+    };
+    std::string stats;
+    setLogHook([&](const std::string& line) {
+        if (line.starts_with("frame stats: ")) stats = line;
+    });
+    auto args = headless();
+    args.push_back("--run-for");
+    args.push_back("0.2");
+    const int status = run(args, hooks);
+    setLogHook(nullptr);
+    ASSERT_EQ(status, 0);
+    long long frames = 0, slow = 0, missed = 0;
+    ASSERT_EQ(std::sscanf(stats.c_str(),
+                          "frame stats: frames %lld, worst %*f ms (frame %*d), mean %*f ms, over 50 "
+                          "ms %lld, worst network poll %*f ms, over 33 ms %lld",
+                          &frames, &slow, &missed),
+              3)
+        << stats;
+    // A busy machine may add a slow frame of its own, never take one away.
+    EXPECT_GE(slow, 1) << stats;
+    EXPECT_GE(missed, 3) << stats;
+    EXPECT_GE(missed, slow) << stats;
+    EXPECT_LT(missed, frames) << stats;
 }
 
 TEST_F(RuntimeTest, ExitStatusSaysHowTheRunEnded) {

@@ -94,6 +94,7 @@ TEST_F(AudioTest, DeviceLoadsRealSoundsAndRefusesBrokenOnes) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // a silent device, unless the caller chose one
     Audio& a = Audio::get();
     a.init(false);
+    a.waitForDevice();
     if (a.isHeadless()) GTEST_SKIP() << "no audio device, not even the dummy driver";
     EXPECT_TRUE(a.preloadEffect("sound/shot.wav"));
     EXPECT_FALSE(a.preloadEffect("sound/broken.wav"));
@@ -111,6 +112,29 @@ TEST_F(AudioTest, DeviceLoadsRealSoundsAndRefusesBrokenOnes) {
     a.unloadMusic("sound/hall.wav");
     EXPECT_FALSE(a.isMusicPlaying());
     EXPECT_FALSE(a.isPreloaded("sound/hall.wav"));
+}
+
+// The device opens off the start-up path: what the game asked for meanwhile sounds once it is
+// taken into use, and what turns out not to decode is dropped then.
+TEST_F(AudioTest, SoundsAskedForWhileTheDeviceOpensPlayOnceItIsOpen) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Audio& a = Audio::get();
+    a.init(false);
+    EXPECT_TRUE(a.isHeadless());
+    EXPECT_TRUE(a.preloadEffect("sound/shot.wav"));
+    EXPECT_TRUE(a.preloadEffect("sound/broken.wav"));  // headless, existing is enough
+    const int loop = a.playEffect("sound/shot.wav", true);
+    EXPECT_GT(loop, 0);
+    a.playMusic("sound/hall.wav", true);
+    a.waitForDevice();
+    if (a.isHeadless()) GTEST_SKIP() << "no audio device, not even the dummy driver";
+    EXPECT_TRUE(a.isPreloaded("sound/shot.wav"));
+    EXPECT_FALSE(a.isPreloaded("sound/broken.wav"));
+    EXPECT_EQ(a.currentMusic(), "sound/hall.wav");
+    EXPECT_TRUE(a.isMusicPlaying());  // asks the mixer now
+    a.stopEffect(loop);
+    a.shutdown();
+    EXPECT_TRUE(a.isHeadless());
 }
 
 }  // namespace

@@ -32,6 +32,42 @@ TEST(Log, FormatsAndWritesTheLogFile) {
               "HTTP Status Code: 200, tag = gailv\n" + std::string(5000, 'x') + "\n");
 }
 
+// Debug lines go to the file always and to the terminal only when verbose; plain lines go to
+// both. What the terminal showed is compared line for line.
+TEST(Log, DebugLinesReachTheTerminalOnlyWhenVerbose) {
+    TempDir dir;
+    const auto file = dir.path() / "game.log";
+    ASSERT_TRUE(engine::setLogFile(file));
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        engine::setLogVerbose(verbose);
+        ::testing::internal::CaptureStderr();
+        engine::log("plain %d", 1);
+        engine::debugLog("roomIndex : %d", 2);
+        const std::string terminal = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(terminal, verbose ? "plain 1\nroomIndex : 2\n" : "plain 1\n");
+    }
+    engine::setLogVerbose(false);
+    engine::setLogFile({});
+    EXPECT_EQ(TempDir::read(file), "plain 1\nroomIndex : 2\nplain 1\nroomIndex : 2\n");
+}
+
+// A run that logs for days stops the file at its cap with one line saying so.
+TEST(Log, TheLogFileStopsAtItsCap) {
+    TempDir dir;
+    const auto file = dir.path() / "game.log";
+    ASSERT_TRUE(engine::setLogFile(file));
+    engine::setLogQuiet(true);
+    const std::string line(1023, 'y');  // 1 KiB with its newline
+    for (std::size_t i = 0; i < engine::kMaxLogFile / 1024 + 10; ++i)
+        engine::debugLog("%s", line.c_str());
+    engine::setLogQuiet(false);
+    engine::setLogFile({});
+    const std::string text = TempDir::read(file);
+    EXPECT_LE(text.size(), engine::kMaxLogFile + 100);
+    EXPECT_TRUE(text.ends_with("y\nlog file full: later lines are not kept\n"));
+}
+
 TEST(Log, MissingResourceOncePerName) {
     engine::resetMissingResources();
     LogCapture logs;

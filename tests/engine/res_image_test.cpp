@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/res/image.h"
 #include "engine/res/scramble.h"
 #include "engine/res/texture_cache.h"
@@ -39,6 +43,74 @@ TEST(Image, RejectsGarbage) {
     for (const std::string& bytes : {std::string(), std::string("hello"),
                                      png.substr(0, png.size() / 2), engine::scramble(png)}) {
         EXPECT_EQ(engine::decodeImage(bytes), std::nullopt);
+    }
+}
+
+// PNG chunks as the encoder wrote them, so that single chunks can be rewritten.
+struct PngChunk {
+    std::uint32_t length;
+    std::string type;
+    std::string body;  // data and CRC as they stand
+};
+
+std::vector<PngChunk> chunksOf(const std::string& png) {
+    std::vector<PngChunk> out;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        std::uint32_t length = 0;
+        for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<std::uint8_t>(png[at + i]);
+        out.push_back({length, png.substr(at + 4, 4), png.substr(at + 8, length + 4)});
+        at += 12 + length;
+    }
+    return out;
+}
+
+std::string joined(const std::vector<PngChunk>& chunks) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    for (const auto& c : chunks) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(c.length >> shift);
+        out += c.type + c.body;
+    }
+    return out;
+}
+
+// A chunk whose length points past the data made the decoder read nothing for minutes: every
+// such layout is refused at once, and the untouched picture still decodes.
+TEST(Image, RefusesChunkLayoutsThatDoNotFitTheData) {
+    const std::string png = enginetest::encode(enginetest::patternImage(6, 6));
+    const auto chunks = chunksOf(png);
+    ASSERT_GE(chunks.size(), 3u);
+    ASSERT_EQ(chunks.front().type, "IHDR");
+    ASSERT_EQ(chunks.back().type, "IEND");
+    ASSERT_EQ(joined(chunks), png);
+    ASSERT_TRUE(engine::decodeImage(joined(chunks)));
+
+    const auto withAncillary = [&](std::uint32_t claimed, std::string body) {
+        auto c = chunks;
+        c.insert(c.begin() + 1, PngChunk{claimed, "bKGD", std::move(body)});
+        return joined(c);
+    };
+    auto noEnd = chunks;
+    noEnd.pop_back();
+    auto idatTooLong = chunks;
+    for (auto& c : idatTooLong)
+        if (c.type == "IDAT") c.length += 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        // The attack as found: header, then one chunk claiming about 1.3 GB.
+        {"a 57-byte file with a 1.3 GB chunk",
+         joined({chunks.front()}) + std::string("\x4d\0\0\0bKGD", 8) + std::string(16, '\0')},
+        {"a text chunk claiming 4 GB", withAncillary(0xffffffffu, "abcd")},
+        {"a chunk claiming one byte more than is left",
+         withAncillary(static_cast<std::uint32_t>(png.size()), "")},
+        {"pixel data one byte longer than stated", joined(idatTooLong)},
+        {"no end chunk", joined(noEnd)},
+        {"the end chunk cut short", png.substr(0, png.size() - 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::decodeImage(c.bytes), std::nullopt);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/res/image.h"
@@ -97,6 +99,27 @@ TEST_F(PrefetchTest, ANameIsHeldOnceAndNotWhenCachedOrMissing) {
     EXPECT_FALSE(prefetch().holds(names[0]));
     EXPECT_EQ(cache().load(names[0]), first);
     EXPECT_TRUE(cache().load(names[1]));
+    EXPECT_EQ(prefetch().held(), 0u);
+}
+
+// A step that waits for `ready` instead of loading at once finds the decode done and still held:
+// the load then only wraps it. Names not held or already cached never hold anyone up.
+TEST_F(PrefetchTest, ReadyOnceTheWorkersAreDone) {
+    EXPECT_TRUE(cache().ready("absent.png"));
+    cache().prefetch(names);
+    for (const auto& name : names) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!cache().ready(name) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(cache().ready(name)) << name;
+        EXPECT_TRUE(prefetch().holds(name)) << name;
+    }
+    for (const auto& name : names) {
+        const auto texture = cache().load(name);
+        ASSERT_TRUE(texture) << name;
+        EXPECT_EQ(texture->image().rgba, engine::loadImage(name)->rgba) << name;
+        EXPECT_TRUE(cache().ready(name));
+    }
     EXPECT_EQ(prefetch().held(), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ class TempDir {
         engine::resetMissingResources();
     }
     ~TempDir() {
+        engine::Files::get().waitForSaves();
         engine::Files::get().setPackageDir(oldPackage_);
         engine::Files::get().setWritableDir(oldWritable_);
         std::error_code ec;
@@ -43,16 +45,20 @@ class TempDir {
     std::filesystem::path pkg() const { return path_ / "pkg"; }
     std::filesystem::path data() const { return path_ / "data"; }
 
+    // The disk itself, behind the game's back: every save reaches it first.
     static void write(const std::filesystem::path& file, std::string_view bytes) {
+        engine::Files::get().waitForSaves();
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     static std::string read(const std::filesystem::path& file) {
+        engine::Files::get().waitForSaves();
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static std::vector<std::string> list(const std::filesystem::path& dir) {
+        engine::Files::get().waitForSaves();
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(dir))
             names.push_back(e.path().filename().string());
@@ -66,22 +72,30 @@ class TempDir {
     std::filesystem::path oldWritable_;
 };
 
-// Collects log lines while alive.
+// Collects log lines while alive, from any thread (saves fail on the save worker).
 class LogCapture {
   public:
     LogCapture() {
-        engine::setLogHook([this](const std::string& line) { lines_.push_back(line); });
+        engine::setLogHook([this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        });
     }
     ~LogCapture() { engine::setLogHook(nullptr); }
     bool contains(std::string_view text) const {
+        std::lock_guard lock(mutex_);
         for (const auto& l : lines_) {
             if (l.find(text) != std::string::npos) return true;
         }
         return false;
     }
-    const std::vector<std::string>& lines() const { return lines_; }
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
 
   private:
+    mutable std::mutex mutex_;
     std::vector<std::string> lines_;
 };
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
+#include <sstream>
 
 #include "engine/res/settings.h"
 #include "reliability/game_run.h"
@@ -55,6 +57,14 @@ std::string deepPlist() {
 std::string giantPng() {
     std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
     return s + randomBytes(4096, 7);
+}
+
+// A valid header, then one chunk whose length claims about 1.3 GB: 57 bytes in all.
+std::string chunkPastEndPng() {
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0"
+                       "\x52\x21\x5a\x89\x4d\0\0\0bKGD",
+                       41) +
+           std::string(16, '\0');
 }
 
 // A zip whose members have the stored names but hold garbage, and one far too long a line.
@@ -280,6 +290,30 @@ TEST_F(BadFiles, DamagedArchiveCopyInTheWritableFolder) {
     EXPECT_EQ(visit(), 1);
     const std::string log = readFile(tmp_ / "log");
     EXPECT_NE(log.find("reefshot: cannot start a fish tide: "), std::string::npos) << tail(log);
+}
+
+// Such a picture made the decoder read nothing for as long as it was let run: now each one is
+// refused at once as a missing resource, and the game plays on.
+TEST_F(BadFiles, PicturesWithAChunkLongerThanTheFile) {
+    usePackageCopy();
+    const auto files = packageFiles(package_, Kind::Image);
+    ASSERT_FALSE(files.empty());
+    ASSERT_EQ(chunkPastEndPng().size(), 57u);
+    for (const auto& file : files) replace(file, chunkPastEndPng());
+    fs::create_directories(data_);
+    expectKeptGoing(-1, false);
+    const std::string log = readFile(tmp_ / "log");
+    std::set<std::string> replaced;
+    for (const auto& file : files) replaced.insert(fs::relative(file, package_).string());
+    int refused = 0;
+    std::istringstream lines(log);
+    constexpr std::string_view kMissing = "missing resource: ";
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(kMissing)) continue;
+        const std::string name = line.substr(kMissing.size());
+        if (replaced.contains(name)) ++refused;
+    }
+    EXPECT_GE(refused, 3) << tail(log);
 }
 
 struct PackageCase {

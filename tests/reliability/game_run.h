@@ -162,6 +162,7 @@ struct FrameFigures {
     double meanMs = 0;
     long long slow = 0;
     double worstPollMs = 0;
+    long long missed = 0;  // over 33 ms
 };
 
 inline std::optional<FrameFigures> frameFigures(const std::string& log) {
@@ -171,8 +172,9 @@ inline std::optional<FrameFigures> frameFigures(const std::string& log) {
     long long worstFrame = 0;
     if (std::sscanf(log.c_str() + at,
                     "frame stats: frames %lld, worst %lf ms (frame %lld), mean %lf ms, over 50 ms "
-                    "%lld, worst network poll %lf ms",
-                    &f.frames, &f.worstMs, &worstFrame, &f.meanMs, &f.slow, &f.worstPollMs) != 6)
+                    "%lld, worst network poll %lf ms, over 33 ms %lld",
+                    &f.frames, &f.worstMs, &worstFrame, &f.meanMs, &f.slow, &f.worstPollMs,
+                    &f.missed) != 7)
         return std::nullopt;
     return f;
 }

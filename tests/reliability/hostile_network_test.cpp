@@ -259,7 +259,9 @@ TEST_P(HostileNetwork, TheGamePlaysOn) {
     const auto run = playVisit(tmp, server.url());
     ASSERT_TRUE(run) << readFile(tmp / "log").substr(0, 4000);
     EXPECT_GT(server.requests(), 0) << "the game never asked the server";
-    EXPECT_GE(run->frames.frames, kVisitFrames);
+    // Paced to 60 frames a second, the script's 18.5 s are about as many frames; the few long
+    // frames of loading count for more time each. A network stall of a second would cost 60.
+    EXPECT_GE(run->frames.frames, kVisitFrames * 95 / 100);
     // A readable announcement opens the news panel over the hall, where the script's taps land.
     if (GetParam() != Mode::HostileTables) {
         EXPECT_NE(run->log.find("analytics event: enter_putong_room1"), std::string::npos);

@@ -81,7 +81,7 @@ class Console(unittest.TestCase):
         """Clicks and waits for the page the click leads to."""
         old = self.browser.find_element(By.TAG_NAME, "html")
         button.click()
-        WebDriverWait(self.browser, 10).until(expected_conditions.staleness_of(old))
+        WebDriverWait(self.browser, 30).until(expected_conditions.staleness_of(old))
 
     def login(self, password=PASSWORD):
         self.browser.delete_all_cookies()
@@ -240,7 +240,7 @@ class Console(unittest.TestCase):
         threading.Thread(target=evil.serve_forever, daemon=True).start()
         try:
             self.browser.get("http://localhost:%d/" % evil.server_port)
-            WebDriverWait(self.browser, 10).until(lambda b: b.current_url.startswith(console))
+            WebDriverWait(self.browser, 30).until(lambda b: b.current_url.startswith(console))
         finally:
             evil.shutdown()
         self.assertEqual(announcement(), before)

@@ -29,6 +29,7 @@ inline void removeTempFolder(const std::filesystem::path& dir) {
 
 // Makes `dir` the writable folder, with an empty settings store kept in it.
 inline void openRecord(const std::filesystem::path& dir) {
+    engine::Files::get().waitForSaves();
     engine::Files::get().setWritableDir(dir);
     auto& settings = engine::Settings::get();
     settings.clear();
@@ -37,6 +38,7 @@ inline void openRecord(const std::filesystem::path& dir) {
 
 // Empties the settings store and removes the record's folder.
 inline void closeRecord(const std::filesystem::path& dir) {
+    engine::Files::get().waitForSaves();
     engine::Settings::get().clear();
     removeTempFolder(dir);
 }
@@ -47,8 +49,9 @@ inline std::filesystem::path packageDir() {
     return dir ? std::filesystem::path(dir) : std::filesystem::path();
 }
 
-// The bytes of a whole file; empty when it is missing.
+// The bytes of a whole file on disk, once every save has reached it; empty when it is missing.
 inline std::string readFile(const std::filesystem::path& path) {
+    engine::Files::get().waitForSaves();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

@@ -31,6 +31,8 @@ constexpr Builtin kBuiltins[] = {
      "drive input from FILE (wait, tap, down/move/up, key/keydown/keyup NAME, shot, quit...)"},
     {"--run-for", "S", "stop after S seconds of game time"},
     {"--state-out", "FILE", "write the player record, files and settings as JSON at exit"},
+    {"--verbose", nullptr,
+     "show the debug lines on the terminal too (they always go to DATA/logs/reefshot.log)"},
     {"--help", nullptr, "show this help"},
     {"--version", nullptr, "show the version"},
 };
@@ -56,6 +58,8 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.headless = true;
         } else if (a == "--fixed-dt") {
             o.fixedDt = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -13,6 +13,7 @@ namespace engine {
 struct AppOptions {
     bool headless = false;              // no window, no audio device
     bool fixedDt = false;               // every frame is exactly 1/60 s
+    bool verbose = false;               // debug lines on the terminal too, not only in the log
     std::optional<std::uint64_t> seed;  // seeds every random source
     std::optional<long long> clock;     // the device clock starts here (seconds since 1970)
     std::filesystem::path dataDir;      // writable folder (empty: the default)

@@ -25,6 +25,7 @@
 #include "engine/io/log.h"
 #include "engine/io/random.h"
 #include "engine/res/files.h"
+#include "engine/res/image.h"
 #include "engine/res/settings.h"
 
 namespace engine {
@@ -155,6 +156,16 @@ std::string jsonString(const std::string& s) {
     return out + "\"";
 }
 
+// Every line of this run goes to "reefshot.log" in `dir` too; the last run's is kept beside it
+// as "reefshot.log.old".
+void openLogFile(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path file = dir / "reefshot.log";
+    fs::rename(file, dir / "reefshot.log.old", ec);
+    if (!setLogFile(file)) log("cannot write the log file %s", file.c_str());
+}
+
 // Draws the running scene once into an off-screen picture and writes it.
 bool screenshot(const fs::path& file, Size frame) {
     auto target =
@@ -180,6 +191,8 @@ bool writeShot(const Image& frame, const fs::path& file) {
 }  // namespace
 
 std::string Runtime::stateJson() {
+    // The folder is listed from disk: every save must have reached it.
+    Files::get().waitForSaves();
     std::string out = "{\n  \"settings\": {";
     bool first = true;
     for (const auto& [k, v] : Settings::get().all()) {
@@ -223,6 +236,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     // mapping, returned when the picture goes (about 30 MB less after a few screen changes).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
     const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "reefshot";
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     double statsEvery = 0;
@@ -284,7 +299,10 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                      data.c_str());
         return 1;
     }
+    openLogFile(Files::get().writableDir() / "logs");
+    setLogVerbose(opt.verbose);
     Settings::get().open(Files::get().writableDir() / "settings.txt");
+    if (hooks.prepare) hooks.prepare();
     seedAll(opt.seed ? *opt.seed : std::random_device{}());
     // A seeded run repeats exactly only if the device clock repeats too.
     constexpr long long kSeededClockStart = 1767225600;  // 2026-01-01 00:00 UTC
@@ -309,12 +327,15 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
             return 1;
         }
         renderer = &window->renderer();
+        if (!hooks.icon.empty())
+            if (const auto icon = loadImage(hooks.icon)) window->setIcon(*icon);
     } else {
         director.setFrameSize(static_cast<float>(gWindowWidth), static_cast<float>(gWindowHeight));
         headlessRenderer.setDesignSize(director.visibleSize());
     }
     Audio::get().init(opt.headless);
     director.setRenderer(renderer);
+    director.setRealTime(!opt.fixedDt);
 
     bool stop = false;
     bool failed = false;
@@ -345,8 +366,13 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (auto scene = hooks.firstScene()) director.runWithScene(std::move(scene));
     }
 
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // How long the player waits for the first picture and for the screen after the first one.
+    const auto sinceStart = [&] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    };
+    const Scene* firstShown = nullptr;
+    bool nextShown = false;
     double played = 0;
     double nextStats = statsEvery;
     FrameStats stats;
@@ -363,6 +389,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         // stays open for the player.
         if (script && script->finished() && opt.headless && !opt.runFor) break;
         if (window) window->pumpEvents();
+        Audio::get().adoptDevice();
         if (script) script->advance(dt);
         // A window shot asked for just before quitting still needs its frame drawn.
         if (stop && windowShots.empty()) break;
@@ -381,6 +408,13 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                 if (!frame || !writeShot(*frame, file)) failed = true;
             }
             windowShots.clear();
+        }
+        if (stats.frames == 0) {
+            firstShown = director.runningScene();
+            log("start-up: first frame at %.0f ms", sinceStart());
+        } else if (!nextShown && director.runningScene() != firstShown) {
+            nextShown = true;
+            log("start-up: second screen at %.0f ms", sinceStart());
         }
         played += dt;
         const double frameMs =
@@ -401,8 +435,9 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
             log("stats: game time %.0f s, frames %lld, nodes %zu, rss %ld KiB, worst frame %.1f ms",
                 played, stats.frames, scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
         }
-        if (window) {
-            // Real-time pacing when vsync does not hold the loop back.
+        if (window || !opt.fixedDt) {
+            // Real-time pacing when vsync does not hold the loop back; a headless run on real
+            // time keeps the same 60 frames a second rather than spinning a core.
             const auto spent = Clock::now() - now;
             const auto frame = std::chrono::duration<float>(kFrameTime);
             if (spent < frame) std::this_thread::sleep_for(frame - spent);
@@ -414,6 +449,11 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         stats.frames, stats.worstMs, stats.worstFrame,
         stats.frames ? stats.totalMs / static_cast<double>(stats.frames) : 0.0, stats.slow,
         stats.worstPollMs, stats.late);
+    // The scene goes first: leaving a room credits the coins still in flight, and the state
+    // written below must hold everything the save holds.
+    director.reset();
+    director.setRenderer(nullptr);
+    Settings::get().flush();
     if (!opt.stateOut.empty()) {
         const std::string json = hooks.stateOut ? hooks.stateOut() : stateJson();
         if (!Files::get().writeAtomic(fs::absolute(opt.stateOut), json)) {
@@ -421,9 +461,6 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
             failed = true;
         }
     }
-    Settings::get().flush();
-    director.reset();
-    director.setRenderer(nullptr);
     // Requests still on their way (the backup sent when leaving, say) get a moment to finish.
     const auto drainUntil = Clock::now() + std::chrono::seconds(2);
     while (Http::get().pending() > 0 && Clock::now() < drainUntil) {
@@ -431,8 +468,11 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     Http::get().shutdown();
+    // Saves still being flushed (the last answers' among them) are on disk before the exit.
+    Files::get().waitForSaves();
     Audio::get().shutdown();
     window.reset();
+    setLogFile({});
     if (gSignal != 0) return 128 + gSignal;
     return failed ? 1 : 0;
 }

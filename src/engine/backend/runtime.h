@@ -22,6 +22,9 @@ class Runtime {
     static constexpr int kDefaultWidth = 1024, kDefaultHeight = 768;
 
     struct Hooks {
+        // Called once the folders and settings are ready, before the window opens: work that
+        // can start early (the first screen's pictures decoding on the workers).
+        std::function<void()> prepare;
         // The scene shown first; called once everything is set up.
         std::function<Ptr<Scene>()> firstScene;
         // The JSON written to --state-out; by default the settings and the text files of the
@@ -32,6 +35,8 @@ class Runtime {
         std::function<void()> foreground;
         // What --version prints (a line).
         std::string version;
+        // The package picture of the window's icon; none when empty.
+        std::string icon;
         // Options the game adds to the command line.
         std::vector<ExtraOption> options;
     };

@@ -77,6 +77,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
     return window;
 }
 
+void SdlWindow::setIcon(const Image& icon) {
+    // SDL copies the pixels: the surface may wrap the image for the call only.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log("window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
 SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
     : window_(window), renderer_(std::move(renderer)) {}
 

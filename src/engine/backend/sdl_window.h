@@ -9,6 +9,7 @@
 
 #include "engine/backend/sdl_renderer.h"
 #include "engine/core/geometry.h"
+#include "engine/res/image.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -31,6 +32,8 @@ class SdlWindow {
 
     SdlRenderer& renderer() { return *renderer_; }
     SDL_Window* sdl() const { return window_; }
+    // The picture the desktop shows for the window (task bar, title bar, Alt+Tab).
+    void setIcon(const Image& icon);
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
     // Handles every pending event; keeps text input on while a text field has the focus.
     void pumpEvents();

@@ -54,6 +54,7 @@ void Director::reset() {
         posted_.clear();
     }
     frames_ = 0;
+    realTime_ = false;
     gameTime_ = 0;
     dt_ = 0;
     paused_ = false;

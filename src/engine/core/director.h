@@ -58,6 +58,11 @@ class Director {
     // While paused, timers and actions stand still (input and drawing go on).
     void setPaused(bool paused) { paused_ = paused; }
     bool isPaused() const { return paused_; }
+    // Frames follow the wall clock (a window, or headless without a fixed frame time): a step
+    // may then wait a frame for a worker rather than stall the frame. Off by default, where
+    // every frame must do the same work whatever the workers' pace, so that runs repeat.
+    void setRealTime(bool realTime) { realTime_ = realTime; }
+    bool realTime() const { return realTime_; }
 
     // The renderer the scene is drawn into, or none (logic only). Not owned.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -124,6 +129,7 @@ class Director {
     double gameTime_ = 0;
     float dt_ = 0;
     bool paused_ = false;
+    bool realTime_ = false;
 };
 
 }  // namespace engine

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "engine/io/log.h"
 #include "engine/res/files.h"
@@ -31,6 +35,36 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// On a machine without sound, ALSA prints a dozen lines of its configuration errors while SDL
+// probes for a device; the one line below says it all. Its handler is set through the library
+// SDL itself loads, if there is one.
+void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+bool quietAlsa(bool quiet) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return false;
+    using SetHandler = int (*)(Handler);
+    const auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+    return set && set(quiet ? silentAlsa : nullptr) == 0;
+}
+
+// Runs on the opening thread; nothing of the Audio object is touched there.
+bool openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no device (%s), running silent", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: cannot open the device (%s), running silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 int mixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -48,25 +82,50 @@ void Audio::init(bool headless) {
     shutdown();
     headless_ = true;
     if (headless) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no device (%s), running silent", SDL_GetError());
+    opening_ = std::async(std::launch::async, [] {
+        const bool quiet = quietAlsa(true);
+        const bool open = openDevice();
+        if (quiet) quietAlsa(false);
+        SDL_TLSCleanup();  // SDL's error text of this thread
+        return open;
+    });
+}
+
+void Audio::adoptDevice() {
+    if (!opening_.valid() ||
+        opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
-    }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: cannot open the device (%s), running silent", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
+    if (!opening_.get()) return;
+    deviceOpen_ = true;
+    headless_ = false;
     Mix_AllocateChannels(kChannels);
     Mix_Volume(-1, mixVolume(effectsVolume_));
     Mix_VolumeMusic(mixVolume(musicVolume_));
-    headless_ = false;
-    deviceOpen_ = true;
+    // What was bookkept until now gets its sound.
+    for (auto it = effects_.begin(); it != effects_.end();)
+        it = decode(it->first, *it->second) ? std::next(it) : effects_.erase(it);
+    for (auto it = musics_.begin(); it != musics_.end();)
+        it = decode(it->first, *it->second) ? std::next(it) : musics_.erase(it);
+    for (auto it = playing_.begin(); it != playing_.end();) {
+        const auto effect = effects_.find(it->second.name);
+        it->second.channel =
+            effect == effects_.end() ? -1 : Mix_PlayChannel(-1, effect->second->chunk, -1);
+        it = it->second.channel < 0 ? playing_.erase(it) : std::next(it);
+    }
+    if (const auto it = musics_.find(music_); !music_.empty() && it != musics_.end()) {
+        Mix_PlayMusic(it->second->music, musicLoop_ ? -1 : 1);
+        if (musicPaused_) Mix_PauseMusic();
+    }
+}
+
+void Audio::waitForDevice() {
+    if (opening_.valid()) opening_.wait();
+    adoptDevice();
 }
 
 void Audio::shutdown() {
+    // A device still opening is closed as soon as it is open, with nothing decoded for it.
+    if (opening_.valid() && opening_.get()) deviceOpen_ = true;
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -94,17 +153,30 @@ Audio::Chunk* Audio::loadChunk(std::string_view name) {
             missingResource(name);
             return nullptr;
         }
-    } else {
-        const auto bytes = Files::get().read(name);
-        SDL_RWops* rw =
-            bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
-        chunk->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!chunk->chunk) {
-            missingResource(name);
-            return nullptr;
-        }
+    } else if (!decode(name, *chunk)) {
+        return nullptr;
     }
     return effects_.emplace(std::string(name), std::move(chunk)).first->second.get();
+}
+
+bool Audio::decode(std::string_view name, Chunk& chunk) {
+    const auto bytes = Files::get().read(name);
+    SDL_RWops* rw =
+        bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    chunk.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk.chunk) missingResource(name);
+    return chunk.chunk != nullptr;
+}
+
+bool Audio::decode(std::string_view name, Music& music) {
+    if (auto bytes = Files::get().read(name)) {
+        music.bytes = std::move(*bytes);
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(music.bytes.data(), static_cast<int>(music.bytes.size()));
+        music.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    }
+    if (!music.music) missingResource(name);
+    return music.music != nullptr;
 }
 
 Audio::Music* Audio::loadMusic(std::string_view name) {
@@ -115,18 +187,8 @@ Audio::Music* Audio::loadMusic(std::string_view name) {
             missingResource(name);
             return nullptr;
         }
-    } else {
-        auto bytes = Files::get().read(name);
-        if (bytes) {
-            music->bytes = std::move(*bytes);
-            SDL_RWops* rw =
-                SDL_RWFromConstMem(music->bytes.data(), static_cast<int>(music->bytes.size()));
-            music->music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-        }
-        if (!music->music) {
-            missingResource(name);
-            return nullptr;
-        }
+    } else if (!decode(name, *music)) {
+        return nullptr;
     }
     return musics_.emplace(std::string(name), std::move(music)).first->second.get();
 }

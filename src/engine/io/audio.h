@@ -3,6 +3,7 @@
 // fails) nothing is heard but every call is still bookkept, so tests can see what was asked.
 
 #include <cstddef>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,9 +16,16 @@ class Audio {
   public:
     static Audio& get();
 
-    // Opens the device unless headless; falls back to headless when that fails. Calls before
-    // init() are bookkept as headless.
+    // Opens the device unless headless, on a thread of its own: probing for a device can take
+    // longer than the first frames. Until adoptDevice() takes it into use every call is bookkept
+    // as headless; when opening fails the game stays silent. Calls before init() are headless.
     void init(bool headless);
+    // Takes the device into use once it has opened: what was preloaded is decoded, the music
+    // asked for starts and looping effects sound. Cheap otherwise; the game thread calls it
+    // every frame.
+    void adoptDevice();
+    // Waits for a device still opening, then takes it into use.
+    void waitForDevice();
     // Closes the device and forgets every sound and the bookkeeping.
     void shutdown();
     bool isHeadless() const { return headless_; }
@@ -68,9 +76,13 @@ class Audio {
 
     Chunk* loadChunk(std::string_view name);
     Music* loadMusic(std::string_view name);
+    // The device's own copy of a sound; false when the file is missing or does not decode.
+    static bool decode(std::string_view name, Chunk& chunk);
+    static bool decode(std::string_view name, Music& music);
 
     bool headless_ = true;
     bool deviceOpen_ = false;
+    std::future<bool> opening_;  // valid while the device is being opened
     std::map<std::string, std::unique_ptr<Chunk>, std::less<>> effects_;
     std::map<int, Playing> playing_;  // id -> effect
     int nextId_ = 1;

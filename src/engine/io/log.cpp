@@ -12,8 +12,10 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::ofstream file;
+    std::size_t fileBytes = 0;
     std::function<void(const std::string&)> hook;
     bool quiet = false;
+    bool verbose = false;
     std::set<std::string, std::less<>> missing;
 };
 
@@ -22,15 +24,22 @@ LogState& state() {
     return s;
 }
 
-void emit(const std::string& line) {
+void emit(const std::string& line, bool debug) {
     LogState& s = state();
     std::function<void(const std::string&)> hook;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());
+        if (!s.quiet && (!debug || s.verbose)) std::fprintf(stderr, "%s\n", line.c_str());
         if (s.file.is_open()) {
-            s.file << line << '\n';
-            s.file.flush();
+            // A run that goes on for days must not fill the disk with its log.
+            if (s.fileBytes + line.size() + 1 <= kMaxLogFile) {
+                s.file << line << '\n';
+                s.file.flush();
+                s.fileBytes += line.size() + 1;
+            } else {
+                s.file << "log file full: later lines are not kept\n";
+                s.file.close();
+            }
         }
         hook = s.hook;
     }
@@ -38,11 +47,7 @@ void emit(const std::string& line) {
     if (hook) hook(line);
 }
 
-}  // namespace
-
-void log(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
+std::string format(const char* fmt, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -53,15 +58,39 @@ void log(const char* fmt, ...) {
         std::vsnprintf(line.data(), line.size(), fmt, args);
         line.resize(static_cast<std::size_t>(n));
     }
-    va_end(args);
     while (!line.empty() && line.back() == '\n') line.pop_back();
-    emit(line);
+    return line;
+}
+
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = format(fmt, args);
+    va_end(args);
+    emit(line, false);
+}
+
+void debugLog(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = format(fmt, args);
+    va_end(args);
+    emit(line, true);
+}
+
+void setLogVerbose(bool verbose) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.verbose = verbose;
 }
 
 bool setLogFile(const std::filesystem::path& path) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
+    s.fileBytes = 0;
     if (path.empty()) return true;
     s.file.open(path, std::ios::app | std::ios::binary);
     return s.file.is_open();

@@ -1,11 +1,9 @@
 #include "engine/res/files.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 #include <zip.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,27 +20,6 @@ namespace {
 bool isRegularFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The rename is only durable once the folder entry itself is on disk.
-bool syncFolder(const fs::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 struct ZipCloser {
@@ -100,18 +77,21 @@ void Files::setWritableDir(const fs::path& dir) {
 std::string Files::fullPath(std::string_view name) const {
     if (name.empty()) return {};
     const fs::path p(name);
-    if (p.is_absolute()) return isRegularFile(p) ? p.string() : std::string();
+    if (p.is_absolute()) return present(p) ? p.string() : std::string();
     for (const fs::path* dir : {&packageDir_, &writableDir_}) {
         if (dir->empty()) continue;
         fs::path candidate = *dir / p;
-        if (isRegularFile(candidate)) return candidate.string();
+        if (present(candidate)) return candidate.string();
     }
     return {};
 }
 
+bool Files::present(const fs::path& p) const { return saves_.pending(p) || isRegularFile(p); }
+
 std::optional<std::string> Files::read(std::string_view name) const {
     const std::string path = fullPath(name);
     if (path.empty()) return std::nullopt;
+    if (auto queued = saves_.pending(path)) return queued;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes;
@@ -126,35 +106,13 @@ std::optional<std::string> Files::read(std::string_view name) const {
     return bytes;
 }
 
-bool Files::writeAtomic(const fs::path& path, std::string_view bytes) const {
-    static std::atomic<unsigned> counter{0};
-    const fs::path dir = path.parent_path();
-    fs::path tmp = path;
-    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("write failed: %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        log("write failed: %s: %s", path.c_str(), std::strerror(err));
-        return false;
-    }
-    if (!syncFolder(dir)) log("folder sync failed: %s: %s", dir.c_str(), std::strerror(errno));
-    return true;
+bool Files::writeAtomic(const fs::path& path, std::string_view bytes) {
+    return saves_.saveAndWait(path, std::string(bytes));
 }
+
+void Files::save(const fs::path& path, std::string bytes) { saves_.save(path, std::move(bytes)); }
+
+void Files::waitForSaves() { saves_.waitForAll(); }
 
 std::optional<std::string> Files::readZipMember(std::string_view zipNameOrPath,
                                                 std::string_view member) const {
@@ -170,6 +128,8 @@ std::optional<std::string> Files::tryReadZipMember(std::string_view zipPath,
 std::optional<std::string> Files::zipMember(std::string_view zipNameOrPath, std::string_view member,
                                             bool report) const {
     const std::string zipPath = fullPath(zipNameOrPath);
+    // libzip reads the file itself: a copy still being saved must be on disk first.
+    if (!zipPath.empty() && saves_.pending(zipPath)) saves_.waitForAll();
     const std::string label = std::string(zipNameOrPath) + ":" + std::string(member);
     if (zipPath.empty()) {
         if (report) missingResource(zipNameOrPath);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/res/save_queue.h"
+
 namespace engine {
 
 class Files {
@@ -33,8 +35,15 @@ class Files {
 
     // Replaces the file so that a reader sees either the old or the new content, never a mix:
     // temporary file beside it, flush, fsync, rename, fsync of the folder. False and a log line
-    // on failure; the old file is then untouched and no temporary file is left.
-    bool writeAtomic(const std::filesystem::path& path, std::string_view bytes) const;
+    // on failure; the old file is then untouched and no temporary file is left. Waits for every
+    // earlier save first, and for this one.
+    bool writeAtomic(const std::filesystem::path& path, std::string_view bytes);
+    // The same replacement for the game's frequent saves, behind every earlier one, flushed by a
+    // worker thread (see SaveQueue): returns at once, and reads here see the new content at once.
+    // A failure is logged when it happens.
+    void save(const std::filesystem::path& path, std::string bytes);
+    // Returns once every save asked for is on disk (or has failed).
+    void waitForSaves();
 
     // One member of a zip archive (package name or path). nullopt and a log line when the archive
     // or member is missing or damaged, or the member is larger than kMaxZipMember.
@@ -49,8 +58,12 @@ class Files {
     std::optional<std::string> zipMember(std::string_view zipNameOrPath, std::string_view member,
                                          bool report) const;
 
+    // A regular file on disk, or one a queued save is about to create.
+    bool present(const std::filesystem::path& p) const;
+
     std::filesystem::path packageDir_;
     std::filesystem::path writableDir_;
+    SaveQueue saves_;
 };
 
 }  // namespace engine

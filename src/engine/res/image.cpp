@@ -41,6 +41,21 @@ bool pngSizeFits(std::string_view b) {
     return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
 }
 
+// The decoder believes a chunk's length field: one that points past the bytes we hold has it
+// "read" a gigabyte of nothing, for minutes. So every chunk, from the header to IEND, must lie
+// inside the data, and IEND must come, before the decoder sees any of it.
+bool pngChunksFit(std::string_view b) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+    std::size_t at = 8;
+    while (b.size() - at >= kChunkFrame) {
+        const std::uint32_t length = bigEndian32(b, at);
+        if (length > b.size() - at - kChunkFrame) return false;
+        if (b.substr(at + 4, 4) == "IEND") return true;
+        at += kChunkFrame + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool savePng(const Image& image, const std::string& path) {
@@ -68,7 +83,7 @@ std::optional<Image> decodeImage(std::string_view bytes) {
     std::call_once(ready, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
     if (bytes.empty() || bytes.size() > INT_MAX) return std::nullopt;
     const bool png = isPng(bytes);
-    if (png ? !pngSizeFits(bytes) : !isJpeg(bytes)) return std::nullopt;
+    if (png ? !pngSizeFits(bytes) || !pngChunksFit(bytes) : !isJpeg(bytes)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return std::nullopt;
     Surface loaded(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));

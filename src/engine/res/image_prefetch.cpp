@@ -116,4 +116,10 @@ bool ImagePrefetch::holds(std::string_view name) const {
     return held_.find(name) != held_.end();
 }
 
+bool ImagePrefetch::ready(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    const auto it = held_.find(name);
+    return it == held_.end() || it->second->state == Job::State::done;
+}
+
 }  // namespace engine

@@ -46,6 +46,8 @@ class ImagePrefetch {
     // Names queued, decoding or decoded, and not taken or dropped.
     std::size_t held() const;
     bool holds(std::string_view name) const;
+    // False while `name` is queued or decoding: taking it now would wait (or decode here).
+    bool ready(std::string_view name) const;
 
   private:
     struct Job {

@@ -136,6 +136,8 @@ bool Settings::parse(std::string_view text, std::map<std::string, std::string, s
 }
 
 bool Settings::open(const fs::path& path) {
+    // The file on disk is read (and perhaps moved aside) below: no save of it may be on its way.
+    Files::get().waitForSaves();
     path_ = path;
     values_.clear();
     blocked_ = false;
@@ -215,6 +217,12 @@ bool Settings::flush() const {
         log("settings not written: the unreadable file %s could not be kept aside", path_.c_str());
         return false;
     }
+    Files::get().save(path_, serialize(values_));
+    return true;
+}
+
+bool Settings::flushAndWait() const {
+    if (path_.empty() || blocked_) return flush();
     return Files::get().writeAtomic(path_, serialize(values_));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The persistent key/value store: integer and string values in one text file in the writable
-// folder. Changes stay in memory until flush(), which replaces the file atomically.
+// folder. Changes stay in memory until flush(), which has the file replaced atomically.
 
 #include <filesystem>
 #include <map>
@@ -28,9 +28,13 @@ class Settings {
     void remove(std::string_view key);
     void clear();
 
-    // Writes the store to its file atomically; false (and a log line) when that fails or when no
-    // file was opened.
+    // Saves the store to its file atomically, flushed behind the game thread (Files::save); false
+    // (and a log line) when no file was opened or the file must be kept. A failing write is
+    // logged when it happens.
     bool flush() const;
+    // The same, waiting until the file is on disk: false when it could not be written. For saves
+    // a player asks for and must hear about (a settings change), not for the frequent ones.
+    bool flushAndWait() const;
 
     // Every key with its value as text (integers in decimal), for state dumps.
     std::map<std::string, std::string> all() const { return {values_.begin(), values_.end()}; }

@@ -29,6 +29,10 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     ImagePrefetch::get().prefetch(wanted);
 }
 
+bool TextureCache::ready(std::string_view name) const {
+    return textures_.contains(name) || ImagePrefetch::get().ready(name);
+}
+
 Ptr<Texture> TextureCache::find(std::string_view name) const {
     const auto it = textures_.find(name);
     return it == textures_.end() ? nullptr : it->second;

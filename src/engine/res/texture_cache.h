@@ -25,6 +25,8 @@ class TextureCache {
     void prefetch(const std::vector<std::string>& names);
     // Only what is cached already.
     Ptr<Texture> find(std::string_view name) const;
+    // False while a load of `name` would wait for its prefetched decode to finish.
+    bool ready(std::string_view name) const;
     // Caches a picture made in memory under a name.
     Ptr<Texture> add(std::string_view name, Image image);
     void release(std::string_view name);

@@ -1,0 +1,66 @@
+#pragma once
+// Atomic file replacements done by one worker thread, strictly in the order they were asked for,
+// so that flushing a save to disk costs the game thread nothing. A file on disk is only ever the
+// old or the new whole content, and after a crash the folder holds the saves of some prefix of
+// the order: a later save is never on disk while an earlier one is lost. Until a save is on disk
+// (and for the rest of the run when the disk refused it) its content is what `pending` answers
+// for the file. Safe from any thread.
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace engine {
+
+class SaveQueue {
+  public:
+    SaveQueue() = default;
+    // Waits for every save asked for, then ends the worker.
+    ~SaveQueue();
+    SaveQueue(const SaveQueue&) = delete;
+    SaveQueue& operator=(const SaveQueue&) = delete;
+
+    // Queues the replacement and returns at once; a failure is logged when it happens (the old
+    // file then stays as it was).
+    void save(const std::filesystem::path& path, std::string bytes);
+    // Queues it behind every earlier save and waits for it: true when it is on disk.
+    bool saveAndWait(const std::filesystem::path& path, std::string bytes);
+    // Returns once every save asked for so far is done.
+    void waitForAll() const;
+    // The newest content asked for `path` that is not on disk: queued, being written, or refused.
+    std::optional<std::string> pending(const std::filesystem::path& path) const;
+
+    // The replacement itself, on the calling thread: temporary file beside it, write, fsync,
+    // rename, fsync of the folder. False and a log line on failure, with no temporary file left.
+    static bool replace(const std::filesystem::path& path, std::string_view bytes);
+
+  private:
+    struct Job {
+        std::string path;  // absolute, normal form
+        std::string bytes;
+        bool waited = false;    // someone waits for this very job: its bytes stay its own
+        bool finished = false;  // written, or failed
+        bool ok = false;
+    };
+
+    std::shared_ptr<Job> push(const std::filesystem::path& path, std::string bytes, bool wait);
+    void run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;     // the worker: a job came, or the queue is ending
+    mutable std::condition_variable settled_;  // the waiters: a job is done
+    std::deque<std::shared_ptr<Job>> jobs_;  // the front one is being written while busy_
+    std::map<std::string, std::string> failed_;  // path -> content of its last refused save
+    bool busy_ = false;
+    bool ending_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine
