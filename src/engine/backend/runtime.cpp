@@ -360,6 +360,11 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         stats.frames, stats.worstMs, stats.worstFrame,
         stats.frames ? stats.totalMs / static_cast<double>(stats.frames) : 0.0, stats.slow,
         stats.worstPollMs);
+    // The scene goes first: leaving a room credits the coins still in flight, and the state
+    // written below must hold everything the save holds.
+    director.reset();
+    director.setRenderer(nullptr);
+    Settings::get().flush();
     if (!opt.stateOut.empty()) {
         const std::string json = hooks.stateOut ? hooks.stateOut() : stateJson();
         if (!Files::get().writeAtomic(fs::absolute(opt.stateOut), json)) {
@@ -367,9 +372,6 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
             failed = true;
         }
     }
-    Settings::get().flush();
-    director.reset();
-    director.setRenderer(nullptr);
     // Requests still on their way (the backup sent when leaving, say) get a moment to finish.
     const auto drainUntil = Clock::now() + std::chrono::seconds(2);
     while (Http::get().pending() > 0 && Clock::now() < drainUntil) {
