@@ -68,6 +68,9 @@ void LogoLayer::init() {
     const engine::Vec2 o = engine::Director::get().visibleOrigin();
     setContentSize(v);
 
+    // The journal first: a crash may have left a record file or a claim behind it, and the
+    // ladder must see the figures the player really has.
+    StaticFunc::reconcileCoins();
     runStartupLadder();
     // The steps come every 0.01 s: their sheets start decoding on worker threads now (after the
     // ladder, which decides the unlocked rooms).

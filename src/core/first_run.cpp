@@ -18,8 +18,8 @@ void clearAnnouncement(engine::Settings& s) {
 }
 
 void rung0(engine::Settings& s) {
-    StaticFunc::setFileData("gameMoney.txt", 2000);
-    StaticFunc::setFileData("nengLiang.txt", 20);
+    StaticFunc::setFileData("gameMoney.txt", 2000, CoinCause::FirstRun);
+    StaticFunc::setFileData("nengLiang.txt", 20, CoinCause::FirstRun);
     StaticFunc::setFileData("sendMoney.txt", 0);
     StaticFunc::setFileData("vipLevel.txt", 1);
     StaticFunc::setFileData("totalbuy.txt", 0);

@@ -48,6 +48,9 @@ class GameHallLayer : public engine::Node {
     void hall_gonggao();
     void checkHongDian();
     void init1();
+    // Opens the login calendar when a reward is due by the trusted clock, and closes an
+    // unclaimed one that is not (called again when the server's time arrives).
+    void offerLoginReward();
     void random_fish();
     void random_haiou();
     void update(float dt) override;
@@ -103,6 +106,7 @@ class GameHallLayer : public engine::Node {
     engine::Ptr<engine::Sprite> pickup_;      // the diamond a fish carries, or none
     engine::Ptr<engine::Sprite> pickupFish_;  // the fish that carries it
     std::vector<engine::ListenerId> listeners_;
+    engine::Ptr<engine::Node> loginPanel_;  // the calendar this visit opened
 };
 
 }  // namespace reef

@@ -68,7 +68,7 @@ int applyBossAnswer(std::string_view body) {
     });
 }
 
-int parseTimeAnswer(std::string_view body) { return leadingInt(body); }
+long long parseTimeAnswer(std::string_view body) { return leadingInt64(body); }
 
 std::string loggableAnswer(std::string_view body) {
     std::string out;

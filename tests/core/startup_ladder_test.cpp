@@ -109,6 +109,7 @@ TEST_F(StartupLadderTest, FreshInstallWritesTheWholeFirstRunRecord) {
     }
     std::set<std::string> expected(kRecordFiles.begin(), kRecordFiles.end());
     expected.insert("settings.txt");
+    expected.insert(std::string(CoinJournal::kFileName));
     EXPECT_EQ(written, expected);
 }
 

@@ -63,6 +63,7 @@ TEST_F(ServerAnswers, TimeAnswerReadsLikeAtoi) {
     EXPECT_EQ(parseTimeAnswer(""), 0);
     EXPECT_EQ(parseTimeAnswer("1766448000\n"), 1766448000);
     EXPECT_EQ(parseTimeAnswer("abc"), 0);
+    EXPECT_EQ(parseTimeAnswer("4102444800"), 4102444800LL);  // 2100-01-01 does not wrap
 }
 
 TEST_F(ServerAnswers, NewerAnnouncementIsStoredAndAnnouncedOnce) {

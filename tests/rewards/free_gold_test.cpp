@@ -143,7 +143,9 @@ TEST_F(FreeGoldTest, FromVipFourTheVipChestPaysTwiceTheDraw) {
     engine::fixClock(at(6, 30, 0));
     std::vector<int> paid;
     for (long seed = 1; seed <= 40; ++seed) {
+        // The same chest again, as if on a new day (each period pays once).
         engine::Settings::get().setInt("zd_jiangli_4", 0);
+        engine::Settings::get().setInt64("zd_paid_period", 0);
         engine::seedRand48(seed);
         FreeGold* panel = open();
         const int before = coins();

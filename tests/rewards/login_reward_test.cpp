@@ -109,6 +109,7 @@ TEST_F(LoginRewardTest, TheServerFlagLetsNewcomerHelpComeAgain) {
     for (bool flag : {false, true}) {
         StaticFunc::cFishdenglu = flag;
         StaticFunc::setFileData("first_time.txt", 2);
+        engine::Settings::get().setInt64("prevTime", 0);  // the next day has come
         LoginReward* panel = open(1);
         tap(*panel->cell(0));
         EXPECT_EQ(StaticFunc::getFileData("first_time.txt"), flag ? 0 : 2) << flag;
@@ -123,6 +124,7 @@ TEST_F(LoginRewardTest, AfterDaySevenTheCycleStartsAgainAtDayOne) {
     const int days = engine::Settings::get().getInt("LoginDays");
     EXPECT_EQ(days, 7);
 
+    engine::Settings::get().setInt64("prevTime", 0);  // the next day has come
     LoginReward* again = open(days % 7 + 1);
     EXPECT_EQ(again->day(), 1);
     for (int i = 0; i < 7; ++i) EXPECT_FALSE(holds(*again->cell(i), "denglu_ylq.png")) << i;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/io/log.h"
+#include "engine/io/write_fault.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -153,6 +154,7 @@ bool Files::writeAtomic(const fs::path& path, std::string_view bytes) const {
         return false;
     }
     if (!syncFolder(dir)) log("folder sync failed: %s: %s", dir.c_str(), std::strerror(errno));
+    noteCompletedWrite();
     return true;
 }
 

@@ -183,6 +183,20 @@ int Settings::getInt(std::string_view key, int def) const {
 
 void Settings::setInt(std::string_view key, int value) { setString(key, std::to_string(value)); }
 
+long long Settings::getInt64(std::string_view key, long long def) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const std::string& s = it->second;
+    long long v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || s.empty()) return def;
+    return v;
+}
+
+void Settings::setInt64(std::string_view key, long long value) {
+    setString(key, std::to_string(value));
+}
+
 std::string Settings::getString(std::string_view key, std::string_view def) const {
     const auto it = values_.find(key);
     return it == values_.end() ? std::string(def) : it->second;

@@ -22,6 +22,9 @@ class Settings {
     // Integer view of a value; def when the key is missing or does not hold an integer.
     int getInt(std::string_view key, int def = 0) const;
     void setInt(std::string_view key, int value);
+    // The same for 64-bit values (times): from 2038 a time no longer fits an int.
+    long long getInt64(std::string_view key, long long def = 0) const;
+    void setInt64(std::string_view key, long long value);
     std::string getString(std::string_view key, std::string_view def = "") const;
     void setString(std::string_view key, std::string_view value);
     bool has(std::string_view key) const;
