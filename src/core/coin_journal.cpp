@@ -225,8 +225,20 @@ int CoinJournal::reconcile(const ReadFigure& read, const WriteFigure& write) {
     int differed = 0;
     for (const bool diamonds : {false, true}) {
         const std::string_view file = fileOf(diamonds);
-        const long long held = read(file);
+        const auto read_ = read(file);
         const auto journal = last_[side(diamonds)];
+        if (!read_) {
+            // Missing or damaged: the journal's figure is the player's; with no journal either
+            // it is a first start, which the first-run record fills in.
+            if (journal) {
+                engine::log("coin journal: %.*s missing or damaged, put back to %lld",
+                            static_cast<int>(file.size()), file.data(), *journal);
+                write(file, *journal);
+                ++differed;
+            }
+            continue;
+        }
+        const long long held = *read_;
         if (!journal) {
             append({seq_ + 1, engine::nowSeconds(), diamonds, CoinCause::Opening, held, held,
                     false},

@@ -59,7 +59,8 @@ class CoinJournal {
 
     // The start-up check against the record files, read and written through the two functions.
     // Returns the number of figures that differed.
-    using ReadFigure = std::function<long long(std::string_view)>;
+    // nullopt: the file is missing or does not hold a whole number.
+    using ReadFigure = std::function<std::optional<long long>(std::string_view)>;
     using WriteFigure = std::function<void(std::string_view, long long)>;
     int reconcile(const ReadFigure& read, const WriteFigure& write);
 

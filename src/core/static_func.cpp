@@ -77,6 +77,17 @@ void writeFigure(std::string_view name, long long value) {
 
 }  // namespace
 
+bool StaticFunc::hasFileData(std::string_view name) {
+    const auto path = recordPath(name);
+    if (path.empty()) return false;
+    const auto text = engine::Files::get().read(path.string());
+    if (!text || text->empty() || text->size() > 12) return false;
+    std::string_view s(*text);
+    if (s.back() == '\n') s.remove_suffix(1);
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void StaticFunc::setFileData(std::string_view name, int value, CoinCause cause,
                              const ClaimMarks& marks) {
     if (CoinJournal::journaled(name) && !recordPath(name).empty()) {
@@ -98,8 +109,12 @@ int StaticFunc::addFileData(std::string_view name, long long delta, CoinCause ca
 }
 
 int StaticFunc::reconcileCoins() {
-    return CoinJournal::get().reconcile([](std::string_view name) { return getFileData(name); },
-                                 writeFigure);
+    return CoinJournal::get().reconcile(
+        [](std::string_view name) -> std::optional<long long> {
+            if (!hasFileData(name)) return std::nullopt;
+            return getFileData(name);
+        },
+        writeFigure);
 }
 
 std::string StaticFunc::soundPath(std::string_view name) {

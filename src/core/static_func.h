@@ -73,6 +73,8 @@ class StaticFunc {
     // The start-up check of the coin journal against the record files (see CoinJournal); the
     // number of figures that differed.
     static int reconcileCoins();
+    // True when the file exists and holds a whole number (what setFileData writes).
+    static bool hasFileData(std::string_view name);
     // The default a missing file reads as.
     static int fileDefault(std::string_view name);
 
