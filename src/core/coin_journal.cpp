@@ -300,6 +300,27 @@ std::optional<long long> CoinJournal::last(bool diamonds) {
     return last_[side(diamonds)];
 }
 
+std::string CoinJournal::totalsJson() {
+    load();
+    std::string out = "{";
+    for (const bool diamonds : {false, true}) {
+        out += diamonds ? ",\n    \"diamonds\": {" : "\n    \"coins\": {";
+        const auto& t = totals_[side(diamonds)];
+        bool first = true;
+        for (std::size_t c = 0; c < kCoinCauseNames.size(); ++c) {
+            if (t.count[c] == 0) continue;
+            out += std::string(first ? "" : ",") + "\n      \"" + std::string(kCoinCauseNames[c]) +
+                   "\": {\"entries\": " + std::to_string(t.count[c]) +
+                   ", \"sum\": " + std::to_string(t.sum[c]) + "}";
+            first = false;
+        }
+        const auto figure = last_[side(diamonds)];
+        out += std::string(first ? "" : ",") + "\n      \"figure\": " +
+               (figure ? std::to_string(*figure) : "null") + "\n    }";
+    }
+    return out + ",\n    \"dropped\": " + std::to_string(dropped_) + "\n  }";
+}
+
 int CoinJournal::dropped() {
     load();
     return dropped_;

@@ -74,6 +74,9 @@ class CoinJournal {
     const CauseTotals& totals(bool diamonds);
     // The figure of the last entry; nullopt when the journal has none for it.
     std::optional<long long> last(bool diamonds);
+    // The totals by cause as a JSON object for --state-out: per currency the entries and the
+    // sum of each cause that occurred, and the figure of the last entry.
+    std::string totalsJson();
     // Torn or damaged lines dropped when the journal was read.
     int dropped();
 

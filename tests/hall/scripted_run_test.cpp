@@ -116,6 +116,19 @@ TEST_F(ScriptedRunTest, StateWrittenAtExitMatchesTheSaveAfterQuittingInARoom) {
         EXPECT_EQ(value(state, file), saved.substr(0, saved.find('\n'))) << file;
     }
     EXPECT_GT(std::atoi(value(state, "onlinetime.txt").c_str()), 3);
+
+    // The journal's totals by cause add up to the coins saved, and name the shots and catches.
+    const auto coins = state.find("\"coins\": {", state.find("\"journal\""));
+    ASSERT_NE(coins, std::string::npos) << state.substr(state.size() - 600);
+    const auto figure = state.find("\"figure\": ", coins);
+    long long sum = 0;
+    for (auto at = state.find("\"sum\": ", coins); at < figure; at = state.find("\"sum\": ", at + 1))
+        sum += std::atoll(state.c_str() + at + 7);
+    const std::string saved = readAll(dir_ / "data" / "gameMoney.txt");
+    EXPECT_EQ(sum, std::atoll(saved.c_str()));
+    EXPECT_EQ(std::atoll(state.c_str() + figure + 10), std::atoll(saved.c_str()));
+    for (const char* cause : {"\"shot\"", "\"capture\"", "\"login_reward\""})
+        EXPECT_LT(state.find(cause, coins), figure) << cause;
 }
 
 TEST_F(ScriptedRunTest, AutoplayRepeatsUnderTheSameSeed) {
