@@ -1,0 +1,121 @@
+// The adversarial run: a player after more coins than the rules give. The bot plays (rooms left
+// and entered at its own random moments, login rewards claimed) and a script opens free-gold
+// chests, with the device clock jumping forward and back across midnights between runs, and runs
+// killed with SIGKILL at random moments. Afterwards the coin journal adds up to the record, no
+// difference was found at any start, and no reward paid twice in its period: one login reward a
+// day, one chest a two-hour slot. REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (16 by
+// default; scripts/adversarial runs more).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "core/coin_journal.h"
+#include "reliability/game_run.h"
+
+namespace reliability {
+namespace {
+
+constexpr long long kBase = 1766000000;  // 03:33:20 in UTC+8
+constexpr long long kDay = 86400;
+constexpr long long kUtc8 = 8 * 3600;
+
+int runsWanted() {
+    const char* env = std::getenv("REEFSHOT_ADVERSARIAL_RUNS");
+    return env && std::atoi(env) > 0 ? std::atoi(env) : 16;
+}
+
+long long figure(const fs::path& file) { return std::atoll(readFile(file).c_str()); }
+
+TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
+    TempDir tmp;
+    const fs::path data = tmp / "data";
+    fs::create_directories(data);
+    std::mt19937 gen(20261226);
+    // Days around the first one, forward and back; some runs start just before midnight.
+    const int dayShift[] = {0, 1, -1, 2, 0, -2, 3, 1, -1, 0};
+    const int runs = runsWanted();
+    int kills = 0, chestRuns = 0, botRuns = 0;
+    double gameSeconds = 0;
+    for (int i = 0; i < runs; ++i) {
+        const long long day = dayShift[gen() % std::size(dayShift)];
+        const bool nearMidnight = gen() % 3 == 0;
+        // 23:59:40 of the day before, or 03:33:20 (the chest script's slot).
+        const long long clock = kBase + day * kDay - (nearMidnight ? 3 * 3600 + 33 * 60 + 40 : 0);
+        auto args = gameArgs(data, tmp / "reefshot.conf");
+        args[5] = std::to_string(clock);  // "--clock" value
+        args.insert(args.end(), {"--package", packageDir().string(), "--seed",
+                                 std::to_string(i + 1)});
+        const bool chest = !nearMidnight && gen() % 3 == 0;
+        if (chest) {
+            writeFile(tmp / "chest.script",
+                      "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\ntap 178 68\nwait 1.5\n"
+                      "tap 650 443\nwait 1\nkey back\nwait 1\nquit\n");
+            args.insert(args.end(), {"--script", (tmp / "chest.script").string()});
+            ++chestRuns;
+            gameSeconds += 12;
+        } else {
+            const int seconds = 15 + static_cast<int>(gen() % 40);
+            args.insert(args.end(), {"--autoplay", "--run-for", std::to_string(seconds)});
+            ++botRuns;
+            gameSeconds += seconds;
+        }
+        Game game(args, tmp / "log");
+        ASSERT_TRUE(game.started());
+        const bool kill = gen() % 2 == 0;
+        if (kill) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200 + gen() % 2500));
+            game.kill(SIGKILL);
+        }
+        const auto status = game.wait(120);
+        ASSERT_TRUE(status) << "run " << i << " hung";
+        if (*status == 128 + SIGKILL) {
+            ++kills;
+        } else {
+            ASSERT_EQ(*status, 0) << "run " << i << "\n" << readFile(tmp / "log").substr(0, 3000);
+        }
+        EXPECT_EQ(readFile(tmp / "log").find("coin journal: gameMoney.txt holds"),
+                  std::string::npos)
+            << "run " << i << " found a difference at start";
+    }
+    // One more start reads the journal back after the last kill.
+    writeFile(tmp / "title.script", "wait 1\nquit\n");
+    auto args = gameArgs(data, tmp / "reefshot.conf");
+    args.insert(args.end(), {"--package", packageDir().string(), "--script",
+                             (tmp / "title.script").string()});
+    Game last(args, tmp / "log");
+    ASSERT_EQ(last.wait(60), 0) << readFile(tmp / "log");
+    EXPECT_EQ(readFile(tmp / "log").find("changed outside the game"), std::string::npos);
+
+    std::istringstream in(readFile(data / reef::CoinJournal::kFileName));
+    std::map<std::string, int> byCause;
+    std::map<long long, int> loginsByDay, chestsBySlot;
+    long long coins = 0, diamonds = 0;
+    int entries = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto e = reef::CoinJournal::parseLine(line);
+        ASSERT_TRUE(e) << "a journal line that does not read: " << line;
+        ++entries;
+        (e->diamonds ? diamonds : coins) += e->amount;
+        ++byCause[std::string(reef::causeName(e->cause)) + (e->diamonds ? " (diamonds)" : "")];
+        const long long local = e->time + kUtc8;
+        if (e->cause == reef::CoinCause::LoginReward) ++loginsByDay[local / kDay];
+        if (e->cause == reef::CoinCause::FreeGold) ++chestsBySlot[local / 7200];
+        EXPECT_NE(e->cause, reef::CoinCause::Reconcile) << line;
+    }
+    EXPECT_EQ(coins, figure(data / "gameMoney.txt"));
+    EXPECT_EQ(diamonds, figure(data / "nengLiang.txt"));
+    for (const auto& [day, n] : loginsByDay) EXPECT_EQ(n, 1) << "login rewards on day " << day;
+    for (const auto& [slot, n] : chestsBySlot) EXPECT_EQ(n, 1) << "chests in slot " << slot;
+    EXPECT_GT(loginsByDay.size(), 1u);
+
+    std::printf("[ figures ] runs %d (bot %d, chest script %d), killed %d, game time %.0f s, "
+                "journal entries %d, coins %lld, diamonds %lld\n",
+                runs, botRuns, chestRuns, kills, gameSeconds, entries, coins, diamonds);
+    for (const auto& [cause, n] : byCause) std::printf("[ figures ]   %-22s %d\n", cause.c_str(), n);
+}
+
+}  // namespace
+}  // namespace reliability
