@@ -211,7 +211,7 @@ void CoinJournal::record(std::string_view file, CoinCause cause, long long befor
     load();
     const bool diamonds = file == kDiamondFile;
     const long long now = engine::nowSeconds();
-    if (!last_[side(diamonds)])
+    if (!last_[side(diamonds)] && before != 0)
         append({seq_ + 1, now, diamonds, CoinCause::Opening, before, before, false}, {});
     append({seq_ + 1, now, diamonds, cause, after - before, after, !marks.empty()}, marks);
     if (marks.empty()) return;
@@ -240,9 +240,10 @@ int CoinJournal::reconcile(const ReadFigure& read, const WriteFigure& write) {
         }
         const long long held = *read_;
         if (!journal) {
-            append({seq_ + 1, engine::nowSeconds(), diamonds, CoinCause::Opening, held, held,
-                    false},
-                   {});
+            if (held != 0)
+                append({seq_ + 1, engine::nowSeconds(), diamonds, CoinCause::Opening, held, held,
+                        false},
+                       {});
             continue;
         }
         if (held == *journal) continue;

@@ -91,7 +91,8 @@ bool StaticFunc::hasFileData(std::string_view name) {
 void StaticFunc::setFileData(std::string_view name, int value, CoinCause cause,
                              const ClaimMarks& marks) {
     if (CoinJournal::journaled(name) && !recordPath(name).empty()) {
-        const int before = getFileData(name);
+        // A figure with no file yet starts the journal from nothing, not from its default.
+        const int before = hasFileData(name) ? getFileData(name) : 0;
         // The journal line goes first: it is what a crash is recovered from.
         if (before != value || !marks.empty())
             CoinJournal::get().record(name, cause, before, value, marks);

@@ -21,6 +21,7 @@
 #include "hall/unlock_layer.h"
 #include "rewards/free_gold.h"
 #include "rewards/login_reward.h"
+#include "shop/coin_history.h"
 #include "rewards/reward_clock.h"
 #include "shop/gongxi.h"
 #include "shop/ji_neng.h"
@@ -518,6 +519,12 @@ bool GameHallLayer::touchBegan(const engine::Touch& touch) {
         if (engine::Rect{{158, 50}, {96, 42}}.contains(p)) {
             StaticFunc::buttonSound();
             openPanel(VIP::create());
+            return true;
+        }
+        // The coin figure opens the coin history.
+        if (engine::Rect{{90, 12}, {150, 38}}.contains(p)) {
+            StaticFunc::buttonSound();
+            openPanel(CoinHistory::create());
             return true;
         }
     }

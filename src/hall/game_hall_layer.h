@@ -67,6 +67,7 @@ class GameHallLayer : public engine::Node {
     engine::Sprite* background() const { return bg_.get(); }
     engine::DigitLabel* diamondLabel() const { return diamonds_.get(); }
     engine::DigitLabel* vipFigure() const { return vip_.get(); }
+    engine::DigitLabel* coinFigure() const { return coins_.get(); }
     GameHallLayer1* carousel() const { return carousel_.get(); }
     // Bottom button groups and their red dots, button k + 1 at index k.
     const std::vector<engine::Ptr<engine::Menu>>& bottomMenus() const { return bottomMenus_; }

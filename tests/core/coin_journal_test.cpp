@@ -44,16 +44,15 @@ TEST_F(CoinJournalTest, EveryChangeIsAnEntryWithItsCauseAndTheFigureAfter) {
     StaticFunc::addFileData("nengLiang.txt", 3, CoinCause::EnergyBar);
     StaticFunc::addFileData("maxpao.txt", 2, CoinCause::Other);  // not a currency
     const auto l = lines();
-    ASSERT_EQ(l.size(), 5u);
+    // A figure with no file yet starts from nothing: no opening entry.
+    ASSERT_EQ(l.size(), 3u);
     struct Want {
         bool diamonds;
         CoinCause cause;
         long long amount, after;
     };
-    const Want want[] = {{false, CoinCause::Opening, 1000, 1000},
-                         {false, CoinCause::FirstRun, 1000, 2000},
+    const Want want[] = {{false, CoinCause::FirstRun, 2000, 2000},
                          {false, CoinCause::Shot, -5, 1995},
-                         {true, CoinCause::Opening, 0, 0},
                          {true, CoinCause::EnergyBar, 3, 3}};
     for (std::size_t i = 0; i < l.size(); ++i) {
         EXPECT_EQ(l[i].seq, static_cast<long long>(i + 1));
@@ -84,10 +83,10 @@ TEST_F(CoinJournalTest, ATornOrDamagedLineIsDroppedNeverRead) {
     std::string flipped = whole;
     flipped[flipped.find(" shop ") + 2] = 'x';  // "sxop": the checksum no longer matches
     const Case cases[] = {
-        {"cut inside the last line", whole.substr(0, whole.size() - 7), 2},
-        {"last line without its newline", whole.substr(0, whole.size() - 1), 2},
-        {"a changed byte", flipped, 2},
-        {"a line of junk", whole + "12 34 c capture 5\n", 3},
+        {"cut inside the last line", whole.substr(0, whole.size() - 7), 1},
+        {"last line without its newline", whole.substr(0, whole.size() - 1), 1},
+        {"a changed byte", flipped, 1},
+        {"a line of junk", whole + "12 34 c capture 5\n", 2},
     };
     for (const Case& c : cases) {
         writeFile(std::string(CoinJournal::kFileName), c.text);

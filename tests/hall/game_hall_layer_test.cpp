@@ -1,5 +1,6 @@
 // The hall screen: bottom buttons, red dots, pending free-gold payments, the login offer, the
 // diamond pickup, the VIP flight and the ways out.
+#include "shop/coin_history.h"
 #include "hall/game_hall_layer.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,17 @@ TEST_F(GameHallTest, TapOnTheVipFigureOpensTheVipPanel) {
     int panels = 0;
     for (auto& child : hall->children())
         if (dynamic_cast<VIP*>(child.get()) && child->localZOrder() == 1000) ++panels;
+    EXPECT_EQ(panels, 1);
+}
+
+TEST_F(GameHallTest, TapOnTheCoinFigureOpensTheCoinHistory) {
+    openHall();
+    tap(hall->coinFigure()->convertToWorldSpaceAR({0, 0}));
+    int panels = 0;
+    for (auto& child : hall->children()) {
+        if (dynamic_cast<CoinHistory*>(child.get()) && child->localZOrder() == 1000) ++panels;
+        EXPECT_FALSE(dynamic_cast<VIP*>(child.get()));
+    }
     EXPECT_EQ(panels, 1);
 }
 
