@@ -1,5 +1,6 @@
 // The hall screen: bottom buttons, red dots, pending free-gold payments, the login offer, the
 // diamond pickup, the VIP flight and the ways out.
+#include "engine/io/clock.h"
 #include "shop/coin_history.h"
 #include "hall/game_hall_layer.h"
 
@@ -136,6 +137,41 @@ TEST_F(GameHallTest, TapOnTheCoinFigureOpensTheCoinHistory) {
         EXPECT_FALSE(dynamic_cast<VIP*>(child.get()));
     }
     EXPECT_EQ(panels, 1);
+}
+
+// The calendar is offered on the device clock until the server's time answers; then that time
+// decides, opening a reward the device clock held back or closing one it offered too early.
+TEST_F(GameHallTest, TheServerTimeDecidesTheLoginOfferWhenItArrives) {
+    struct Case {
+        const char* what;
+        long long device, server;
+        bool before, after;  // a calendar on the hall before and after the answer
+    };
+    const long long prev = 1766073600;  // the next reward's moment
+    const Case cases[] = {
+        {"device ahead, server says taken", prev + 100, prev - 100, true, false},
+        {"device behind, server says due", prev - 100, prev + 100, false, true},
+        {"both due", prev + 100, prev + 200, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings::get().setInt("LoginDays", 3);
+        engine::Settings::get().setInt64("prevTime", prev);
+        engine::fixClock(c.device);
+        openHall();
+        auto calendars = [&] {
+            int n = 0;
+            for (auto& child : hall->children())
+                if (dynamic_cast<LoginReward*>(child.get())) ++n;
+            return n;
+        };
+        EXPECT_EQ(calendars(), c.before ? 1 : 0);
+        StaticFunc::nowTime = c.server;
+        engine::Director::get().events().dispatch("SERVERTIME");
+        EXPECT_EQ(calendars(), c.after ? 1 : 0);
+        hall->removeFromParent();
+        StaticFunc::nowTime = 0;
+    }
 }
 
 TEST_F(GameHallTest, BossChallengeDotFollowsCoinsAndFirstEntry) {
