@@ -26,8 +26,6 @@ int runsWanted() {
     return env && std::atoi(env) > 0 ? std::atoi(env) : 16;
 }
 
-long long figure(const fs::path& file) { return std::atoll(readFile(file).c_str()); }
-
 TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
     TempDir tmp;
@@ -105,8 +103,8 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
         if (e->cause == reef::CoinCause::FreeGold) ++chestsBySlot[local / 7200];
         EXPECT_NE(e->cause, reef::CoinCause::Reconcile) << line;
     }
-    EXPECT_EQ(coins, figure(data / "gameMoney.txt"));
-    EXPECT_EQ(diamonds, figure(data / "nengLiang.txt"));
+    EXPECT_EQ(coins, fileNumber(data / "gameMoney.txt"));
+    EXPECT_EQ(diamonds, fileNumber(data / "nengLiang.txt"));
     for (const auto& [day, n] : loginsByDay) EXPECT_EQ(n, 1) << "login rewards on day " << day;
     for (const auto& [slot, n] : chestsBySlot) EXPECT_EQ(n, 1) << "chests in slot " << slot;
     EXPECT_GT(loginsByDay.size(), 1u);

@@ -31,8 +31,6 @@ const Claim kClaims[] = {
      reef::CoinCause::FreeGold, "zd_jiangli_2", 1, 200, 399},
 };
 
-long long figure(const fs::path& file) { return std::atoll(readFile(file).c_str()); }
-
 // Entries of a cause and the sum of all coin amounts in the journal.
 std::pair<int, long long> journal(const fs::path& data, reef::CoinCause cause) {
     std::istringstream in(readFile(data / reef::CoinJournal::kFileName));
@@ -75,7 +73,7 @@ TEST_P(ClaimKill, PaidAndMarkedOrNeitherAtEveryWrite) {
                               "quit\n"),
               0)
         << readFile(tmp_ / "log");
-    const long long before = figure(primed / "gameMoney.txt");
+    const long long before = fileNumber(primed / "gameMoney.txt");
 
     int kills = 0, paid = 0;
     bool finished = false;
@@ -94,7 +92,7 @@ TEST_P(ClaimKill, PaidAndMarkedOrNeitherAtEveryWrite) {
         // The next start reads the journal back (the title is enough).
         ASSERT_EQ(run(data, "wait 1\nquit\n"), 0) << readFile(tmp_ / "log");
 
-        const long long coins = figure(data / "gameMoney.txt");
+        const long long coins = fileNumber(data / "gameMoney.txt");
         engine::Settings settings;
         ASSERT_TRUE(settings.open(data / "settings.txt")) << "write " << n;
         const bool marked = settings.getInt(c.flag) == c.claimed;
