@@ -1,5 +1,7 @@
 // The hall screen: bottom buttons, red dots, pending free-gold payments, the login offer, the
 // diamond pickup, the VIP flight and the ways out.
+#include <fstream>
+#include <sstream>
 #include "engine/io/clock.h"
 #include "shop/coin_history.h"
 #include "hall/game_hall_layer.h"
@@ -217,6 +219,30 @@ TEST_F(GameHallTest, PendingFreeGoldIsPaidOnce) {
     EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 3776);
     EXPECT_EQ(popups(*hall).size(), 2u);
     EXPECT_EQ(std::count(online.begin(), online.end(), "baidu_update"), 2);
+}
+
+// A kill after the review reward's journal line, before its "paid" flag reached the settings
+// file: the next start marks it paid from the journal, and the hall does not pay it again.
+TEST_F(GameHallTest, AReviewRewardWhoseFlagWasLostIsMarkedAgainNotPaidAgain) {
+    auto& settings = engine::Settings::get();
+    settings.setInt("deng_flag", 1);
+    settings.flush();
+    std::stringstream beforeClaim;
+    beforeClaim << std::ifstream(dir_ / "settings.txt").rdbuf();
+    openHall();
+    engine::Director::get().events().dispatch("HALLMONEY");
+    ASSERT_EQ(StaticFunc::getFileData("gameMoney.txt"), 2000 + 888);
+    hall->removeFromParent();
+
+    std::ofstream(dir_ / "settings.txt", std::ios::trunc) << beforeClaim.str();
+    settings.open(dir_ / "settings.txt");
+    ASSERT_EQ(settings.getInt("deng_flag"), 1);
+    CoinJournal::get().reset();
+    StaticFunc::reconcileCoins();
+    EXPECT_EQ(settings.getInt("deng_flag"), 2);
+    openHall();
+    engine::Director::get().events().dispatch("HALLMONEY");
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 2000 + 888);
 }
 
 TEST_F(GameHallTest, DiamondPickupOnlyForPlayersWithoutDiamondsAndAtMostFive) {
