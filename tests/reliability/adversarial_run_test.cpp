@@ -35,7 +35,7 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     // Days around the first one, forward and back; some runs start just before midnight.
     const int dayShift[] = {0, 1, -1, 2, 0, -2, 3, 1, -1, 0};
     const int runs = runsWanted();
-    int kills = 0, chestRuns = 0, botRuns = 0;
+    int kills = 0, chestRuns = 0, botRuns = 0, restores = 0;
     double gameSeconds = 0;
     for (int i = 0; i < runs; ++i) {
         const long long day = dayShift[gen() % std::size(dayShift)];
@@ -74,9 +74,12 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
         } else {
             ASSERT_EQ(*status, 0) << "run " << i << "\n" << readFile(tmp / "log").substr(0, 3000);
         }
-        EXPECT_EQ(readFile(tmp / "log").find("coin journal: gameMoney.txt holds"),
-                  std::string::npos)
-            << "run " << i << " found a difference at start";
+        // A kill between a journal line and its record file is put right at the next start (a
+        // restore); a figure the journal cannot explain is a difference.
+        const std::string log = readFile(tmp / "log");
+        if (log.find("a lost write, restored") != std::string::npos) ++restores;
+        EXPECT_EQ(log.find("changed outside the game"), std::string::npos)
+            << "run " << i << " found a difference at start:\n" << log.substr(0, 2000);
     }
     // One more start reads the journal back after the last kill.
     writeFile(tmp / "title.script", "wait 1\nquit\n");
@@ -86,6 +89,7 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     Game last(args, tmp / "log");
     ASSERT_EQ(last.wait(60), 0) << readFile(tmp / "log");
     EXPECT_EQ(readFile(tmp / "log").find("changed outside the game"), std::string::npos);
+    if (readFile(tmp / "log").find("a lost write, restored") != std::string::npos) ++restores;
 
     std::istringstream in(readFile(data / reef::CoinJournal::kFileName));
     std::map<std::string, int> byCause;
@@ -109,9 +113,9 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     for (const auto& [slot, n] : chestsBySlot) EXPECT_EQ(n, 1) << "chests in slot " << slot;
     EXPECT_GT(loginsByDay.size(), 1u);
 
-    std::printf("[ figures ] runs %d (bot %d, chest script %d), killed %d, game time %.0f s, "
-                "journal entries %d, coins %lld, diamonds %lld\n",
-                runs, botRuns, chestRuns, kills, gameSeconds, entries, coins, diamonds);
+    std::printf("[ figures ] runs %d (bot %d, chest script %d), killed %d, lost writes restored "
+                "%d, game time %.0f s, journal entries %d, coins %lld, diamonds %lld\n",
+                runs, botRuns, chestRuns, kills, restores, gameSeconds, entries, coins, diamonds);
     for (const auto& [cause, n] : byCause) std::printf("[ figures ]   %-22s %d\n", cause.c_str(), n);
 }
 
