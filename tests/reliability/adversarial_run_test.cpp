@@ -1,7 +1,8 @@
 // The adversarial run: a player after more coins than the rules give. The bot plays (rooms left
-// and entered at its own random moments, login rewards claimed) and a script opens free-gold
-// chests, with the device clock jumping forward and back across midnights between runs, and runs
-// killed with SIGKILL at random moments. Afterwards the coin journal adds up to the record, no
+// and entered at its own random moments, login rewards claimed), a script opens free-gold
+// chests and another buys coins and plays the fruit table (gambling, collecting and leaving
+// at random moments), with the device clock jumping forward and back across midnights between
+// runs, and runs killed with SIGKILL at random moments. Afterwards the coin journal adds up to the record, no
 // difference was found at any start, and no reward paid twice in its period: one login reward a
 // day, one chest a two-hour slot. REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (16 by
 // default; scripts/adversarial runs more).
@@ -35,7 +36,7 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     // Days around the first one, forward and back; some runs start just before midnight.
     const int dayShift[] = {0, 1, -1, 2, 0, -2, 3, 1, -1, 0};
     const int runs = runsWanted();
-    int kills = 0, chestRuns = 0, botRuns = 0, restores = 0;
+    int kills = 0, chestRuns = 0, botRuns = 0, fruitRuns = 0, restores = 0;
     double gameSeconds = 0;
     for (int i = 0; i < runs; ++i) {
         const long long day = dayShift[gen() % std::size(dayShift)];
@@ -47,7 +48,29 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
         args.insert(args.end(), {"--package", packageDir().string(), "--seed",
                                  std::to_string(i + 1)});
         const bool chest = !nearMidnight && gen() % 3 == 0;
-        if (chest) {
+        const bool fruit = !chest && gen() % 3 == 0;
+        if (fruit) {
+            // The fruit table: stakes, GO, then at a random moment a gamble on big or small,
+            // collect or EXIT, whatever the lamps are doing.
+            auto wait = [&] { return "wait " + std::to_string(0.2 + (gen() % 50) / 10.0) + "\n"; };
+            // The table plays from 30000 coins: one purchase from its shop (approved) first.
+            std::string script = "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\n"
+                                 "tap 440 718\nwait 2\ntap 908 676\nwait 1.5\ntap 712 271\n"
+                                 "wait 3\ntap 888 544\nwait 1\n";
+            for (int play = 0; play < 3; ++play) {
+                script += "tap 800 198\nwait 0.3\ntap 718 198\nwait 0.3\ntap 636 198\n"
+                          "wait 0.3\ntap 918 185\n" + wait();
+                script += gen() % 2 ? "tap 742 430\n" : "tap 642 430\n";  // big or small
+                script += wait();
+                script += gen() % 3 == 0 ? "tap 52 676\nwait 2\ntap 440 718\nwait 2\n"  // EXIT
+                                         : "tap 918 185\n" + wait();             // GO: collect
+            }
+            writeFile(tmp / "fruit.script", script + "tap 52 676\nwait 1\nquit\n");
+            args.insert(args.end(), {"--store", "approve", "--script",
+                                     (tmp / "fruit.script").string()});
+            ++fruitRuns;
+            gameSeconds += 25;
+        } else if (chest) {
             writeFile(tmp / "chest.script",
                       "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\ntap 178 68\nwait 1.5\n"
                       "tap 650 443\nwait 1\nkey back\nwait 1\nquit\n");
@@ -113,9 +136,11 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     for (const auto& [slot, n] : chestsBySlot) EXPECT_EQ(n, 1) << "chests in slot " << slot;
     EXPECT_GT(loginsByDay.size(), 1u);
 
-    std::printf("[ figures ] runs %d (bot %d, chest script %d), killed %d, lost writes restored "
-                "%d, game time %.0f s, journal entries %d, coins %lld, diamonds %lld\n",
-                runs, botRuns, chestRuns, kills, restores, gameSeconds, entries, coins, diamonds);
+    std::printf("[ figures ] runs %d (bot %d, chest script %d, fruit script %d), killed %d, lost "
+                "writes restored %d, game time %.0f s, journal entries %d, coins %lld, diamonds "
+                "%lld\n",
+                runs, botRuns, chestRuns, fruitRuns, kills, restores, gameSeconds, entries, coins,
+                diamonds);
     for (const auto& [cause, n] : byCause) std::printf("[ figures ]   %-22s %d\n", cause.c_str(), n);
 }
 
