@@ -10,38 +10,36 @@
 namespace reef {
 
 enum class CoinCause {
-    Other,          // a change no caller named (a test, a tool)
-    Opening,        // the figure found when the journal began
-    FirstRun,       // the first-run record
-    Shot,           // a cannon shot
-    Capture,        // coins of a caught fish
-    Plate,          // a boss or chain plate
-    Skill,          // a diamond spent on a skill
-    EnergyBar,      // the diamond of a full energy bar
-    CannonUnlock,   // diamonds spent on a cannon level
-    Mission,        // a mission prize
-    LoginReward,    // the daily login reward
-    FreeGold,       // a free-gold chest
-    Slot,           // the relief-fund slot
-    Shop,           // a shop purchase
-    VipPack,        // the VIP pack
-    Redeem,         // a redeem code
-    PromoCode,      // the promotional code
-    FruitBet,       // a stake placed on the fruit table
-    FruitWin,       // a fruit-table win
-    FruitRefund,    // stakes handed back
-    Gamble,         // the big/small gamble
-    ReviewReward,   // the one-off review and follow rewards
-    DiamondFish,    // the diamond a hall fish carries
-    Reconcile,      // a record edited outside the game, found at start
+    Other,         // a change no caller named (a test, a tool)
+    Opening,       // the figure found when the journal began
+    FirstRun,      // the first-run record
+    Shot,          // a cannon shot
+    Capture,       // coins of a caught fish
+    Plate,         // a boss or chain plate
+    Skill,         // a diamond spent on a skill
+    EnergyBar,     // the diamond of a full energy bar
+    CannonUnlock,  // diamonds spent on a cannon level
+    LoginReward,   // the daily login reward
+    FreeGold,      // a free-gold chest
+    Slot,          // the relief-fund slot: the prize of a mission stage
+    Shop,          // a shop purchase
+    VipPack,       // the VIP pack
+    Redeem,        // a redeem code
+    PromoCode,     // the promotional code
+    FruitBet,      // a stake placed on the fruit table
+    FruitWin,      // a fruit-table win
+    FruitRefund,   // stakes handed back
+    Gamble,        // the big/small gamble
+    ReviewReward,  // the one-off review and follow rewards
+    DiamondFish,   // the diamond a hall fish carries
+    Reconcile,     // a record edited outside the game, found at start
 };
 
-inline constexpr std::array<std::string_view, 24> kCoinCauseNames = {
-    "other",        "opening",  "first_run",    "shot",          "capture",
-    "plate",        "skill",    "energy_bar",   "cannon_unlock", "mission",
-    "login_reward", "free_gold", "slot",        "shop",          "vip_pack",
-    "redeem",       "promo_code", "fruit_bet",  "fruit_win",     "fruit_refund",
-    "gamble",       "review_reward", "diamond_fish", "reconcile",
+inline constexpr std::array<std::string_view, 23> kCoinCauseNames = {
+    "other",        "opening",    "first_run",     "shot",         "capture",   "plate",
+    "skill",        "energy_bar", "cannon_unlock", "login_reward", "free_gold", "slot",
+    "shop",         "vip_pack",   "redeem",        "promo_code",   "fruit_bet", "fruit_win",
+    "fruit_refund", "gamble",     "review_reward", "diamond_fish", "reconcile",
 };
 
 inline std::string_view causeName(CoinCause c) {

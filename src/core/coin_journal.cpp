@@ -179,7 +179,8 @@ void CoinJournal::load() {
     if (good < rest.size()) {
         std::error_code ec;
         fs::resize_file(p, good, ec);
-        if (ec) engine::log("coin journal: cannot cut its torn last line: %s", ec.message().c_str());
+        if (ec)
+            engine::log("coin journal: cannot cut its torn last line: %s", ec.message().c_str());
     }
     if (dropped_ > 0) engine::log("coin journal: %d damaged or torn lines dropped", dropped_);
 }
@@ -206,8 +207,8 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     engine::noteCompletedWrite();
 }
 
-void CoinJournal::record(std::string_view file, CoinCause cause, long long before,
-                         long long after, const ClaimMarks& marks) {
+void CoinJournal::record(std::string_view file, CoinCause cause, long long before, long long after,
+                         const ClaimMarks& marks) {
     load();
     const bool diamonds = file == kDiamondFile;
     const long long now = engine::nowSeconds();
@@ -260,11 +261,12 @@ int CoinJournal::reconcile(const ReadFigure& read, const WriteFigure& write) {
                         static_cast<int>(file.size()), file.data(), held, *journal);
             write(file, *journal);
         } else {
-            engine::log("coin journal: %.*s holds %lld, the journal %lld: changed outside the "
-                        "game, taken as it is",
-                        static_cast<int>(file.size()), file.data(), held, *journal);
-            append({seq_ + 1, engine::nowSeconds(), diamonds, CoinCause::Reconcile,
-                    held - *journal, held, false},
+            engine::log(
+                "coin journal: %.*s holds %lld, the journal %lld: changed outside the "
+                "game, taken as it is",
+                static_cast<int>(file.size()), file.data(), held, *journal);
+            append({seq_ + 1, engine::nowSeconds(), diamonds, CoinCause::Reconcile, held - *journal,
+                    held, false},
                    {});
         }
     }
@@ -316,8 +318,8 @@ std::string CoinJournal::totalsJson() {
             first = false;
         }
         const auto figure = last_[side(diamonds)];
-        out += std::string(first ? "" : ",") + "\n      \"figure\": " +
-               (figure ? std::to_string(*figure) : "null") + "\n    }";
+        out += std::string(first ? "" : ",") +
+               "\n      \"figure\": " + (figure ? std::to_string(*figure) : "null") + "\n    }";
     }
     return out + ",\n    \"dropped\": " + std::to_string(dropped_) + "\n  }";
 }

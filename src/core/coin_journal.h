@@ -26,13 +26,13 @@ namespace reef {
 
 // One journal line.
 struct CoinEntry {
-    long long seq = 0;       // 1, 2, 3 ... in file order
-    long long time = 0;      // device clock, seconds since 1970
-    bool diamonds = false;   // false: coins
+    long long seq = 0;      // 1, 2, 3 ... in file order
+    long long time = 0;     // device clock, seconds since 1970
+    bool diamonds = false;  // false: coins
     CoinCause cause = CoinCause::Other;
-    long long amount = 0;    // signed change
-    long long after = 0;     // the figure after it
-    bool claim = false;      // carries settings that mark a reward as claimed
+    long long amount = 0;  // signed change
+    long long after = 0;   // the figure after it
+    bool claim = false;    // carries settings that mark a reward as claimed
 };
 
 // Settings a claim stores together with its credit (integers, 64-bit).

@@ -42,12 +42,30 @@ engine::Ptr<CoinHistory> CoinHistory::create() {
 
 std::string CoinHistory::causeText(CoinCause cause, bool diamonds) {
     static constexpr std::array<const char*, kCoinCauseNames.size()> kTexts = {
-        "Other",          "Opening balance", "Welcome gift",   "Shot",
-        "Catch",          "Boss plate",      "Skill",          "Energy bar",
-        "Cannon unlock",  "Mission prize",   "Login reward",   "Free gold chest",
-        "Lucky slot",     "Shop",            "VIP pack",       "Redeem code",
-        "Promo code",     "Fruit bet",       "Fruit win",      "Fruit refund",
-        "Double or nothing", "Review reward", "Diamond pickup", "Corrected at start",
+        "Other",
+        "Opening balance",
+        "Welcome gift",
+        "Shot",
+        "Catch",
+        "Boss plate",
+        "Skill",
+        "Energy bar",
+        "Cannon unlock",
+
+        "Login reward",
+        "Free gold chest",
+        "Lucky slot",
+        "Shop",
+        "VIP pack",
+        "Redeem code",
+        "Promo code",
+        "Fruit bet",
+        "Fruit win",
+        "Fruit refund",
+        "Double or nothing",
+        "Review reward",
+        "Diamond pickup",
+        "Corrected at start",
     };
     std::string text = kTexts[static_cast<std::size_t>(cause)];
     return diamonds ? text + " (diamonds)" : text;
@@ -111,8 +129,8 @@ void CoinHistory::init() {
         rows->addChild(cell(std::to_string(e.after), kBalanceRight, y, true, kPlain));
     }
     if (rows_ == 0)
-        rows->addChild(cell("No coins have moved yet.", kCauseX, height - kRowHeight, false,
-                            kPlain));
+        rows->addChild(
+            cell("No coins have moved yet.", kCauseX, height - kRowHeight, false, kPlain));
     list_ = engine::ScrollView::create({kListWidth, kListHeight}, rows);
     list_->setDirection(engine::ScrollView::Direction::Vertical);
     list_->setPosition((bs.width - kListWidth) / 2, (bs.height - kListHeight) / 2 - 6);

@@ -2,9 +2,9 @@
 // and entered at its own random moments, login rewards claimed), a script opens free-gold
 // chests and another buys coins and plays the fruit table (gambling, collecting and leaving
 // at random moments), with the device clock jumping forward and back across midnights between
-// runs, and runs killed with SIGKILL at random moments. Afterwards the coin journal adds up to the record, no
-// difference was found at any start, and no reward paid twice in its period: one login reward a
-// day, one chest a two-hour slot. REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (16 by
+// runs, and runs killed with SIGKILL at random moments. Afterwards the coin journal adds up to the
+// record, no difference was found at any start, and no reward paid twice in its period: one login
+// reward a day, one chest a two-hour slot. REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (16 by
 // default; scripts/adversarial runs more).
 #include <gtest/gtest.h>
 
@@ -45,8 +45,8 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
         const long long clock = kBase + day * kDay - (nearMidnight ? 3 * 3600 + 33 * 60 + 40 : 0);
         auto args = gameArgs(data, tmp / "reefshot.conf");
         args[5] = std::to_string(clock);  // "--clock" value
-        args.insert(args.end(), {"--package", packageDir().string(), "--seed",
-                                 std::to_string(i + 1)});
+        args.insert(args.end(),
+                    {"--package", packageDir().string(), "--seed", std::to_string(i + 1)});
         const bool chest = !nearMidnight && gen() % 3 == 0;
         const bool fruit = !chest && gen() % 3 == 0;
         if (fruit) {
@@ -54,20 +54,23 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
             // collect or EXIT, whatever the lamps are doing.
             auto wait = [&] { return "wait " + std::to_string(0.2 + (gen() % 50) / 10.0) + "\n"; };
             // The table plays from 30000 coins: one purchase from its shop (approved) first.
-            std::string script = "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\n"
-                                 "tap 440 718\nwait 2\ntap 908 676\nwait 1.5\ntap 712 271\n"
-                                 "wait 3\ntap 888 544\nwait 1\n";
+            std::string script =
+                "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\n"
+                "tap 440 718\nwait 2\ntap 908 676\nwait 1.5\ntap 712 271\n"
+                "wait 3\ntap 888 544\nwait 1\n";
             for (int play = 0; play < 3; ++play) {
-                script += "tap 800 198\nwait 0.3\ntap 718 198\nwait 0.3\ntap 636 198\n"
-                          "wait 0.3\ntap 918 185\n" + wait();
+                script +=
+                    "tap 800 198\nwait 0.3\ntap 718 198\nwait 0.3\ntap 636 198\n"
+                    "wait 0.3\ntap 918 185\n" +
+                    wait();
                 script += gen() % 2 ? "tap 742 430\n" : "tap 642 430\n";  // big or small
                 script += wait();
                 script += gen() % 3 == 0 ? "tap 52 676\nwait 2\ntap 440 718\nwait 2\n"  // EXIT
-                                         : "tap 918 185\n" + wait();             // GO: collect
+                                         : "tap 918 185\n" + wait();  // GO: collect
             }
             writeFile(tmp / "fruit.script", script + "tap 52 676\nwait 1\nquit\n");
-            args.insert(args.end(), {"--store", "approve", "--script",
-                                     (tmp / "fruit.script").string()});
+            args.insert(args.end(),
+                        {"--store", "approve", "--script", (tmp / "fruit.script").string()});
             ++fruitRuns;
             gameSeconds += 25;
         } else if (chest) {
@@ -102,13 +105,14 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
         const std::string log = readFile(tmp / "log");
         if (log.find("a lost write, restored") != std::string::npos) ++restores;
         EXPECT_EQ(log.find("changed outside the game"), std::string::npos)
-            << "run " << i << " found a difference at start:\n" << log.substr(0, 2000);
+            << "run " << i << " found a difference at start:\n"
+            << log.substr(0, 2000);
     }
     // One more start reads the journal back after the last kill.
     writeFile(tmp / "title.script", "wait 1\nquit\n");
     auto args = gameArgs(data, tmp / "reefshot.conf");
-    args.insert(args.end(), {"--package", packageDir().string(), "--script",
-                             (tmp / "title.script").string()});
+    args.insert(args.end(),
+                {"--package", packageDir().string(), "--script", (tmp / "title.script").string()});
     Game last(args, tmp / "log");
     ASSERT_EQ(last.wait(60), 0) << readFile(tmp / "log");
     EXPECT_EQ(readFile(tmp / "log").find("changed outside the game"), std::string::npos);
@@ -136,12 +140,14 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     for (const auto& [slot, n] : chestsBySlot) EXPECT_EQ(n, 1) << "chests in slot " << slot;
     EXPECT_GT(loginsByDay.size(), 1u);
 
-    std::printf("[ figures ] runs %d (bot %d, chest script %d, fruit script %d), killed %d, lost "
-                "writes restored %d, game time %.0f s, journal entries %d, coins %lld, diamonds "
-                "%lld\n",
-                runs, botRuns, chestRuns, fruitRuns, kills, restores, gameSeconds, entries, coins,
-                diamonds);
-    for (const auto& [cause, n] : byCause) std::printf("[ figures ]   %-22s %d\n", cause.c_str(), n);
+    std::printf(
+        "[ figures ] runs %d (bot %d, chest script %d, fruit script %d), killed %d, lost "
+        "writes restored %d, game time %.0f s, journal entries %d, coins %lld, diamonds "
+        "%lld\n",
+        runs, botRuns, chestRuns, fruitRuns, kills, restores, gameSeconds, entries, coins,
+        diamonds);
+    for (const auto& [cause, n] : byCause)
+        std::printf("[ figures ]   %-22s %d\n", cause.c_str(), n);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct Claim {
     reef::CoinCause cause;  // its journal cause
     const char* flag;       // the setting that marks it claimed, and its claimed value
     int claimed;
-    int low, high;          // what it can pay
+    int low, high;  // what it can pay
 };
 
 const Claim kClaims[] = {
@@ -68,10 +68,10 @@ TEST_P(ClaimKill, PaidAndMarkedOrNeitherAtEveryWrite) {
     const fs::path primed = tmp_ / "primed";
     fs::create_directories(primed);
     const std::string start = "wait 1.5\ntap 512 230\nwait 2\n";
-    ASSERT_EQ(run(primed, start + (c.cause == reef::CoinCause::FreeGold ? "tap 282 429\nwait 3\n"
-                                                                         : "") +
-                              "quit\n"),
-              0)
+    ASSERT_EQ(
+        run(primed, start + (c.cause == reef::CoinCause::FreeGold ? "tap 282 429\nwait 3\n" : "") +
+                        "quit\n"),
+        0)
         << readFile(tmp_ / "log");
     const long long before = fileNumber(primed / "gameMoney.txt");
 

@@ -3,6 +3,8 @@
 
 #include "shop/coin_history.h"
 
+#include <set>
+
 #include "engine/io/clock.h"
 #include "engine/ui/label.h"
 #include "shop_fixture.h"
@@ -44,8 +46,8 @@ TEST_F(CoinHistoryTest, RowsShowTheJournalNewestFirst) {
     StaticFunc::addFileData("nengLiang.txt", -1, CoinCause::Skill);
     CoinHistory* panel = open();
     EXPECT_EQ(panel->rows(), 4);  // coins set, shot, login reward; the diamond skill
-    EXPECT_EQ(row(*panel, 0), (std::vector<std::string>{"12-18 04:33", "Skill (diamonds)", "-1",
-                                                        "-1"}));
+    EXPECT_EQ(row(*panel, 0),
+              (std::vector<std::string>{"12-18 04:33", "Skill (diamonds)", "-1", "-1"}));
     EXPECT_EQ(row(*panel, 1),
               (std::vector<std::string>{"12-18 04:33", "Login reward", "+220", "2215"}));
     EXPECT_EQ(row(*panel, 2), (std::vector<std::string>{"12-18 03:33", "Shot", "-5", "1995"}));
@@ -58,8 +60,8 @@ TEST_F(CoinHistoryTest, ALongHistoryScrollsFromTheNewestToTheOldest) {
     // The top of the list (the newest row) shows first.
     EXPECT_FLOAT_EQ(list->contentOffset().y, list->minContainerOffset().y);
     EXPECT_EQ(row(*panel, 0)[2], "+40");
-    const engine::Vec2 centre = list->convertToWorldSpace(
-        {CoinHistory::kListWidth / 2, CoinHistory::kListHeight / 2});
+    const engine::Vec2 centre =
+        list->convertToWorldSpace({CoinHistory::kListWidth / 2, CoinHistory::kListHeight / 2});
     touch(centre, centre + engine::Vec2{0, 250});
     ticks(60);
     EXPECT_GT(list->contentOffset().y, list->minContainerOffset().y + 100);
@@ -71,7 +73,12 @@ TEST_F(CoinHistoryTest, TimesAreInUtc8AndCloseButtonRemovesThePanel) {
     EXPECT_EQ(CoinHistory::timeText(1766073599), "12-18 23:59");
     EXPECT_EQ(CoinHistory::timeText(1766073600), "12-19 00:00");
     EXPECT_EQ(CoinHistory::timeText(4107542400LL), "03-01 08:00");  // 2100, past 2038
-    engine::Ptr<CoinHistory> panel(open());
+    // Every cause has its own words.
+    std::set<std::string> words;
+    for (std::size_t c = 0; c < kCoinCauseNames.size(); ++c)
+        words.insert(CoinHistory::causeText(static_cast<CoinCause>(c), false));
+    EXPECT_EQ(words.size(), kCoinCauseNames.size());
+        engine::Ptr<CoinHistory> panel(open());
     EXPECT_EQ(panel->rows(), 0);
     panel->exit();
     EXPECT_EQ(panel->parent(), nullptr);
