@@ -94,6 +94,9 @@ void LogoLayer::init() {
     const engine::Vec2 o = engine::Director::get().visibleOrigin();
     fillVisibleArea();
 
+    // The journal first: a crash may have left a record file or a claim behind it, and the
+    // ladder must see the figures the player really has.
+    StaticFunc::reconcileCoins();
     runStartupLadder();
     // The steps come every 0.01 s: their sheets decode on worker threads (the ladder may have
     // unlocked rooms whose boss sheets were not asked for yet).

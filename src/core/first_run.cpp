@@ -1,5 +1,6 @@
 #include "core/first_run.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/static_func.h"
@@ -11,6 +12,16 @@ namespace reef {
 
 namespace {
 
+Ladder gMode = Ladder::Resume;  // of the ladder running now
+
+// The first-run value of a record figure. A file that exists and reads well is the player's and
+// stays: the ladder also runs again when the settings file was lost or damaged, and that must
+// never cost coins, diamonds, VIP level, spend or cannon level.
+void initFigure(const char* name, int value, CoinCause cause = CoinCause::FirstRun) {
+    if (gMode == Ladder::Resume && StaticFunc::hasFileData(name)) return;
+    StaticFunc::setFileData(name, value, cause);
+}
+
 void clearAnnouncement(engine::Settings& s) {
     s.setInt("gonggao_version", 0);
     s.setString("gg_title", "");
@@ -18,11 +29,11 @@ void clearAnnouncement(engine::Settings& s) {
 }
 
 void rung0(engine::Settings& s) {
-    StaticFunc::setFileData("gameMoney.txt", 2000);
-    StaticFunc::setFileData("nengLiang.txt", 20);
-    StaticFunc::setFileData("sendMoney.txt", 0);
-    StaticFunc::setFileData("vipLevel.txt", 1);
-    StaticFunc::setFileData("totalbuy.txt", 0);
+    initFigure("gameMoney.txt", 2000);
+    initFigure("nengLiang.txt", 20);
+    initFigure("sendMoney.txt", 0);
+    initFigure("vipLevel.txt", 1);
+    initFigure("totalbuy.txt", 0);
     s.setInt("touxiang", static_cast<int>(engine::random01() * 1.99 + 1));
     for (const char* key : {"hall_cur_room", "prevTime", "LoginDays", "denglucishu", "deng_flag",
                             "tianhuo_flag", "daodan_flag", "zhadan_flag", "first_time_index"}) {
@@ -34,7 +45,7 @@ void rung0(engine::Settings& s) {
 void rung1(engine::Settings& s) {
     for (const char* name :
          {"yuzhen_time.txt", "yuzhen_index.txt", "s_boss_times.txt", "b_boss_times.txt"}) {
-        StaticFunc::setFileData(name, 0);
+        initFigure(name, 0);
     }
     // The mission figures are settings despite their ".txt" names.
     for (const char* key :
@@ -65,17 +76,17 @@ void rung5(engine::Settings& s) {
     clearAnnouncement(s);
     // Placeholder until the host reports the device number.
     s.setString("DeviceNo", "7588");
-    StaticFunc::setFileData("first_time.txt", 0);
-    StaticFunc::setFileData("first_boss_time.txt", 0);
+    initFigure("first_time.txt", 0);
+    initFigure("first_boss_time.txt", 0);
     s.setInt("bossroom_flag", 0);
-    StaticFunc::setFileData("onlinetime.txt", 0);
-    StaticFunc::setFileData("onlinehalltime.txt", 0);
+    initFigure("onlinetime.txt", 0);
+    initFigure("onlinehalltime.txt", 0);
 }
 
 void rung6(engine::Settings& s) {
     clearAnnouncement(s);
-    StaticFunc::setFileData("onlinetime.txt", 0);
-    StaticFunc::setFileData("onlinehalltime.txt", 0);
+    initFigure("onlinetime.txt", 0);
+    initFigure("onlinehalltime.txt", 0);
 }
 
 void rung7(engine::Settings& s) {
@@ -89,12 +100,16 @@ void rung7(engine::Settings& s) {
     } else if (vip == 3) {
         maxpao = 9;
     }
+    // The VIP cannon level is a floor: a higher level the player already has stays.
+    if (gMode == Ladder::Resume && StaticFunc::hasFileData("maxpao.txt"))
+        maxpao = std::max(maxpao, StaticFunc::getFileData("maxpao.txt"));
     StaticFunc::setFileData("maxpao.txt", maxpao);
 }
 
 }  // namespace
 
-int runStartupLadder() {
+int runStartupLadder(Ladder mode) {
+    gMode = mode;
     using Rung = void (*)(engine::Settings&);
     static constexpr Rung kRungs[kStartupRungs] = {rung0, rung1, rung2, rung3, clearAnnouncement,
                                                    rung5, rung6, rung7};

@@ -8,7 +8,11 @@ namespace reef {
 
 inline constexpr int kStartupRungs = 8;
 
+// Whom the ladder writes for: a start, where a record file that reads well stays the player's,
+// or a new player after "reset my save", where every figure starts again.
+enum class Ladder { Resume, NewPlayer };
+
 // Runs every rung from the stored "firstLogin" to 7; returns how many ran.
-int runStartupLadder();
+int runStartupLadder(Ladder mode = Ladder::Resume);
 
 }  // namespace reef

@@ -22,8 +22,9 @@ bool resetSave() {
     for (const char* key : kKept)
         if (settings.has(key)) kept[key] = settings.getString(key);
     settings.clear();
-    // Every rung writes its figures again, the record files included.
-    runStartupLadder();
+    // Every rung writes its figures again, the record files included; the coin journal records
+    // the change of coins and diamonds like any other.
+    runStartupLadder(Ladder::NewPlayer);
     for (const auto& [key, value] : kept) settings.setString(key, value);
     engine::log("save reset: a new player record");
     return settings.flush();

@@ -63,7 +63,9 @@ int StaticFunc::getFileData(std::string_view name) {
     return def;
 }
 
-void StaticFunc::setFileData(std::string_view name, int value) {
+namespace {
+
+void writeFigure(std::string_view name, long long value) {
     const auto path = recordPath(name);
     if (path.empty()) {
         engine::log("setFileData %.*s: no writable folder", static_cast<int>(name.size()),
@@ -73,11 +75,47 @@ void StaticFunc::setFileData(std::string_view name, int value) {
     engine::Files::get().save(path, std::to_string(value));
 }
 
-int StaticFunc::addFileData(std::string_view name, long long delta) {
+}  // namespace
+
+bool StaticFunc::hasFileData(std::string_view name) {
+    const auto path = recordPath(name);
+    if (path.empty()) return false;
+    const auto text = engine::Files::get().read(path.string());
+    if (!text || text->empty() || text->size() > 12) return false;
+    std::string_view s(*text);
+    if (s.back() == '\n') s.remove_suffix(1);
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void StaticFunc::setFileData(std::string_view name, int value, CoinCause cause,
+                             const ClaimMarks& marks) {
+    if (CoinJournal::journaled(name) && !recordPath(name).empty()) {
+        // A figure with no file yet starts the journal from nothing, not from its default.
+        const int before = hasFileData(name) ? getFileData(name) : 0;
+        // The journal line goes first: it is what a crash is recovered from.
+        if (before != value || !marks.empty())
+            CoinJournal::get().record(name, cause, before, value, marks);
+    }
+    writeFigure(name, value);
+    if (!marks.empty()) engine::Settings::get().flush();
+}
+
+int StaticFunc::addFileData(std::string_view name, long long delta, CoinCause cause,
+                            const ClaimMarks& marks) {
     const long long sum = getFileData(name) + delta;
     const int value = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-    setFileData(name, value);
+    setFileData(name, value, cause, marks);
     return value;
+}
+
+int StaticFunc::reconcileCoins() {
+    return CoinJournal::get().reconcile(
+        [](std::string_view name) -> std::optional<long long> {
+            if (!hasFileData(name)) return std::nullopt;
+            return getFileData(name);
+        },
+        writeFigure);
 }
 
 std::string StaticFunc::soundPath(std::string_view name) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/coin_journal.h"
 #include "core/online_services.h"
 
 namespace reef {
@@ -60,11 +61,20 @@ class StaticFunc {
     // read gives the default and is left alone.
     static int getFileData(std::string_view name);
     // Stores value as "%d". The file is replaced atomically, so a crash leaves the old or the new
-    // figure, never a truncated one. Dropped (with a log line) when it cannot be written.
-    static void setFileData(std::string_view name, int value);
+    // figure, never a truncated one. Dropped (with a log line) when it cannot be written. A
+    // change of coins or diamonds is written to the coin journal first, with its cause; marks
+    // make it a claim whose settings are restored from the journal if a crash loses them.
+    static void setFileData(std::string_view name, int value, CoinCause cause = CoinCause::Other,
+                            const ClaimMarks& marks = {});
     // Adds delta to the stored figure, held at the int range (a record file edited up to the
-    // limit never wraps round to a debt); returns the new figure.
-    static int addFileData(std::string_view name, long long delta);
+    // limit never wraps round to a debt); returns the new figure. Journaled like setFileData.
+    static int addFileData(std::string_view name, long long delta,
+                           CoinCause cause = CoinCause::Other, const ClaimMarks& marks = {});
+    // The start-up check of the coin journal against the record files (see CoinJournal); the
+    // number of figures that differed.
+    static int reconcileCoins();
+    // True when the file exists and holds a whole number (what setFileData writes).
+    static bool hasFileData(std::string_view name);
     // The default a missing file reads as.
     static int fileDefault(std::string_view name);
 
@@ -136,7 +146,7 @@ class StaticFunc {
     static inline bool isJiaSu = false;        // fish run ten times as fast
     static inline bool isPause = false;        // a panel pauses the fishing scene
     static inline bool isXinshouTime = false;  // newcomer help on
-    static inline int nowTime = 0;  // server time; values up to 9999 mean "no answer yet"
+    static inline long long nowTime = 0;  // server time; values up to 9999 mean "no answer yet"
 
     // --- server-fed tables (built-in values until an answer arrives) ---
 

@@ -15,6 +15,11 @@ int leadingInt(std::string_view text) {
     return static_cast<int>(v);
 }
 
+long long leadingInt64(std::string_view text) {
+    const std::string s(text);
+    return std::strtoll(s.c_str(), nullptr, 10);
+}
+
 double leadingReal(std::string_view text) {
     const std::string s(text);
     return std::strtod(s.c_str(), nullptr);

@@ -8,6 +8,8 @@ namespace reef {
 
 // 0 for text without a leading number; values beyond the int range are clamped.
 int leadingInt(std::string_view text);
+// The same without the int clamp (times, seconds since 1970).
+long long leadingInt64(std::string_view text);
 // 0 for text without a leading number.
 double leadingReal(std::string_view text);
 

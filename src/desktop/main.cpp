@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/coin_journal.h"
 #include "app/app_delegate.h"
 #include "app/autoplay.h"
 #include "app/game_app.h"
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
         auto first = reef::installGame()();
         if (autoplay) reef::Autoplay::start(opt.seed.value_or(1));
         return first;
+    };
+    // The state dump also carries the coin journal's totals by cause.
+    hooks.stateOut = [] {
+        std::string json = engine::Runtime::stateJson();
+        json.resize(json.size() - 3);  // the closing "\n}\n"
+        return json + ",\n  \"journal\": " + reef::CoinJournal::get().totalsJson() + "\n}\n";
     };
     hooks.background = reef::AppDelegate::applicationDidEnterBackground;
     hooks.foreground = reef::AppDelegate::applicationWillEnterForeground;

@@ -265,7 +265,7 @@ void ControlLayer::fireHoming() {
     homingBullets_.push_back(bullet);
     firedValue_ += bullet->value();
     ++shotsFired_;
-    engine::Director::get().events().dispatch("REFRASHCOIN", std::to_string(-Gun::costOf(level)));
+    engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(-Gun::costOf(level), CoinCause::Shot));
 }
 
 void ControlLayer::fireOrdinary() {
@@ -289,7 +289,7 @@ void ControlLayer::fireOrdinary() {
     addBullet(bullet);
     firedValue_ += bullet->value();
     ++shotsFired_;
-    engine::Director::get().events().dispatch("REFRASHCOIN", std::to_string(-Gun::costOf(level)));
+    engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(-Gun::costOf(level), CoinCause::Shot));
 }
 
 void ControlLayer::updateBullets() {

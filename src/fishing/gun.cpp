@@ -240,7 +240,7 @@ void Gun::nengliang_cal(const std::string&) {
     }
     StaticFunc::setFileData("sendMoney.txt", e - kFullEnergy);
     energyBar_->setPercentage(static_cast<float>(e - kFullEnergy) / kFullEnergy * 100);
-    engine::Director::get().events().dispatch("NENGLIANG", "1");
+    engine::Director::get().events().dispatch("NENGLIANG", coinPayload(1, CoinCause::EnergyBar));
 }
 
 }  // namespace reef

@@ -370,7 +370,7 @@ void HelloWorld::sche_bgmusic(float) {
 
 void HelloWorld::refrashCoin(const std::string& payload) {
     const int d = payloadNumber(payload);
-    const int coins = StaticFunc::addFileData("gameMoney.txt", d);
+    const int coins = StaticFunc::addFileData("gameMoney.txt", d, payloadCause(payload));
     coinLabel_->setString(std::to_string(coins));
     if (d < 0)
         engine::Director::get().events().dispatch("GUN_SENDMONEY", std::to_string(-d));
@@ -391,7 +391,7 @@ void HelloWorld::refreshDiamonds() {
 
 void HelloWorld::nengliang_change(const std::string& payload) {
     const int d = payloadNumber(payload);
-    StaticFunc::addFileData("nengLiang.txt", d);
+    StaticFunc::addFileData("nengLiang.txt", d, payloadCause(payload));
     if (d <= 0) {
         refreshDiamonds();
         return;

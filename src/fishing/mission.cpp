@@ -89,7 +89,10 @@ bool Mission::init() {
     const long long now = missionNow();
     stage_ = settings().getInt(kStageKey, 1);
     const long long stored = storedMoment(kNextDayKey);
-    settings().setString(kNextDayKey, std::to_string(nextDayBoundary(now)));
+    // The boundary only moves on: a clock set back must not pull it back, or the day's missions
+    // (and their slot prizes) would begin again when the clock returns.
+    if (nextDayBoundary(now) > stored)
+        settings().setString(kNextDayKey, std::to_string(nextDayBoundary(now)));
     settings().flush();
 
     if (stored < now) {

@@ -51,8 +51,8 @@ int plateShare(int amount, int k, int n) {
     return cut(k + 1) - cut(k);
 }
 
-void credit(int amount) {
-    engine::Director::get().events().dispatch("REFRASHCOIN", std::to_string(amount));
+void credit(int amount, CoinCause cause) {
+    engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(amount, cause));
 }
 
 }  // namespace
@@ -84,9 +84,10 @@ std::int64_t Payout::pendingCredit() const {
     return sum;
 }
 
-int Payout::open(int amount) {
+int Payout::open(int amount, CoinCause cause) {
     const int entry = nextEntry_++;
     open_.emplace(entry, amount);
+    causes_.emplace(entry, cause);
     awarded_ += amount;
     return entry;
 }
@@ -97,7 +98,7 @@ void Payout::land(int entry) {
     const int amount = it->second;
     open_.erase(it);
     credited_ += amount;
-    credit(amount);
+    credit(amount, takeCause(entry));
 }
 
 void Payout::creditInFlight() {
@@ -106,11 +107,20 @@ void Payout::creditInFlight() {
     const bool heard = engine::Director::get().events().listenerCount("REFRASHCOIN") > 0;
     for (const auto& [entry, amount] : due) {
         credited_ += amount;
+        const CoinCause cause = takeCause(entry);
         if (heard)
-            credit(amount);
+            credit(amount, cause);
         else
-            StaticFunc::addFileData("gameMoney.txt", amount);
+            StaticFunc::addFileData("gameMoney.txt", amount, cause);
     }
+}
+
+CoinCause Payout::takeCause(int entry) {
+    const auto it = causes_.find(entry);
+    if (it == causes_.end()) return CoinCause::Capture;
+    const CoinCause cause = it->second;
+    causes_.erase(it);
+    return cause;
 }
 
 void Payout::random_coin(Vec2 p, int m, int v, bool big, int type) {
@@ -234,7 +244,7 @@ void Payout::bigPayout(Vec2 p, int m, int v, int type) {
 }
 
 void Payout::platesLater(float delay, Vec2 p, int amount, float flight, const char* file) {
-    const int entry = open(amount);
+    const int entry = open(amount, CoinCause::Plate);
     if (delay <= 0) {
         plate(p, amount, flight, entry);
         particle(file, p, 1000);
@@ -250,7 +260,7 @@ void Payout::platesLater(float delay, Vec2 p, int amount, float flight, const ch
 
 void Payout::create_panzi(Vec2 p, int amount, float flight) {
     visible_ = engine::Director::get().visibleSize();
-    plate(p, amount, flight, open(amount));
+    plate(p, amount, flight, open(amount, CoinCause::Plate));
 }
 
 void Payout::plate(Vec2 p, int amount, float flight, int entry) {

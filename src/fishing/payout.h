@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 
+#include "core/coin_cause.h"
+
 #include "engine/core/geometry.h"
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
@@ -76,7 +78,9 @@ class Payout : public engine::Ref {
   private:
     engine::Vec2 counter() const;
     // Opens a ledger entry for an amount that will land later.
-    int open(int amount);
+    int open(int amount, CoinCause cause = CoinCause::Capture);
+    // The cause an entry was opened with, forgotten once it is credited.
+    CoinCause takeCause(int entry);
     // The entry's amount is credited unless it was already.
     void land(int entry);
     void smallPayout(engine::Vec2 p, int m, int v);
@@ -94,6 +98,7 @@ class Payout : public engine::Ref {
     int coinMultiplier_ = 0;    // of the latest payout
     int coinValue_ = 0;         // of the latest payout
     std::map<int, int> open_;   // ledger entry -> amount not yet credited
+    std::map<int, CoinCause> causes_;  // ledger entry -> why it pays
     int nextEntry_ = 1;         // next ledger entry
     std::int64_t awarded_ = 0;   // every amount paid out
     std::int64_t credited_ = 0;  // every amount credited

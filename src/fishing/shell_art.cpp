@@ -18,7 +18,8 @@ int payloadNumber(const std::string& payload) {
     const char* end = begin + payload.size();
     if (begin != end && *begin == '+') ++begin;
     const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end) return 0;
+    // A coin event may name its cause after the amount.
+    if (ec != std::errc() || (ptr != end && *ptr != ' ')) return 0;
     return value;
 }
 

@@ -197,7 +197,7 @@ bool SkillBar::admit(int skill) {
 // --- use ---
 
 void SkillBar::pay(int skill, const char* sound) {
-    engine::Director::get().events().dispatch("NENGLIANG", "-1");
+    engine::Director::get().events().dispatch("NENGLIANG", coinPayload(-1, CoinCause::Skill));
     StaticFunc::buttonSound();
     StaticFunc::playSound(sound);
     buttons_[idx(skill)]->setEnabled(false);

@@ -391,10 +391,10 @@ void SGScene::tishi(std::string_view key, int kind, int tag) {
     addChild(popup, kPanelZ, tag);
 }
 
-void SGScene::refreshMyScore(int amount, int mode) {
+void SGScene::refreshMyScore(int amount, int mode, CoinCause cause) {
     coins_ += amount;
     coinLabel_->setString(std::to_string(coins_));
-    StaticFunc::setFileData("gameMoney.txt", coins_);
+    StaticFunc::setFileData("gameMoney.txt", coins_, cause);
     if (mode != 1) return;
     auto& settings = engine::Settings::get();
     const int balance = settings.getInt("m_bonus_num", 0) - amount;
@@ -419,7 +419,7 @@ int SGScene::getMyBet() const {
 }
 
 void SGScene::refreshCoin(std::string_view payload) {
-    refreshMyScore(std::atoi(std::string(payload).c_str()), 2);
+    refreshMyScore(std::atoi(std::string(payload).c_str()), 2, payloadCause(payload));
 }
 
 void SGScene::refreshBet(std::string_view payload) {
@@ -438,7 +438,7 @@ void SGScene::addStake(int index) {
     if (counts_[at] > kMaxCount - 1) return;
     bets_[at] += stake_;
     counts_[at] += 1;
-    refreshMyScore(-stake_, 1);
+    refreshMyScore(-stake_, 1, CoinCause::FruitBet);
     countLabels_[at]->setString(std::to_string(counts_[at]));
 }
 
@@ -472,7 +472,7 @@ void SGScene::allBet() {
 void SGScene::cancleBet() {
     if (auto_) return;
     StaticFunc::buttonSound();
-    if (!settled_) refreshMyScore(getMyBet(), 1);
+    if (!settled_) refreshMyScore(getMyBet(), 1, CoinCause::FruitRefund);
     settled_ = false;
     bets_.fill(0);
     counts_.fill(0);
@@ -521,7 +521,7 @@ void SGScene::changeBei() {
 void SGScene::selectBeilv(int level) { showOptions(false, level); }
 
 void SGScene::collect(int amount) {
-    refreshMyScore(amount, 1);
+    refreshMyScore(amount, 1, CoinCause::FruitWin);
     refreshMyWinScore(-amount);
 }
 
@@ -564,7 +564,7 @@ void SGScene::startBet(float) {
                 auto_button_->setNormalImage(frame("sgj_menu_gj.png"));
                 return;
             }
-            refreshMyScore(-getMyBet(), 1);
+            refreshMyScore(-getMyBet(), 1, CoinCause::FruitBet);
             settled_ = false;
         }
     } else {
@@ -582,7 +582,7 @@ void SGScene::startBet(float) {
                 tishi("sgj_tishi_1", 3);
                 return;
             }
-            refreshMyScore(-getMyBet(), 1);
+            refreshMyScore(-getMyBet(), 1, CoinCause::FruitBet);
             settled_ = false;
         }
     }
@@ -628,7 +628,7 @@ void SGScene::turnToLeft() {
     const int w = winScore_, p = playWin_;
     if (w > 0 && p < coins_) {
         refreshMyWinScore(2 * p - w);
-        refreshMyScore(w - 2 * p, 1);
+        refreshMyScore(w - 2 * p, 1, CoinCause::Gamble);
         stopBackgroundSound();
     } else {
         tishi("sgj_tishi_1", 3);

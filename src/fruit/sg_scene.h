@@ -8,6 +8,7 @@
 // The moving half (lamp run, evaluation, luck sequence, gamble, background reel) is stepped by
 // the table's per-frame update; its code lives in sg_scene_run.cpp.
 
+#include "core/coin_cause.h"
 #include <array>
 #include <deque>
 #include <string_view>
@@ -56,7 +57,7 @@ class SGScene : public engine::Node {
     void center_func(engine::MenuItem& button);
     void goToShop();
     void backToHall();
-    void refreshMyScore(int amount, int mode);
+    void refreshMyScore(int amount, int mode, CoinCause cause = CoinCause::Other);
     void refreshMyWinScore(int amount);
     int getMyBet() const;
     void refreshCoin(std::string_view payload);

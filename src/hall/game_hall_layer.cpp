@@ -22,6 +22,8 @@
 #include "hall/unlock_layer.h"
 #include "rewards/free_gold.h"
 #include "rewards/login_reward.h"
+#include "shop/coin_history.h"
+#include "rewards/reward_clock.h"
 #include "shop/gongxi.h"
 #include "shop/ji_neng.h"
 #include "shop/right_dhm.h"
@@ -132,6 +134,9 @@ void GameHallLayer::init() {
         "HALLVIP", [this](const std::string&) { refreshVIP(); }, 1));
     listeners_.push_back(events.addListener(
         "HALLGONGGAO", [this](const std::string&) { hall_gonggao(); }, 1));
+    // The login offer was made on the device clock; the server's answer may change it.
+    listeners_.push_back(events.addListener(
+        "SERVERTIME", [this](const std::string&) { offerLoginReward(); }, 1));
     auto touches = engine::TouchListener::create();
     touches->onBegan = [this](const engine::Touch& t) { return touchBegan(t); };
     d.touches().addListener(touches, this);
@@ -337,21 +342,25 @@ void GameHallLayer::checkHongDian() {
 }
 
 void GameHallLayer::init1() {
-    auto& settings = engine::Settings::get();
-    const int days = settings.getInt("LoginDays");
-    if (days == 0) {
-        openPanel(LoginReward::create(1));
-    } else {
-        long long now = engine::nowSeconds();
-        if (StaticFunc::nowTime > 9999) now = StaticFunc::nowTime;
-        if (settings.getInt("prevTime") < now) {
-            if (auto panel = LoginReward::create(days % 7 + 1)) {
-                panel->setPosition(0, 0);
-                openPanel(std::move(panel));
-            }
+    offerLoginReward();
+    checkHongDian();
+}
+
+void GameHallLayer::offerLoginReward() {
+    const bool open = loginPanel_ && loginPanel_->parent();
+    const int days = engine::Settings::get().getInt("LoginDays");
+    const bool due = days == 0 || LoginReward::due(RewardClock::now());
+    if (open && !due) {
+        // The server's time says the reward the device clock offered is already taken.
+        loginPanel_->removeFromParent();
+        loginPanel_ = nullptr;
+    } else if (!open && due) {
+        if (auto panel = LoginReward::create(days % 7 + 1)) {
+            panel->setPosition(0, 0);
+            loginPanel_ = panel;
+            openPanel(std::move(panel));
         }
     }
-    checkHongDian();
 }
 
 void GameHallLayer::hall_addmoney() {
@@ -359,9 +368,8 @@ void GameHallLayer::hall_addmoney() {
     for (const char* flag : {"deng_flag", "deng_flag1"}) {
         if (settings.getInt(flag) != 1) continue;
         StaticFunc::playSound("music/shengji.");
-        StaticFunc::addFileData("gameMoney.txt", 888);
-        settings.setInt(flag, 2);
-        settings.flush();
+        // Paid and marked in one journal entry: a crash between the two cannot pay it again.
+        StaticFunc::addFileData("gameMoney.txt", 888, CoinCause::ReviewReward, {{flag, 2}});
         auto burst = engine::ParticleSystem::create("bossdie.plist");
         burst->setPosition(visible_.width / 2, visible_.height / 2);
         burst->setScale(1.5f);
@@ -534,6 +542,12 @@ bool GameHallLayer::touchBegan(const engine::Touch& touch) {
             openPanel(VIP::create());
             return true;
         }
+        // The coin figure opens the coin history.
+        if (engine::Rect{{90, 12}, {150, 38}}.contains(p)) {
+            StaticFunc::buttonSound();
+            openPanel(CoinHistory::create());
+            return true;
+        }
     }
     if (pickup_) {
         const engine::Vec2 p = pickup_->convertToNodeSpace(touch.location);
@@ -544,7 +558,7 @@ bool GameHallLayer::touchBegan(const engine::Touch& touch) {
 
 void GameHallLayer::collectPickup() {
     const float w = visible_.width, h = visible_.height;
-    StaticFunc::setFileData("nengLiang.txt", 1);
+    StaticFunc::setFileData("nengLiang.txt", 1, CoinCause::DiamondFish);
     auto& settings = engine::Settings::get();
     settings.setInt("zuanshiNums", settings.getInt("zuanshiNums") + 1);
     settings.flush();

@@ -50,6 +50,9 @@ class GameHallLayer : public engine::Node {
     void hall_gonggao();
     void checkHongDian();
     void init1();
+    // Opens the login calendar when a reward is due by the trusted clock, and closes an
+    // unclaimed one that is not (called again when the server's time arrives).
+    void offerLoginReward();
     void random_fish();
     void random_haiou();
     void update(float dt) override;
@@ -70,6 +73,7 @@ class GameHallLayer : public engine::Node {
     engine::Sprite* background() const { return bg_.get(); }
     engine::DigitLabel* diamondLabel() const { return diamonds_.get(); }
     engine::DigitLabel* vipFigure() const { return vip_.get(); }
+    engine::DigitLabel* coinFigure() const { return coins_.get(); }
     GameHallLayer1* carousel() const { return carousel_.get(); }
     // Bottom button groups and their red dots, button k + 1 at index k.
     const std::vector<engine::Ptr<engine::Menu>>& bottomMenus() const { return bottomMenus_; }
@@ -112,6 +116,7 @@ class GameHallLayer : public engine::Node {
     engine::Ptr<engine::Sprite> pickup_;      // the diamond a fish carries, or none
     engine::Ptr<engine::Sprite> pickupFish_;  // the fish that carries it
     std::vector<engine::ListenerId> listeners_;
+    engine::Ptr<engine::Node> loginPanel_;  // the calendar this visit opened
 };
 
 }  // namespace reef

@@ -141,7 +141,8 @@ void UnLockLayer::unlock(int index) {
             return;
         }
         StaticFunc::setFileData("maxpao.txt", maxpao + 1);
-        StaticFunc::setFileData("nengLiang.txt", diamonds - c->getCustZuan());
+        StaticFunc::setFileData("nengLiang.txt", diamonds - c->getCustZuan(),
+                                CoinCause::CannonUnlock);
         auto& events = engine::Director::get().events();
         if (kind_ == 2)
             events.dispatch("NENGLIANG", "0");

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/static_func.h"
+#include "engine/core/director.h"
 #include "engine/io/http.h"
 #include "engine/io/log.h"
 #include "online/host_bridge.h"
@@ -36,7 +37,10 @@ void GameServer::getBossPara() {
 
 void GameServer::getTime() {
     engine::Http::get().get(ServerAddress::url("/time.php"), "", [](const engine::HttpResponse& r) {
-        if (usable(r)) StaticFunc::nowTime = parseTimeAnswer(r.body);
+        if (!usable(r)) return;
+        StaticFunc::nowTime = parseTimeAnswer(r.body);
+        // Whoever decided on the device clock decides again on the trusted one.
+        engine::Director::get().events().dispatch("SERVERTIME");
     });
 }
 

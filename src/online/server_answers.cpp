@@ -44,7 +44,14 @@ void storeGailvField(int index, std::string_view text) {
     }
 }
 
-std::string_view bounded(std::string_view s, std::size_t max) { return s.substr(0, std::min(s.size(), max)); }
+// At most max bytes, never ending inside a UTF-8 character: the cut backs off over continuation
+// bytes so the stored text stays valid.
+std::string_view bounded(std::string_view s, std::size_t max) {
+    if (s.size() <= max) return s;
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return s.substr(0, cut);
+}
 
 }  // namespace
 
@@ -61,7 +68,7 @@ int applyBossAnswer(std::string_view body) {
     });
 }
 
-int parseTimeAnswer(std::string_view body) { return leadingInt(body); }
+long long parseTimeAnswer(std::string_view body) { return leadingInt64(body); }
 
 std::string loggableAnswer(std::string_view body) {
     std::string out;

@@ -18,7 +18,7 @@ int applyGailvAnswer(std::string_view body);
 // Boss-room table: fields ended by "%", no end mark, at most 15 fields.
 int applyBossAnswer(std::string_view body);
 // The server time, read like atoi.
-int parseTimeAnswer(std::string_view body);
+long long parseTimeAnswer(std::string_view body);
 
 struct Announcement {
     std::string title;

@@ -23,6 +23,10 @@ namespace reef {
 
 namespace {
 
+// The start of the last two-hour period whose chest paid.
+constexpr std::string_view kPaidPeriodKey = "zd_paid_period";
+
+
 constexpr engine::Vec2 kChestPositions[FreeGold::kSlots] = {
     {257, 259}, {346, 241}, {435, 222}, {500, 156}, {435, 90}, {346, 68},
     {257, 60},  {168, 68},  {79, 90},   {14, 156},  {79, 222}, {168, 241},
@@ -124,8 +128,8 @@ void FreeGold::init() {
     const long long now = RewardClock::now();
     clock_ = RewardClock::timeOfDay(now);
     auto& settings = engine::Settings::get();
-    if (settings.getInt("zd_jiangli_time") < now) {
-        settings.setInt("zd_jiangli_time", static_cast<int>(RewardClock::nextMidnight(now)));
+    if (settings.getInt64("zd_jiangli_time") < now) {
+        settings.setInt64("zd_jiangli_time", RewardClock::nextMidnight(now));
         for (int i = 0; i < kSlots; ++i) settings.setInt(flagKey(i), 0);
     }
     settings.flush();
@@ -326,7 +330,12 @@ void FreeGold::lingqu(int slot) {
         }
         return;
     }
-    if (slot != slot_) {
+    // The chest of a two-hour period that already paid (the clock was set back, or forward and
+    // back) stays shut: each period pays once whatever the clock says. The period is the panel's
+    // own: the day its chests belong to and the slot its clock shows.
+    const long long period = engine::Settings::get().getInt64("zd_jiangli_time") -
+                             RewardClock::kDay + RewardClock::kSlot * slot_;
+    if (slot != slot_ || period <= engine::Settings::get().getInt64(kPaidPeriodKey)) {
         rewards::notice(*this, rewards::text("mf_tishi_3"));
         return;
     }
@@ -338,11 +347,10 @@ void FreeGold::lingqu(int slot) {
     rewards::notice(*this, rewards::withNumber(rewards::text("mf_tishi_1"), coins));
     rewards::payoutBurst(*this);
     StaticFunc::playSound("music/shengji.");
-    StaticFunc::addFileData("gameMoney.txt", coins);
+    // Paid and marked in one journal entry.
+    StaticFunc::addFileData("gameMoney.txt", coins, CoinCause::FreeGold,
+                            {{flagKey(slot_), 1}, {std::string(kPaidPeriodKey), period}});
     engine::Director::get().events().dispatch("HALLMONEY");
-    auto& settings = engine::Settings::get();
-    settings.setInt(flagKey(slot_), 1);
-    settings.flush();
     chest(slot_)->setEnabled(false);
     arrow_->stopActionByTag(kArrowBobTag);
 }
@@ -375,7 +383,7 @@ void FreeGold::updateZD() {
     }));
     if (slot_ != 0) return;
     auto& settings = engine::Settings::get();
-    settings.setInt("zd_jiangli_time", settings.getInt("zd_jiangli_time") + 86400);
+    settings.setInt64("zd_jiangli_time", settings.getInt64("zd_jiangli_time") + 86400);
     for (int i = 0; i < kSlots; ++i) settings.setInt(flagKey(i), 0);
     settings.flush();
     for (int i = 0; i < kSlots; ++i) {

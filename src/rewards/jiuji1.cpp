@@ -221,9 +221,9 @@ void Jiuji1::lingqu() {
     if (claimed_) return;
     claimed_ = true;
     if (kind_ == kFishingKind) {
-        engine::Director::get().events().dispatch("REFRASHCOIN", std::to_string(prize_));
+        engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(prize_, CoinCause::Slot));
     } else {
-        StaticFunc::addFileData("gameMoney.txt", prize_);
+        StaticFunc::addFileData("gameMoney.txt", prize_, CoinCause::Slot);
         engine::Director::get().events().dispatch("HALLMONEY");
     }
     StaticFunc::playSound("music/shengji.");

@@ -26,6 +26,10 @@ int LoginReward::amount(int day, int vip) {
     return static_cast<int>(coins);
 }
 
+bool LoginReward::due(long long now) {
+    return now >= engine::Settings::get().getInt64("prevTime");
+}
+
 void LoginReward::init(int day) {
     day_ = day;
     StaticFunc::nowTime = 0;
@@ -133,20 +137,26 @@ engine::Ptr<engine::Action> LoginReward::returnAction(int index) {
 }
 
 void LoginReward::addYubi(engine::MenuItem& cell) {
-    auto& settings = engine::Settings::get();
-    settings.setInt("bossBonus", 0);
-    settings.setInt("m_bonus_num", 0);
-    settings.setInt("zuanshiNums", 0);
-    if (StaticFunc::cFishdenglu) StaticFunc::setFileData("first_time.txt", 0);
     StaticFunc::buttonSound();
+    const long long now = RewardClock::now();
+    if (!due(now)) {
+        // The server's time came in after the panel opened and says today's reward is taken.
+        removeFromParent();
+        return;
+    }
+    if (StaticFunc::cFishdenglu) StaticFunc::setFileData("first_time.txt", 0);
 
-    const long long next = RewardClock::nextMidnight(RewardClock::now());
+    const long long next = RewardClock::nextMidnight(now);
     const int n = cell.tag() + 1;
     const int coins = amount(n, StaticFunc::getFileData("vipLevel.txt"));
-    StaticFunc::addFileData("gameMoney.txt", coins);
-    settings.setInt("prevTime", static_cast<int>(next));
-    settings.setInt("LoginDays", n);
-    settings.flush();
+    // The coins and the "claimed" settings travel in one journal entry, so a crash at any
+    // moment leaves the reward paid and marked, or neither.
+    StaticFunc::addFileData("gameMoney.txt", coins, CoinCause::LoginReward,
+                            {{"prevTime", next},
+                             {"LoginDays", n},
+                             {"bossBonus", 0},
+                             {"m_bonus_num", 0},
+                             {"zuanshiNums", 0}});
     engine::Director::get().events().dispatch("HALLMONEY");
 
     StaticFunc::playSound("music/shengji.");

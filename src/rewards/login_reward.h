@@ -25,12 +25,16 @@ class LoginReward : public engine::Node {
     // Coins of cycle day `day` at VIP level `vip`: day x 200 x (1 + vip / 10) in single
     // precision, truncated (so VIP 3 day 7 pays 1819).
     static int amount(int day, int vip);
+    // Whether a reward is due at `now` (the trusted clock, RewardClock::now): "prevTime" has come.
+    // Offer and claim both ask this, so they never go by two different clocks.
+    static bool due(long long now);
 
     LoginReward() = default;
 
     // The entry animation of cell `index`; today's cell goes on to bob.
     engine::Ptr<engine::Action> returnAction(int index);
-    // Today's cell pressed: pay, store the next claim time, close.
+    // Today's cell pressed: pay, store the next claim time, close. Pays nothing (and closes)
+    // when the reward is no longer due by the trusted clock.
     void addYubi(engine::MenuItem& cell);
     // Close without paying; the same day is offered again next time.
     void exit();

@@ -17,6 +17,7 @@ class RewardClock {
     static constexpr long long kOffset = 8 * 3600;  // UTC+8
     // Server times up to this value mean "no answer yet".
     static constexpr int kNoServerTime = 9999;
+    static constexpr long long kSlot = 7200;  // a free-gold chest period
 
     // The server time when one is known, else the device clock.
     static long long now();

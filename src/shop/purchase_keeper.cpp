@@ -81,12 +81,12 @@ void PurchaseKeeper::onResult(const std::string& payload) {
     if (PurchaseRules::isItem(r)) {
         const ShopItem& item = PurchaseRules::kItems[static_cast<std::size_t>(r)];
         const int amount = PurchaseRules::recordItemPurchase(r);
-        PurchaseRules::creditItem(CreditTo::Hall, item.diamonds, amount);
+        PurchaseRules::creditItem(CreditTo::Hall, item.diamonds, amount, CoinCause::Shop);
         message =
             shop::withNumber(shop::text(item.diamonds ? "shop_success1" : "shop_success"), amount);
     } else if (r == PurchaseRules::kVipPack) {
         PurchaseRules::recordVipPackPurchase();
-        PurchaseRules::creditVipPack(CreditTo::Hall);
+        PurchaseRules::creditVipPack(CreditTo::Hall, CoinCause::VipPack);
         message = shop::withNumber(shop::text("shop_success"), PurchaseRules::kVipPackCoins);
     } else {
         return;

@@ -98,26 +98,26 @@ CreditTo PurchaseRules::vipTarget(int shopKind) {
     }
 }
 
-void PurchaseRules::addHallCoins(int coins) {
-    StaticFunc::addFileData("gameMoney.txt", coins);
+void PurchaseRules::addHallCoins(int coins, CoinCause cause) {
+    StaticFunc::addFileData("gameMoney.txt", coins, cause);
     send("HALLMONEY");
 }
 
-void PurchaseRules::addRecordCoins(CreditTo to, int coins) {
-    addHallCoins(coins);
+void PurchaseRules::addRecordCoins(CreditTo to, int coins, CoinCause cause) {
+    addHallCoins(coins, cause);
     // A change of nothing: the scene adds 0 to the record and shows what it now holds.
     if (to == CreditTo::Fishing) send("REFRASHCOIN", "0");
 }
 
-void PurchaseRules::creditItem(CreditTo to, bool diamonds, int amount) {
-    const std::string payload = std::to_string(amount);
+void PurchaseRules::creditItem(CreditTo to, bool diamonds, int amount, CoinCause cause) {
+    const std::string payload = coinPayload(amount, cause);
     switch (to) {
         case CreditTo::Hall:
             if (diamonds) {
-                StaticFunc::addFileData("nengLiang.txt", amount);
+                StaticFunc::addFileData("nengLiang.txt", amount, cause);
                 send("HALLZUANSHI");
             } else {
-                addHallCoins(amount);
+                addHallCoins(amount, cause);
             }
             break;
         case CreditTo::Fishing:
@@ -125,7 +125,7 @@ void PurchaseRules::creditItem(CreditTo to, bool diamonds, int amount) {
             break;
         case CreditTo::Fruit:
             if (diamonds) {
-                StaticFunc::addFileData("nengLiang.txt", amount);
+                StaticFunc::addFileData("nengLiang.txt", amount, cause);
                 send("HALLZUANSHI");
             } else {
                 send("REFRASHSGJCOIN", payload);
@@ -136,15 +136,15 @@ void PurchaseRules::creditItem(CreditTo to, bool diamonds, int amount) {
     }
 }
 
-void PurchaseRules::creditVipPack(CreditTo to) {
+void PurchaseRules::creditVipPack(CreditTo to, CoinCause cause) {
     switch (to) {
         case CreditTo::Hall:
-            addHallCoins(kVipPackCoins);
+            addHallCoins(kVipPackCoins, cause);
             send("HALLVIP");
             break;
         case CreditTo::Fishing:
             send("UNLOCKJINENG");
-            send("REFRASHCOIN", std::to_string(kVipPackCoins));
+            send("REFRASHCOIN", coinPayload(kVipPackCoins, cause));
             send("SCENE_VIP");
             break;
         case CreditTo::Fruit:

@@ -3,6 +3,7 @@
 // bonus, the lifetime spend, the VIP level and where the goods are credited. The shop, the redeem
 // panel and the purchase keeper share these rules.
 
+#include "core/coin_cause.h"
 #include <array>
 #include <string>
 #include <string_view>
@@ -71,13 +72,14 @@ class PurchaseRules {
     static CreditTo itemTarget(int shopKind);
     static CreditTo vipTarget(int shopKind);
     // Adds the goods and sends the events the screen listening there expects.
-    static void creditItem(CreditTo to, bool diamonds, int amount);
-    static void creditVipPack(CreditTo to);
+    // The cause goes to the coin journal (a purchase, a redeem code...).
+    static void creditItem(CreditTo to, bool diamonds, int amount, CoinCause cause);
+    static void creditVipPack(CreditTo to, CoinCause cause);
     // Coins straight to the file (saturating) and "HALLMONEY".
-    static void addHallCoins(int coins);
+    static void addHallCoins(int coins, CoinCause cause);
     // Coins straight to the file (saturating), whichever screen is open; the hall and, for
     // `to` Fishing, the fishing scene then show the record's figure ("REFRASHCOIN" "0").
-    static void addRecordCoins(CreditTo to, int coins);
+    static void addRecordCoins(CreditTo to, int coins, CoinCause cause);
 };
 
 }  // namespace reef

@@ -74,7 +74,7 @@ void RightDHM::duihuan() {
         shop::notice(host(), shop::withNumber(shop::text("duihuan_success"), kPromoCoins));
         shop::effect(*this, "bossdie.plist", shop::visibleCentre(), 1000, 1.5f);
         StaticFunc::playSound("music/shengji.");
-        PurchaseRules::addRecordCoins(PurchaseRules::itemTarget(kind_), kPromoCoins);
+        PurchaseRules::addRecordCoins(PurchaseRules::itemTarget(kind_), kPromoCoins, CoinCause::PromoCode);
         closeSoon();
         return;
     }
@@ -131,7 +131,8 @@ void RightDHM::creditItem(int index) {
     shop::notice(host(), shop::withNumber(
                              shop::text(item.diamonds ? "shop_success1" : "shop_success"), amount));
     PurchaseRules::updateVipLevel();
-    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), item.diamonds, amount);
+    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), item.diamonds, amount,
+                              CoinCause::Redeem);
 }
 
 void RightDHM::creditVipPack() {
@@ -146,13 +147,13 @@ void RightDHM::creditVipPack() {
                  shop::withNumber(shop::text("shop_success"), PurchaseRules::kVipPackCoins));
     PurchaseRules::updateVipLevel();
     // The pack page kinds of the shop: 4 in the hall, 5 in the fishing scene.
-    PurchaseRules::creditVipPack(PurchaseRules::vipTarget(kind_ + 3));
+    PurchaseRules::creditVipPack(PurchaseRules::vipTarget(kind_ + 3), CoinCause::Redeem);
 }
 
 void RightDHM::creditCoins(int coins) {
     shop::notice(host(), shop::withNumber(shop::text("duihuan_success"), coins));
     shop::effect(host(), "jinbi.plist", shop::visibleCentre());
-    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), false, coins);
+    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), false, coins, CoinCause::Redeem);
 }
 
 void RightDHM::duihuanma_woshou() {

@@ -240,7 +240,8 @@ void Shop::creditItem(int index) {
     shop::effect(*this, item.diamonds ? "zuanshi.plist" : "jinbi.plist", shop::visibleCentre());
     shop::notice(*this, shop::withNumber(
                             shop::text(item.diamonds ? "shop_success1" : "shop_success"), amount));
-    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), item.diamonds, amount);
+    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), item.diamonds, amount,
+                              CoinCause::Shop);
 }
 
 void Shop::creditVipPack() {
@@ -251,7 +252,7 @@ void Shop::creditVipPack() {
         shop::notice(*host,
                      shop::withNumber(shop::text("shop_success"), PurchaseRules::kVipPackCoins));
     }
-    PurchaseRules::creditVipPack(PurchaseRules::vipTarget(kind_));
+    PurchaseRules::creditVipPack(PurchaseRules::vipTarget(kind_), CoinCause::VipPack);
     exit();
 }
 

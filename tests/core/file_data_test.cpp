@@ -64,10 +64,12 @@ TEST_F(FileDataTest, WriteReplacesTheWholeFile) {
     StaticFunc::setFileData("gameMoney.txt", 77);
     EXPECT_EQ(fileText("gameMoney.txt"), "77");
 
-    // The replace goes through a temporary file that must not be left behind.
+    // The replace goes through a temporary file that must not be left behind (the coin journal
+    // beside it is the record of the change).
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir_)) {
-        if (e.path().filename() != "settings.txt") ++entries;
+        const auto name = e.path().filename();
+        if (name != "settings.txt" && name != CoinJournal::kFileName) ++entries;
     }
     EXPECT_EQ(entries, 1);
 }

@@ -109,6 +109,7 @@ TEST_F(StartupLadderTest, FreshInstallWritesTheWholeFirstRunRecord) {
     }
     std::set<std::string> expected(kRecordFiles.begin(), kRecordFiles.end());
     expected.insert("settings.txt");
+    expected.insert(std::string(CoinJournal::kFileName));
     EXPECT_EQ(written, expected);
 }
 
@@ -157,6 +158,24 @@ TEST_F(StartupLadderTest, AnInterruptedStartResumesAtItsRung) {
     }
 }
 
+// The settings file lost or damaged runs the ladder again; the record files that read well are
+// the player's and stay, and a missing or damaged one gets its first-run value.
+TEST_F(StartupLadderTest, ALadderRunAgainKeepsEveryRecordFileThatReadsWell) {
+    const std::pair<const char*, const char*> kept[] = {
+        {"gameMoney.txt", "123456"}, {"nengLiang.txt", "77"}, {"vipLevel.txt", "3"},
+        {"totalbuy.txt", "300"},     {"maxpao.txt", "12"}};
+    for (const auto& [name, text] : kept) writeFile(name, text);
+    writeFile("sendMoney.txt", "12x");  // damaged: gets its first-run value
+    EXPECT_EQ(runStartupLadder(), kStartupRungs);
+    for (const auto& [name, text] : kept) EXPECT_EQ(fileText(name), text) << name;
+    EXPECT_EQ(fileText("sendMoney.txt"), "0");
+    // VIP 3 is worth cannon 9: the VIP level lifts a lower cannon level (12 above stayed).
+    writeFile("maxpao.txt", "3");
+    settings().setInt("firstLogin", 7);
+    runStartupLadder();
+    EXPECT_EQ(fileText("maxpao.txt"), "9");
+}
+
 TEST_F(StartupLadderTest, RungSevenSetsTheHighestCannonByVip) {
     struct Case {
         int vip;
@@ -166,6 +185,7 @@ TEST_F(StartupLadderTest, RungSevenSetsTheHighestCannonByVip) {
         SCOPED_TRACE("vip " + std::to_string(c.vip));
         StaticFunc::setFileData("vipLevel.txt", c.vip);
         StaticFunc::setFileData("gameMoney.txt", 555);
+        std::filesystem::remove(file("maxpao.txt"));
         settings().setInt("firstLogin", 7);
         settings().setInt("gonggao_version", 9);
         EXPECT_EQ(runStartupLadder(), 1);

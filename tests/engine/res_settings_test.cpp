@@ -1,3 +1,4 @@
+#include <map>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -106,12 +107,9 @@ TEST(Settings, CorruptFileIsKeptAside) {
     const std::vector<std::string> bad = {
         "",                                           // empty
         "garbage\n",                                  // no header
-        "reefshot-settings 1\ncoins=5\n",             // truncated: no end line
-        "reefshot-settings 1\ncoins=5\nend 1",        // last line cut
-        "reefshot-settings 1\ncoins=5\nend 2\n",      // entry missing
-        "reefshot-settings 1\ncoins=5\\q\nend 1\n",   // bad escape
+        "reefshot-settings 1\ncoins=5\\q\nend 1\n",   // bad escape, nothing else
         "reefshot-settings 1\nnoseparator\nend 1\n",  // no '='
-        "reefshot-settings 1\nk=1\nk=2\nend 2\n",     // key twice
+        "reefshot-settings 1\ncoins=5",               // its only line torn
         std::string("\x89PNG\r\n\x1a\n\0\0", 10),     // another file entirely
     };
     for (const std::string& content : bad) {
@@ -127,6 +125,49 @@ TEST(Settings, CorruptFileIsKeptAside) {
         s.setInt("coins", 9);
         EXPECT_TRUE(s.flush());
         EXPECT_EQ(TempDir::read(dir.data() / "settings.txt.corrupt-1"), content);
+    }
+}
+
+// A file edited by hand from the README's description, or cut short, keeps every whole line:
+// the original is kept aside and the store holds what could be read.
+TEST(Settings, EditedOrCutShortFileKeepsItsWholeLines) {
+    const std::string ours = "reefshot-settings 1\nLoginDays=3\nfirstLogin=8\nname=a\\=b\nend 3\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::map<std::string, std::string> want;
+    };
+    const std::map<std::string, std::string> all = {
+        {"LoginDays", "3"}, {"firstLogin", "8"}, {"name", "a=b"}};
+    auto with = [&](const char* k, const char* v) {
+        auto m = all;
+        m[k] = v;
+        return m;
+    };
+    const Case cases[] = {
+        {"a line added", ours.substr(0, ours.find("end")) + "volume=7\nend 3\n",
+         with("volume", "7")},
+        {"end line removed", ours.substr(0, ours.find("end")), all},
+        {"cut inside the end line", ours.substr(0, ours.size() - 3), all},
+        {"cut inside a line", ours.substr(0, ours.find("name=") + 3), {{"LoginDays", "3"}, {"firstLogin", "8"}}},
+        {"a value changed twice", ours.substr(0, ours.find("end")) + "LoginDays=5\nend 3\n",
+         with("LoginDays", "5")},
+        {"no header, Windows line ends", "LoginDays=3\r\nfirstLogin=8\r\nname=a\\=b\r\n", all},
+        {"a note among the lines", ours.substr(0, ours.find("end")) + "my save\nend 3\n", all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir.data() / "settings.txt";
+        TempDir::write(file, c.text);
+        Settings s;
+        EXPECT_TRUE(s.open(file));
+        EXPECT_EQ(s.all(), c.want);
+        EXPECT_EQ(TempDir::read(dir.data() / "settings.txt.corrupt-1"), c.text);
+        // What the store writes next is a whole file again.
+        EXPECT_TRUE(s.flush());
+        std::map<std::string, std::string, std::less<>> back;
+        EXPECT_TRUE(Settings::parse(TempDir::read(file), back));
     }
 }
 

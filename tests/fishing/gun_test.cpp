@@ -101,7 +101,7 @@ TEST_F(GunTest, EnergyFillsPerShotAndOverflowsIntoADiamond) {
     EXPECT_EQ(StaticFunc::getFileData("sendMoney.txt"), 20);
     EXPECT_FLOAT_EQ(gun.energyBar()->percentage(), 0.2f);
     ASSERT_EQ(diamonds.size(), 1u);
-    EXPECT_EQ(diamonds[0], "1");
+    EXPECT_EQ(diamonds[0], "1 energy_bar");
 
     // Exactly full is not an overflow.
     StaticFunc::setFileData("sendMoney.txt", 10000 - 21);

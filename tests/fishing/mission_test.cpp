@@ -68,6 +68,7 @@ TEST_F(MissionTest, TheDayEndsAtMidnightUtc8InEveryZone) {
     for (const char* zone :
          {"UTC", "America/Los_Angeles", "Asia/Tokyo", "Pacific/Kiritimati", "Asia/Kolkata"}) {
         ZoneGuard tz(zone);
+        engine::Settings::get().remove("MISION_next_time");  // a fresh record in each zone
         for (const Case& c : cases) {
             EXPECT_EQ(Mission::nextDayBoundary(c.now), c.boundary) << zone << " " << c.now;
             // The panel stores the same boundary from the device clock.
@@ -167,6 +168,12 @@ TEST_F(MissionTest, StageOneThenStageTwoThenDoneForTheDay) {
     EXPECT_EQ(settings().getInt("rw_index.txt"), 3);
     EXPECT_EQ(Director::get().events().listenerCount("MISSION_ADDNUM"), 0u);
     EXPECT_FALSE(Mission::create());  // nothing more today
+    // The clock set back a day and brought back: the day's missions (and their slot prizes) do
+    // not begin again.
+    engine::fixClock(kMidnight + 60 - 86400);
+    EXPECT_FALSE(Mission::create());
+    engine::fixClock(kMidnight + 120);
+    EXPECT_FALSE(Mission::create());
     engine::fixClock(kMidnight + 86400 + 5);
     EXPECT_TRUE(Mission::create());  // tomorrow starts again
 }

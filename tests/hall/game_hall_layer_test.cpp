@@ -1,5 +1,9 @@
 // The hall screen: bottom buttons, red dots, pending free-gold payments, the login offer, the
 // diamond pickup, the VIP flight and the ways out.
+#include <fstream>
+#include <sstream>
+#include "engine/io/clock.h"
+#include "shop/coin_history.h"
 #include "hall/game_hall_layer.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +130,52 @@ TEST_F(GameHallTest, TapOnTheVipFigureOpensTheVipPanel) {
     EXPECT_EQ(panels, 1);
 }
 
+TEST_F(GameHallTest, TapOnTheCoinFigureOpensTheCoinHistory) {
+    openHall();
+    tap(hall->coinFigure()->convertToWorldSpaceAR({0, 0}));
+    int panels = 0;
+    for (auto& child : hall->children()) {
+        if (dynamic_cast<CoinHistory*>(child.get()) && child->localZOrder() == 1000) ++panels;
+        EXPECT_FALSE(dynamic_cast<VIP*>(child.get()));
+    }
+    EXPECT_EQ(panels, 1);
+}
+
+// The calendar is offered on the device clock until the server's time answers; then that time
+// decides, opening a reward the device clock held back or closing one it offered too early.
+TEST_F(GameHallTest, TheServerTimeDecidesTheLoginOfferWhenItArrives) {
+    struct Case {
+        const char* what;
+        long long device, server;
+        bool before, after;  // a calendar on the hall before and after the answer
+    };
+    const long long prev = 1766073600;  // the next reward's moment
+    const Case cases[] = {
+        {"device ahead, server says taken", prev + 100, prev - 100, true, false},
+        {"device behind, server says due", prev - 100, prev + 100, false, true},
+        {"both due", prev + 100, prev + 200, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings::get().setInt("LoginDays", 3);
+        engine::Settings::get().setInt64("prevTime", prev);
+        engine::fixClock(c.device);
+        openHall();
+        auto calendars = [&] {
+            int n = 0;
+            for (auto& child : hall->children())
+                if (dynamic_cast<LoginReward*>(child.get())) ++n;
+            return n;
+        };
+        EXPECT_EQ(calendars(), c.before ? 1 : 0);
+        StaticFunc::nowTime = c.server;
+        engine::Director::get().events().dispatch("SERVERTIME");
+        EXPECT_EQ(calendars(), c.after ? 1 : 0);
+        hall->removeFromParent();
+        StaticFunc::nowTime = 0;
+    }
+}
+
 TEST_F(GameHallTest, BossChallengeDotFollowsCoinsAndFirstEntry) {
     struct Case {
         int coins, flag;
@@ -169,6 +219,32 @@ TEST_F(GameHallTest, PendingFreeGoldIsPaidOnce) {
     EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 3776);
     EXPECT_EQ(popups(*hall).size(), 2u);
     EXPECT_EQ(std::count(online.begin(), online.end(), "baidu_update"), 2);
+}
+
+// A kill after the review reward's journal line, before its "paid" flag reached the settings
+// file: the next start marks it paid from the journal, and the hall does not pay it again.
+TEST_F(GameHallTest, AReviewRewardWhoseFlagWasLostIsMarkedAgainNotPaidAgain) {
+    auto& settings = engine::Settings::get();
+    settings.setInt("deng_flag", 1);
+    settings.flush();
+    engine::Files::get().waitForSaves();  // the file on disk is what the test copies
+    std::stringstream beforeClaim;
+    beforeClaim << std::ifstream(dir_ / "settings.txt").rdbuf();
+    openHall();
+    engine::Director::get().events().dispatch("HALLMONEY");
+    ASSERT_EQ(StaticFunc::getFileData("gameMoney.txt"), 2000 + 888);
+    hall->removeFromParent();
+    engine::Files::get().waitForSaves();  // the claim's own saves land before the "crash"
+
+    std::ofstream(dir_ / "settings.txt", std::ios::trunc) << beforeClaim.str();
+    settings.open(dir_ / "settings.txt");
+    ASSERT_EQ(settings.getInt("deng_flag"), 1);
+    CoinJournal::get().reset();
+    StaticFunc::reconcileCoins();
+    EXPECT_EQ(settings.getInt("deng_flag"), 2);
+    openHall();
+    engine::Director::get().events().dispatch("HALLMONEY");
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 2000 + 888);
 }
 
 TEST_F(GameHallTest, DiamondPickupOnlyForPlayersWithoutDiamondsAndAtMostFive) {

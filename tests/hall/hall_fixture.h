@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/coin_journal.h"
 #include "core/game_data.h"
 #include "core/online_services.h"
 #include "core/scene_flow.h"
@@ -101,6 +102,7 @@ class HallTest : public ::testing::Test {
         auto& files = engine::Files::get();
         files.setPackageDir(package);
         files.setWritableDir(dir_);
+        CoinJournal::get().reset();
         auto& settings = engine::Settings::get();
         settings.clear();
         settings.open(dir_ / "settings.txt");

@@ -128,6 +128,35 @@ TEST_F(ScriptedRunTest, WindowSizeSetsTheScreenshotShape) {
     }
 }
 
+// Quitting inside a room with shots in the air: leaving credits them, and the state written at
+// exit holds the same figures as the save on disk.
+TEST_F(ScriptedRunTest, StateWrittenAtExitMatchesTheSaveAfterQuittingInARoom) {
+    const fs::path script = dir_ / "quit.script";
+    std::ofstream(script) << "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\ntap 512 422\n"
+                             "wait 5\ndown 512 500\nwait 12\nquit\n";
+    ASSERT_EQ(run("--script '" + script.string() + "'", dir_ / "data", dir_ / "state.json"), 0)
+        << readAll(dir_ / "log");
+    const std::string state = readAll(dir_ / "state.json");
+    for (const char* file : {"gameMoney.txt", "nengLiang.txt", "sendMoney.txt"}) {
+        const std::string saved = readAll(dir_ / "data" / file);
+        EXPECT_EQ(value(state, file), saved.substr(0, saved.find('\n'))) << file;
+    }
+    EXPECT_GT(std::atoi(value(state, "onlinetime.txt").c_str()), 3);
+
+    // The journal's totals by cause add up to the coins saved, and name the shots and catches.
+    const auto coins = state.find("\"coins\": {", state.find("\"journal\""));
+    ASSERT_NE(coins, std::string::npos) << state.substr(state.size() - 600);
+    const auto figure = state.find("\"figure\": ", coins);
+    long long sum = 0;
+    for (auto at = state.find("\"sum\": ", coins); at < figure; at = state.find("\"sum\": ", at + 1))
+        sum += std::atoll(state.c_str() + at + 7);
+    const std::string saved = readAll(dir_ / "data" / "gameMoney.txt");
+    EXPECT_EQ(sum, std::atoll(saved.c_str()));
+    EXPECT_EQ(std::atoll(state.c_str() + figure + 10), std::atoll(saved.c_str()));
+    for (const char* cause : {"\"shot\"", "\"capture\"", "\"login_reward\""})
+        EXPECT_LT(state.find(cause, coins), figure) << cause;
+}
+
 TEST_F(ScriptedRunTest, AutoplayRepeatsUnderTheSameSeed) {
     ASSERT_EQ(run("--autoplay --run-for 100", dir_ / "a", dir_ / "a.json"), 0)
         << readAll(dir_ / "log");

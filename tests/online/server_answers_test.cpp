@@ -63,6 +63,7 @@ TEST_F(ServerAnswers, TimeAnswerReadsLikeAtoi) {
     EXPECT_EQ(parseTimeAnswer(""), 0);
     EXPECT_EQ(parseTimeAnswer("1766448000\n"), 1766448000);
     EXPECT_EQ(parseTimeAnswer("abc"), 0);
+    EXPECT_EQ(parseTimeAnswer("4102444800"), 4102444800LL);  // 2100-01-01 does not wrap
 }
 
 TEST_F(ServerAnswers, NewerAnnouncementIsStoredAndAnnouncedOnce) {
@@ -84,6 +85,27 @@ TEST_F(ServerAnswers, AnnouncementFieldsAreBounded) {
     EXPECT_EQ(a.content.size(), kMaxAnnouncementText);
     EXPECT_EQ(a.version, 123456789);
     EXPECT_EQ(parseAnnouncement("only title").version, 0);
+}
+
+// A long text of two-, three- and four-byte characters is cut where a character starts, so the
+// stored title is valid UTF-8 and as long as fits.
+TEST_F(ServerAnswers, AnnouncementCutKeepsWholeCharacters) {
+    struct Case {
+        std::string ch;
+        std::size_t kept;  // bytes left of a long run of ch
+    };
+    for (const Case& c : {Case{"\u00e9", 254}, Case{"\u6c34", 255}, Case{"\U0001F41F", 252},
+                          Case{"a", 255}}) {
+        std::string title = "";
+        while (title.size() < 400) title += c.ch;
+        const auto a = parseAnnouncement(title + "-body-2");
+        EXPECT_EQ(a.title.size(), c.kept) << c.ch;
+        EXPECT_EQ(a.title, title.substr(0, c.kept)) << c.ch;
+        EXPECT_EQ(a.title.size() % c.ch.size(), 0u) << c.ch;
+    }
+    // A two-byte character straddling the limit after one ASCII byte is left out whole.
+    const std::string odd = std::string(254, 'x') + "\u00e9tail";
+    EXPECT_EQ(parseAnnouncement(odd + "-b-1").title, std::string(254, 'x'));
 }
 
 TEST_F(ServerAnswers, BackupFormOfAFreshRecordAndAHostileDeviceNumber) {

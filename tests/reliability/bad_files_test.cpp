@@ -257,7 +257,9 @@ TEST_P(DamagedRecords, RecordFilesAndSettings) {
         "reefshot-settings 1\n" + std::string(1 << 20, '=') + "\ngameMoney=\\\nend 999999999999\n";
     replace(data_ / "settings.txt",
             damaged(readFile(data_ / "settings.txt"), GetParam(), settingsHostile));
-    expectKeptGoing(-1);
+    // A settings file cut short keeps its whole lines, the day's claimed login reward among
+    // them: no calendar comes up, and the visit's tap on it lands in the hall instead.
+    expectKeptGoing(-1, GetParam() != Damage::Truncated);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedRecords, ::testing::ValuesIn(kDamages),

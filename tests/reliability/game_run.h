@@ -39,6 +39,9 @@ inline void writeFile(const fs::path& p, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The number a record file holds.
+inline long long fileNumber(const fs::path& p) { return std::atoll(readFile(p).c_str()); }
+
 inline fs::path gameBinary() {
     const char* bin = std::getenv("REEFSHOT_BIN");
     return bin ? bin : "";

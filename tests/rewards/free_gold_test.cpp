@@ -138,12 +138,47 @@ TEST_F(FreeGoldTest, BelowVipFourAVipChestLeadsToTheVipOffer) {
     EXPECT_EQ(offer->localZOrder(), 1000);
 }
 
+// Moving the clock never opens a chest twice for one two-hour period: not a day back, and not
+// a day forward (a new day, which pays) and back again.
+TEST_F(FreeGoldTest, AChestPaysOncePerPeriodWhateverTheClockDoes) {
+    struct Step {
+        const char* what;
+        long long clock;
+        bool pays;
+    };
+    const long long today = at(9, 30, 0);  // slot 4 (08:00)
+    const Step steps[] = {
+        {"today", today, true},
+        {"today again", today + 60, false},
+        {"a day back", today - 86400, false},
+        {"a day forward", today + 86400, true},
+        {"back to today", today, false},
+        {"the day after, once more", today + 86400 + 60, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        engine::fixClock(s.clock);
+        FreeGold* panel = open();
+        ASSERT_EQ(panel->slot(), 4);
+        const int before = coins();
+        panel->lingqu(4);
+        EXPECT_EQ(coins() > before, s.pays);
+        if (!s.pays) {
+            EXPECT_EQ(coins(), before);
+        }
+        panel->removeFromParent();
+        seconds(2.5f);
+    }
+}
+
 TEST_F(FreeGoldTest, FromVipFourTheVipChestPaysTwiceTheDraw) {
     StaticFunc::setFileData("vipLevel.txt", 4);
     engine::fixClock(at(6, 30, 0));
     std::vector<int> paid;
     for (long seed = 1; seed <= 40; ++seed) {
+        // The same chest again, as if on a new day (each period pays once).
         engine::Settings::get().setInt("zd_jiangli_4", 0);
+        engine::Settings::get().setInt64("zd_paid_period", 0);
         engine::seedRand48(seed);
         FreeGold* panel = open();
         const int before = coins();

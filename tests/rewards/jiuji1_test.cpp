@@ -170,7 +170,7 @@ TEST_P(Jiuji1SpinsTest, OneSpinPerVipLevelAndTheLastOnePays) {
 
     const int prize = panel->prize();
     tap(*panel->claimButton());
-    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN " + std::to_string(prize)});
+    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN " + std::to_string(prize) + " slot"});
     EXPECT_FALSE(onScene(panel));
     EXPECT_FALSE(StaticFunc::isPause);
     if (vip == 10) {
@@ -240,7 +240,7 @@ TEST_F(Jiuji1Test, StageTwoTopPrizeWithTripleBonusPays17334WhileTheReelsShow7334
     for (int i = 0; i < Jiuji1::kReels; ++i)
         EXPECT_FLOAT_EQ(panel->reel(i)->stripY(), -70.0f * static_cast<float>(panel->reelDigit(i)));
     tap(*panel->claimButton());
-    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN 17334"});
+    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN 17334 slot"});
     EXPECT_EQ(popupTexts(), std::vector<std::string>{
                                 rewards::withNumber(rewards::text("denglu_success"), 17334)});
 }
@@ -253,7 +253,7 @@ TEST_F(Jiuji1Test, ClaimingDuringASpinPaysTheDrawnAmountWithoutItsBonus) {
     spin(*panel);
     seconds(2);
     tap(*panel->claimButton());
-    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN 5778"});
+    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN 5778 slot"});
 }
 
 TEST_F(Jiuji1Test, FromTheHallTheClaimGoesIntoTheRecord) {

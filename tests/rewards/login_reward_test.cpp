@@ -109,6 +109,7 @@ TEST_F(LoginRewardTest, TheServerFlagLetsNewcomerHelpComeAgain) {
     for (bool flag : {false, true}) {
         StaticFunc::cFishdenglu = flag;
         StaticFunc::setFileData("first_time.txt", 2);
+        engine::Settings::get().setInt64("prevTime", 0);  // the next day has come
         LoginReward* panel = open(1);
         tap(*panel->cell(0));
         EXPECT_EQ(StaticFunc::getFileData("first_time.txt"), flag ? 0 : 2) << flag;
@@ -123,12 +124,53 @@ TEST_F(LoginRewardTest, AfterDaySevenTheCycleStartsAgainAtDayOne) {
     const int days = engine::Settings::get().getInt("LoginDays");
     EXPECT_EQ(days, 7);
 
+    engine::Settings::get().setInt64("prevTime", 0);  // the next day has come
     LoginReward* again = open(days % 7 + 1);
     EXPECT_EQ(again->day(), 1);
     for (int i = 0; i < 7; ++i) EXPECT_FALSE(holds(*again->cell(i), "denglu_ylq.png")) << i;
     tap(*again->cell(0));
     EXPECT_EQ(engine::Settings::get().getInt("LoginDays"), 1);
     EXPECT_EQ(coins(), 2000 + 2800 + 400);
+}
+
+// Offer and claim go by one clock: the server's time once it has answered, else the device's.
+// A claim that the trusted clock says is already taken pays nothing; a due one stores the next
+// midnight of that same clock, as a 64-bit time (2100 does not wrap).
+TEST_F(LoginRewardTest, TheClaimGoesByTheTrustedClock) {
+    struct Case {
+        const char* what;
+        long long device, server, prevTime;
+        bool pays;
+        long long next;
+    };
+    const long long midnight = at(24, 0, 0);
+    const long long y2100 = 4102444800LL;  // 2100-01-01 00:00 UTC, 08:00 in UTC+8
+    const Case cases[] = {
+        {"device ahead of the server", midnight + 100, midnight - 100, midnight, false, 0},
+        {"server due, device behind", midnight - 100, midnight + 100, midnight, true,
+         midnight + 86400},
+        {"no server time: the device", midnight + 100, 0, midnight, true, midnight + 86400},
+        {"a server time past 2038", at(9, 0, 0), y2100, midnight, true, y2100 + 16 * 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& settings = engine::Settings::get();
+        settings.setInt64("prevTime", c.prevTime);
+        settings.setInt("LoginDays", 1);
+        engine::fixClock(c.device);
+        const int before = coins();
+        LoginReward* panel = open(2);
+        StaticFunc::nowTime = c.server;  // the answer came while the panel was open
+        tap(*panel->cell(1));
+        EXPECT_FALSE(onScene(panel));
+        EXPECT_EQ(coins() - before, c.pays ? 440 : 0);
+        EXPECT_EQ(settings.getInt("LoginDays"), c.pays ? 2 : 1);
+        EXPECT_EQ(settings.getInt64("prevTime"), c.pays ? c.next : c.prevTime);
+        // By the same clock nothing more is due until that midnight.
+        const long long now = c.server > 9999 ? c.server : c.device;
+        EXPECT_FALSE(LoginReward::due(now));
+        EXPECT_TRUE(LoginReward::due(settings.getInt64("prevTime")));
+    }
 }
 
 TEST_F(LoginRewardTest, ClosingStoresNothing) {

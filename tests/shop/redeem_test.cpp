@@ -162,7 +162,7 @@ TEST_F(RedeemTest, CoinsInTheFishingSceneGoByEventAndTheCodeIsAcknowledged) {
     const int coins = file("gameMoney.txt");
     open(2);
     redeem("GIFT");
-    EXPECT_EQ(events, (std::vector<Event>{{"REFRASHCOIN", "150000"}}));
+    EXPECT_EQ(events, (std::vector<Event>{{"REFRASHCOIN", "150000 redeem"}}));
     EXPECT_EQ(file("gameMoney.txt"), coins);
     EXPECT_EQ(paths(),
               (std::vector<std::string>{"/google/v1/gift.php", "/google/v1/gift_hand.php"}));
@@ -219,14 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"2", 1, true, {{"HALLMONEY", ""}}, 390000, 0, 20, "shop_success", 390000},
         AnswerCase{"2", 1, false, {{"HALLMONEY", ""}}, 300000, 0, 20, "shop_success", 300000},
-        AnswerCase{"3", 2, false, {{"NENGLIANG", "100"}}, 0, 0, 10, "shop_success1", 100},
+        AnswerCase{"3", 2, false, {{"NENGLIANG", "100 redeem"}}, 0, 0, 10, "shop_success1", 100},
         AnswerCase{"3", 1, true, {{"HALLZUANSHI", ""}}, 0, 130, 10, "shop_success1", 130},
         // The pack is redeemed only by a player without it.
         AnswerCase{"4", 1, true, {}, 0, 0, 0, "duihuan_tishi1", 0},
         AnswerCase{"4",
                    2,
                    false,
-                   {{"UNLOCKJINENG", ""}, {"REFRASHCOIN", "250000"}, {"SCENE_VIP", ""}},
+                   {{"UNLOCKJINENG", ""}, {"REFRASHCOIN", "250000 redeem"}, {"SCENE_VIP", ""}},
                    0,
                    0,
                    100,

@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CreditCase{1, 3, {{"HALLZUANSHI", ""}}, 0, 100},
                       CreditCase{1, 0, {{"HALLMONEY", ""}}, 40000, 0},
                       // The fishing scene owns its figures: events only.
-                      CreditCase{2, 3, {{"NENGLIANG", "100"}}, 0, 0},
-                      CreditCase{2, 1, {{"REFRASHCOIN", "100000"}}, 0, 0},
+                      CreditCase{2, 3, {{"NENGLIANG", "100 shop"}}, 0, 0},
+                      CreditCase{2, 1, {{"REFRASHCOIN", "100000 shop"}}, 0, 0},
                       // The fruit table adds bought coins itself; diamonds go to the file.
-                      CreditCase{3, 1, {{"REFRASHSGJCOIN", "100000"}}, 0, 0},
+                      CreditCase{3, 1, {{"REFRASHSGJCOIN", "100000 shop"}}, 0, 0},
                       CreditCase{3, 3, {{"HALLZUANSHI", ""}}, 0, 100}));
 
 TEST_F(ShopPanelTest, VipPackRaisesTheSpendToAHundredOrByAHundred) {
@@ -161,7 +161,7 @@ TEST_F(ShopPanelTest, VipPackInTheFishingSceneGoesByEvents) {
     EXPECT_TRUE(StaticFunc::isPause);
     result("4");
     EXPECT_EQ(events, (std::vector<Event>{
-                          {"UNLOCKJINENG", ""}, {"REFRASHCOIN", "250000"}, {"SCENE_VIP", ""}}));
+                          {"UNLOCKJINENG", ""}, {"REFRASHCOIN", "250000 vip_pack"}, {"SCENE_VIP", ""}}));
     EXPECT_EQ(file("gameMoney.txt"), coins);
     EXPECT_FALSE(StaticFunc::isPause);
     EXPECT_NE(analytics("payment").at(0).find("amount=3 "), std::string::npos);

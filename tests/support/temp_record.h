@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/coin_journal.h"
 #include "engine/res/files.h"
 #include "engine/res/settings.h"
 
@@ -31,6 +32,7 @@ inline void removeTempFolder(const std::filesystem::path& dir) {
 inline void openRecord(const std::filesystem::path& dir) {
     engine::Files::get().waitForSaves();
     engine::Files::get().setWritableDir(dir);
+    CoinJournal::get().reset();
     auto& settings = engine::Settings::get();
     settings.clear();
     settings.open(dir / "settings.txt");

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/io/log.h"
+#include "engine/io/write_fault.h"
 
 namespace engine {
 namespace fs = std::filesystem;

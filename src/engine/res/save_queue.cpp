@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/io/log.h"
+#include "engine/io/write_fault.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -81,6 +82,7 @@ bool SaveQueue::replace(const fs::path& path, std::string_view bytes) {
     }
     // The next save may only reach the disk after this one: that is what keeps the order.
     if (!syncFolder(dir)) log("folder sync failed: %s: %s", dir.c_str(), std::strerror(errno));
+    noteCompletedWrite();
     return true;
 }
 

@@ -135,6 +135,40 @@ bool Settings::parse(std::string_view text, std::map<std::string, std::string, s
     return true;
 }
 
+bool Settings::recover(std::string_view text,
+                       std::map<std::string, std::string, std::less<>>& out) {
+    out.clear();
+    bool header = false, foreign = false;
+    bool first = true;
+    std::string key, value;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) break;  // a torn last line is not read
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // edited elsewhere
+        if (first && line == kHeader) {
+            header = true;
+            first = false;
+            continue;
+        }
+        first = false;
+        if (line.empty() || line.starts_with(kEnd)) continue;
+        const std::size_t eq = separator(line);
+        if (eq == std::string_view::npos || eq == 0 || !unescape(line.substr(0, eq), key) ||
+            !unescape(line.substr(eq + 1), value)) {
+            foreign = true;
+            continue;
+        }
+        out.insert_or_assign(key, value);
+    }
+    if (out.empty() || (foreign && !header)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 bool Settings::open(const fs::path& path) {
     // The file on disk is read (and perhaps moved aside) below: no save of it may be on its way.
     Files::get().waitForSaves();
@@ -153,14 +187,21 @@ bool Settings::open(const fs::path& path) {
         text = std::move(buffer).str();
     }
     if (readable && parse(text, values_)) return true;
-    values_.clear();
+    std::map<std::string, std::string, std::less<>> recovered;
+    const bool kept = readable && recover(text, recovered);
 
-    // Keep the bad file for inspection under the first free "<name>.corrupt-<n>".
+    // Keep the file for inspection under the first free "<name>.corrupt-<n>".
     for (int n = 1; n < 1000; ++n) {
         fs::path aside = path;
         aside += ".corrupt-" + std::to_string(n);
         if (fs::exists(aside, ec) || ec) continue;
         if (::rename(path.c_str(), aside.c_str()) == 0) {
+            if (kept) {
+                values_ = std::move(recovered);
+                log("settings file edited or cut short, kept as %s; %zu entries read from it",
+                    aside.c_str(), values_.size());
+                return true;
+            }
             log("settings file unreadable, kept as %s; starting from defaults", aside.c_str());
             return false;
         }
@@ -184,6 +225,20 @@ int Settings::getInt(std::string_view key, int def) const {
 }
 
 void Settings::setInt(std::string_view key, int value) { setString(key, std::to_string(value)); }
+
+long long Settings::getInt64(std::string_view key, long long def) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const std::string& s = it->second;
+    long long v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || s.empty()) return def;
+    return v;
+}
+
+void Settings::setInt64(std::string_view key, long long value) {
+    setString(key, std::to_string(value));
+}
 
 std::string Settings::getString(std::string_view key, std::string_view def) const {
     const auto it = values_.find(key);

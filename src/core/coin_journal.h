@@ -1,0 +1,107 @@
+#pragma once
+// The coin journal: one line per change of coins ("gameMoney.txt") or diamonds ("nengLiang.txt")
+// with its cause, amount and the figure after it, appended to "coins.journal" in the writable
+// folder beside the record files, which keep their own format.
+//
+// The journal line is written before the record file, so it is the account of record: at start
+// a record file left behind by a crash is put back to the journal's figure, a figure changed by
+// hand is logged once and taken over with a "reconcile" entry, and a reward whose line landed but
+// whose "claimed" settings did not get them from the line. Each line ends in a checksum; a line
+// torn by a kill is dropped and cut off the file, never read as an entry.
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/coin_cause.h"
+
+namespace reef {
+
+// One journal line.
+struct CoinEntry {
+    long long seq = 0;      // 1, 2, 3 ... in file order
+    long long time = 0;     // device clock, seconds since 1970
+    bool diamonds = false;  // false: coins
+    CoinCause cause = CoinCause::Other;
+    long long amount = 0;  // signed change
+    long long after = 0;   // the figure after it
+    bool claim = false;    // carries settings that mark a reward as claimed
+};
+
+// Settings a claim stores together with its credit (integers, 64-bit).
+using ClaimMarks = std::vector<std::pair<std::string, long long>>;
+
+class CoinJournal {
+  public:
+    static constexpr std::string_view kFileName = "coins.journal";
+    // Entries kept in memory for the history panel.
+    static constexpr std::size_t kRecent = 200;
+    // The setting holding the number of the last claim whose marks reached the settings.
+    static constexpr std::string_view kClaimKey = "coin_claim";
+
+    static CoinJournal& get();
+
+    // True for the record files the journal keeps ("gameMoney.txt", "nengLiang.txt").
+    static bool journaled(std::string_view file);
+
+    // Appends the change of `file` from `before` to `after` (an "opening" entry first when the
+    // journal has none for that figure yet). With marks the entry is a claim: after the line is
+    // written the marks and the claim number are set in the settings (the caller flushes them).
+    void record(std::string_view file, CoinCause cause, long long before, long long after,
+                const ClaimMarks& marks = {});
+
+    // The start-up check against the record files, read and written through the two functions.
+    // Returns the number of figures that differed.
+    // nullopt: the file is missing or does not hold a whole number.
+    using ReadFigure = std::function<std::optional<long long>(std::string_view)>;
+    using WriteFigure = std::function<void(std::string_view, long long)>;
+    int reconcile(const ReadFigure& read, const WriteFigure& write);
+
+    // The newest entries, oldest first.
+    const std::deque<CoinEntry>& recent();
+    // Sum of the amounts by cause, and the number of entries by cause.
+    struct CauseTotals {
+        std::array<long long, kCoinCauseNames.size()> sum{};
+        std::array<long long, kCoinCauseNames.size()> count{};
+    };
+    const CauseTotals& totals(bool diamonds);
+    // The figure of the last entry; nullopt when the journal has none for it.
+    std::optional<long long> last(bool diamonds);
+    // The totals by cause as a JSON object for --state-out: per currency the entries and the
+    // sum of each cause that occurred, and the figure of the last entry.
+    std::string totalsJson();
+    // Torn or damaged lines dropped when the journal was read.
+    int dropped();
+
+    // One line without its newline, and back (nullopt for a line that is not whole).
+    static std::string formatLine(const CoinEntry& e, const ClaimMarks& marks);
+    static std::optional<CoinEntry> parseLine(std::string_view line, ClaimMarks* marks = nullptr);
+
+    // Forgets what was read, so the next use reads the file again (tests, a new folder).
+    void reset();
+
+  private:
+    CoinJournal() = default;
+    void load();
+    void take(const CoinEntry& e);
+    void append(const CoinEntry& e, const ClaimMarks& marks);
+    std::filesystem::path path() const;
+
+    std::filesystem::path loadedFrom_;
+    bool loaded_ = false;
+    long long seq_ = 0;
+    std::array<std::optional<long long>, 2> last_{};
+    std::array<CauseTotals, 2> totals_{};
+    std::deque<CoinEntry> recent_;
+    std::vector<std::pair<CoinEntry, ClaimMarks>> claims_;  // claims read at load, in order
+    int dropped_ = 0;
+};
+
+}  // namespace reef

@@ -1,0 +1,88 @@
+// The coin-history panel: the journal's entries newest first with time, cause, amount and
+// balance, a list that scrolls to its older rows, and closing.
+
+#include "shop/coin_history.h"
+
+#include <set>
+
+#include "engine/io/clock.h"
+#include "engine/ui/label.h"
+#include "shop_fixture.h"
+
+namespace reef::test {
+namespace {
+
+class CoinHistoryTest : public ShopTest {
+  protected:
+    CoinHistory* open() {
+        auto panel = CoinHistory::create();
+        CoinHistory* raw = panel.get();
+        scene->addChild(panel, 1000);
+        ticks(30);
+        return raw;
+    }
+    // The texts of the list's row at index (0 = the top, newest).
+    static std::vector<std::string> row(CoinHistory& panel, int index) {
+        std::vector<std::pair<float, std::string>> cells;
+        const float y = panel.list()->container()->contentSize().height -
+                        CoinHistory::kRowHeight * (static_cast<float>(index) + 0.5f);
+        for (const auto& child : panel.list()->container()->children())
+            if (auto* l = dynamic_cast<engine::Label*>(child.get());
+                l && std::abs(l->position().y - y) < 0.5f)
+                cells.emplace_back(l->position().x, l->string());
+        std::sort(cells.begin(), cells.end());
+        std::vector<std::string> out;
+        for (auto& [x, text] : cells) out.push_back(text);
+        return out;
+    }
+};
+
+TEST_F(CoinHistoryTest, RowsShowTheJournalNewestFirst) {
+    engine::fixClock(1766000000);  // 2025-12-18 03:33 in UTC+8
+    setFile("gameMoney.txt", 2000);
+    StaticFunc::addFileData("gameMoney.txt", -5, CoinCause::Shot);
+    engine::fixClock(1766000000 + 3600);
+    StaticFunc::addFileData("gameMoney.txt", 220, CoinCause::LoginReward);
+    StaticFunc::addFileData("nengLiang.txt", -1, CoinCause::Skill);
+    CoinHistory* panel = open();
+    EXPECT_EQ(panel->rows(), 4);  // coins set, shot, login reward; the diamond skill
+    EXPECT_EQ(row(*panel, 0),
+              (std::vector<std::string>{"12-18 04:33", "Skill (diamonds)", "-1", "-1"}));
+    EXPECT_EQ(row(*panel, 1),
+              (std::vector<std::string>{"12-18 04:33", "Login reward", "+220", "2215"}));
+    EXPECT_EQ(row(*panel, 2), (std::vector<std::string>{"12-18 03:33", "Shot", "-5", "1995"}));
+}
+
+TEST_F(CoinHistoryTest, ALongHistoryScrollsFromTheNewestToTheOldest) {
+    for (int i = 1; i <= 40; ++i) StaticFunc::addFileData("gameMoney.txt", i, CoinCause::Capture);
+    CoinHistory* panel = open();
+    engine::ScrollView* list = panel->list();
+    // The top of the list (the newest row) shows first.
+    EXPECT_FLOAT_EQ(list->contentOffset().y, list->minContainerOffset().y);
+    EXPECT_EQ(row(*panel, 0)[2], "+40");
+    const engine::Vec2 centre =
+        list->convertToWorldSpace({CoinHistory::kListWidth / 2, CoinHistory::kListHeight / 2});
+    touch(centre, centre + engine::Vec2{0, 250});
+    ticks(60);
+    EXPECT_GT(list->contentOffset().y, list->minContainerOffset().y + 100);
+    EXPECT_LE(list->contentOffset().y, list->maxContainerOffset().y + 0.5f);
+}
+
+TEST_F(CoinHistoryTest, TimesAreInUtc8AndCloseButtonRemovesThePanel) {
+    EXPECT_EQ(CoinHistory::timeText(0), "01-01 08:00");
+    EXPECT_EQ(CoinHistory::timeText(1766073599), "12-18 23:59");
+    EXPECT_EQ(CoinHistory::timeText(1766073600), "12-19 00:00");
+    EXPECT_EQ(CoinHistory::timeText(4107542400LL), "03-01 08:00");  // 2100, past 2038
+    // Every cause has its own words.
+    std::set<std::string> words;
+    for (std::size_t c = 0; c < kCoinCauseNames.size(); ++c)
+        words.insert(CoinHistory::causeText(static_cast<CoinCause>(c), false));
+    EXPECT_EQ(words.size(), kCoinCauseNames.size());
+        engine::Ptr<CoinHistory> panel(open());
+    EXPECT_EQ(panel->rows(), 0);
+    panel->exit();
+    EXPECT_EQ(panel->parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace reef::test
