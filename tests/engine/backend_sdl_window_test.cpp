@@ -1,9 +1,11 @@
 // The window back end (on SDL's dummy video driver): the mouse becomes touch 0 in design space,
 // Escape the back key, typed text goes to the focused field, and a resize keeps the design width.
+// The dummy driver has no accelerated renderer, so our rasteriser draws the window there.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/backend/sdl_window.h"
+#include "engine/backend_pixel_matchers.h"
 #include "engine/backend/text_input.h"
 #include "engine/core/director.h"
 
@@ -129,6 +131,51 @@ TEST_F(SdlWindowTest, ResizeKeepsTheDesignWidth) {
     const Vec2 p = Director::get().windowToDesign(400, 0);  // top middle of the window
     EXPECT_FLOAT_EQ(p.x, 512);
     EXPECT_FLOAT_EQ(p.y, 1024);
+}
+
+
+// The colour of a window pixel as shown (read back from what the window renderer presented).
+Color4B shown(SdlWindow& window, SDL_Renderer* sdl, int x, int y) {
+    const SDL_Rect at{x, y, 1, 1};
+    std::uint8_t p[4] = {};
+    EXPECT_EQ(SDL_RenderReadPixels(sdl, &at, SDL_PIXELFORMAT_RGBA32, p, 4), 0) << SDL_GetError();
+    return {p[0], p[1], p[2], 255};
+}
+
+TEST_F(SdlWindowTest, WithoutAGpuOurRasteriserDrawsTheWindowAtEverySize) {
+    ASSERT_TRUE(window->ownDrawing());
+    auto* own = dynamic_cast<SdlSoftRenderer*>(&window->renderer());
+    ASSERT_TRUE(own);
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{700, 900}}) {
+        SDL_SetWindowSize(window->sdl(), w, h);
+        window->applySize();
+        Renderer& r = window->renderer();
+        ASSERT_EQ(r.pixelWidth(), w);
+        ASSERT_EQ(r.pixelHeight(), h);
+        const Size design = r.designSize();
+        r.beginFrame({0, 0, 255, 255});
+        // A red box over the left half of the design area, a green one at the top right.
+        r.fillRect(Affine::identity(), {design.width / 2, design.height}, {255, 0, 0, 255});
+        r.fillRect(Affine::translation(design.width * 3 / 4, design.height * 3 / 4),
+                   {design.width / 4, design.height / 4}, {0, 255, 0, 255});
+        r.endFrame();
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_THAT(shown(*window, own->sdl(), w / 4, h / 2), Rgba(Color4B{255, 0, 0, 255})) << size;
+        EXPECT_THAT(shown(*window, own->sdl(), w * 7 / 8, h / 8), Rgba(Color4B{0, 255, 0, 255}))
+            << size;
+        EXPECT_THAT(shown(*window, own->sdl(), w * 7 / 8, h * 7 / 8), Rgba(Color4B{0, 0, 255, 255}))
+            << size;
+    }
+}
+
+TEST(SdlWindowChoice, OurRasteriserCanBeAskedFor) {
+    Director::get().reset();
+    auto window = SdlWindow::open("test", 320, 240, true);
+    ASSERT_TRUE(window) << SDL_GetError();
+    EXPECT_TRUE(window->ownDrawing());
+    EXPECT_EQ(window->renderer().pixelWidth(), 320);
+    window.reset();
+    Director::get().reset();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace engine {
 
 struct AppOptions {
     bool headless = false;              // no window, no audio device
+    bool softDraw = false;              // our rasteriser draws the window, even with a GPU
     bool fixedDt = false;               // every frame is exactly 1/60 s
     std::optional<std::uint64_t> seed;  // seeds every random source
     std::optional<long long> clock;     // the device clock starts here (seconds since 1970)

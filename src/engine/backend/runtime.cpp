@@ -276,7 +276,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     Renderer* renderer = &headlessRenderer;
     Director& director = Director::get();
     if (!opt.headless) {
-        window = SdlWindow::open("Reefshot", kDefaultWidth, kDefaultHeight);
+        window = SdlWindow::open("Reefshot", kDefaultWidth, kDefaultHeight, opt.softDraw);
         if (!window) {
             std::fprintf(stderr, "%s: cannot open a window (no display? try --headless)\n",
                          program.c_str());
@@ -313,9 +313,12 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto due = last;  // when the next window frame is due to start
     double played = 0;
     double nextStats = statsEvery;
     FrameStats stats;
+    auto statsSince = Clock::now();  // wall time and frame count at the last stats line
+    long long framesSince = 0;
     while (!stop && gSignal == 0 && !gQuit) {
         if (opt.runFor && played >= *opt.runFor - 1e-9) break;
         const auto now = Clock::now();
@@ -344,14 +347,26 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (statsEvery > 0 && played >= nextStats - 1e-9) {
             nextStats += statsEvery;
             Scene* scene = director.runningScene();
-            log("stats: game time %.0f s, frames %lld, nodes %zu, rss %ld KiB, worst frame %.1f ms",
-                played, stats.frames, scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
+            const auto wall = Clock::now();
+            const double seconds = std::chrono::duration<double>(wall - statsSince).count();
+            const double fps =
+                seconds > 0 ? static_cast<double>(stats.frames - framesSince) / seconds : 0;
+            statsSince = wall;
+            framesSince = stats.frames;
+            log("stats: game time %.0f s, frames %lld, fps %.1f, scene %s, nodes %zu, rss %ld KiB, "
+                "worst frame %.1f ms",
+                played, stats.frames, fps,
+                scene && !scene->name().empty() ? scene->name().c_str() : "-",
+                scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
         }
         if (window) {
-            // Real-time pacing when vsync does not hold the loop back.
-            const auto spent = Clock::now() - now;
-            const auto frame = std::chrono::duration<float>(kFrameTime);
-            if (spent < frame) std::this_thread::sleep_for(frame - spent);
+            // Real-time pacing when vsync does not hold the loop back: frames are due on a fixed
+            // beat, so a sleep that overshoots is made up by the next one; after a slow frame at
+            // most one frame is made up, then the beat starts again.
+            const auto frame = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(kFrameTime));
+            due = std::max(due + frame, Clock::now() - frame);
+            std::this_thread::sleep_until(due);
         }
     }
 

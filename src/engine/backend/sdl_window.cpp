@@ -8,7 +8,22 @@
 
 namespace engine {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int height) {
+namespace {
+
+bool accelerated(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+}
+
+const char* rendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "?";
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int height,
+                                           bool ownDrawing) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("video: %s", SDL_GetError());
         return nullptr;
@@ -20,37 +35,63 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         log("window: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(
-        w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!r) {
-        log("renderer: %s", SDL_GetError());
-        SDL_DestroyWindow(w);
-        return nullptr;
+    SDL_Renderer* r = nullptr;
+    if (!ownDrawing) {
+        r = SDL_CreateRenderer(w, -1,
+                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                   SDL_RENDERER_PRESENTVSYNC);
+        // A render-driver hint can hand back SDL's software renderer all the same.
+        if (r && !accelerated(r)) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+        if (!r) ownDrawing = true;
     }
-    auto window =
-        std::unique_ptr<SdlWindow>(new SdlWindow(w, std::make_unique<SdlRenderer>(r, true)));
+    std::unique_ptr<SdlRenderer> gpu;
+    std::unique_ptr<SdlSoftRenderer> own;
+    if (!ownDrawing) {
+        gpu = std::make_unique<SdlRenderer>(r, true);
+    } else {
+        // The renderer only shows finished frames: any will do, one that waits for the screen
+        // is best.
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!r) r = SDL_CreateRenderer(w, -1, 0);
+        if (r) own = SdlSoftRenderer::create(r, SDL_GetWindowPixelFormat(w));
+        if (!own) {
+            log("renderer: %s", SDL_GetError());
+            SDL_DestroyWindow(w);
+            return nullptr;
+        }
+        log("window drawn by our rasteriser on %d threads, shown through %s", own->threads(),
+            rendererName(own->sdl()));
+    }
+    auto window = std::unique_ptr<SdlWindow>(new SdlWindow(w, std::move(gpu), std::move(own)));
     window->applySize();
     SDL_StopTextInput();
     return window;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
-    : window_(window), renderer_(std::move(renderer)) {}
+SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> gpu,
+                     std::unique_ptr<SdlSoftRenderer> own)
+    : window_(window), gpu_(std::move(gpu)), own_(std::move(own)) {}
 
 SdlWindow::~SdlWindow() {
-    renderer_.reset();
+    gpu_.reset();
+    own_.reset();
     SDL_DestroyWindow(window_);
 }
 
 void SdlWindow::applySize() {
-    renderer_->refreshSize();
+    if (gpu_)
+        gpu_->refreshSize();
+    else
+        own_->refreshSize();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;
     Director& d = Director::get();
     d.setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    renderer_->setDesignSize(d.visibleSize());
+    renderer().setDesignSize(d.visibleSize());
 }
 
 void SdlWindow::pumpEvents() {

@@ -1,7 +1,6 @@
 #include "engine/backend/soft_renderer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -21,7 +20,7 @@ constexpr int kSubBits = 8;  // fixed-point fraction of vertex positions
 constexpr std::int64_t kOne = 1 << kSubBits;
 constexpr int kUvBits = 16;  // fixed-point fraction of texel coordinates
 constexpr double kUvOne = 1 << kUvBits;
-constexpr long kParallelPixels = 1 << 16;  // below this much covered area one thread does it all
+constexpr long kParallelPixels = 1 << 14;  // below this much covered area one thread does it all
 constexpr int kChunk = 64;  // pixels of a row blended in one go: the scratch stays in L1
 
 // x * y / 255, rounded, for bytes. Exact for y = 255 and y = 0, and it never leaves 16 bits, so
@@ -68,8 +67,8 @@ struct Sampler {
 // One run of at most kChunk pixels, prepared as byte rows so the blend is one flat loop over
 // bytes: per byte a source value, its colour factor, the coverage and the colour's alpha.
 struct Scratch {
-    alignas(64) std::uint8_t src[kChunk * 4];    // texel (alpha byte 255 unless it replaces)
-    alignas(64) std::uint8_t cover[kChunk * 4];  // texel alpha in every byte
+    alignas(64) std::uint32_t src[kChunk];       // texel (alpha byte 255 unless it replaces)
+    alignas(64) std::uint32_t cover[kChunk];     // texel alpha in every byte
     alignas(64) std::uint8_t tint[kChunk * 4];   // vertex colour (alpha byte 255, or a if opaque)
     alignas(64) std::uint8_t alpha[kChunk * 4];  // vertex alpha (alpha byte 0 when additive)
 };
@@ -78,8 +77,8 @@ struct Scratch {
 // into vector code.
 template <BlendMode kBlend>
 void blendRun(std::uint8_t* __restrict d, const Scratch& __restrict s, int n) {
-    const std::uint8_t* __restrict src = s.src;
-    const std::uint8_t* __restrict cover = s.cover;
+    const auto* __restrict src = reinterpret_cast<const std::uint8_t*>(s.src);
+    const auto* __restrict cover = reinterpret_cast<const std::uint8_t*>(s.cover);
     const std::uint8_t* __restrict tint = s.tint;
     const std::uint8_t* __restrict alpha = s.alpha;
     for (int i = 0; i < n; ++i) {
@@ -97,30 +96,38 @@ void blendRun(std::uint8_t* __restrict d, const Scratch& __restrict s, int n) {
     }
 }
 
-// The nearest texel at each pixel centre, stepped in fixed point. Coordinates are clamped to the
-// picture only when the run reaches past it (they change linearly, so its ends tell).
-template <bool kSwap, bool kClamp>
-void gatherRun(const Sampler& tex, std::int32_t u, std::int32_t v, std::int32_t du,
-               std::int32_t dv, int count, std::uint32_t alphaFill, Scratch& s) {
+// The nearest texel at each pixel centre, stepped in fixed point: only the loads, the rest of
+// the work is left to a loop that vectorises. Coordinates are clamped to the picture only when
+// the run reaches past it (they change linearly, so its ends tell); a run along a texel row at
+// one texel a pixel (pictures drawn at their size) is a copy.
+template <bool kClamp>
+void loadTexels(const Sampler& tex, std::int32_t u, std::int32_t v, std::int32_t du,
+                std::int32_t dv, int count, std::uint32_t* __restrict out) {
     const std::uint8_t* const texels = tex.texels;
     const std::size_t w = static_cast<std::size_t>(tex.w);
     const int maxX = tex.w - 1, maxY = tex.h - 1;
+    if (!kClamp && du == (1 << kUvBits) && dv == 0) {
+        const std::size_t at = static_cast<std::size_t>(v >> kUvBits) * w +
+                               static_cast<std::size_t>(u >> kUvBits);
+        std::memcpy(out, texels + at * 4, static_cast<std::size_t>(count) * 4);
+        return;
+    }
     for (int i = 0; i < count; ++i, u += du, v += dv) {
         int tx = u >> kUvBits, ty = v >> kUvBits;
         if constexpr (kClamp) tx = std::clamp(tx, 0, maxX), ty = std::clamp(ty, 0, maxY);
-        std::uint32_t t =
+        out[i] =
             load32(texels + (static_cast<std::size_t>(ty) * w + static_cast<std::size_t>(tx)) * 4);
-        const std::uint32_t cover = (t >> 24) * 0x01010101u;
-        if constexpr (kSwap) t = swapRedBlue(t);
-        t |= alphaFill;
-        std::memcpy(s.src + i * 4, &t, 4);
-        std::memcpy(s.cover + i * 4, &cover, 4);
     }
 }
 
+// What a gathered run holds: whether any texel shows, whether all are opaque.
+struct Coverage {
+    bool any, all;
+};
+
 template <bool kSwap>
-void gather(const Sampler& tex, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
-            int count, std::uint32_t alphaFill, Scratch& s) {
+Coverage gather(const Sampler& tex, std::int32_t u, std::int32_t v, std::int32_t du,
+                std::int32_t dv, int count, std::uint32_t alphaFill, Scratch& s) {
     const std::int64_t lastU = u + static_cast<std::int64_t>(du) * (count - 1);
     const std::int64_t lastV = v + static_cast<std::int64_t>(dv) * (count - 1);
     const std::int64_t endU = static_cast<std::int64_t>(tex.w) << kUvBits;
@@ -130,9 +137,21 @@ void gather(const Sampler& tex, std::int32_t u, std::int32_t v, std::int32_t du,
                         std::min<std::int64_t>(v, lastV) >= 0 &&
                         std::max<std::int64_t>(v, lastV) < endV;
     if (inside)
-        gatherRun<kSwap, false>(tex, u, v, du, dv, count, alphaFill, s);
+        loadTexels<false>(tex, u, v, du, dv, count, s.src);
     else
-        gatherRun<kSwap, true>(tex, u, v, du, dv, count, alphaFill, s);
+        loadTexels<true>(tex, u, v, du, dv, count, s.src);
+    std::uint32_t* __restrict src = s.src;
+    std::uint32_t* __restrict cover = s.cover;
+    std::uint32_t any = 0, all = 0xFF;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t t = src[i];
+        const std::uint32_t a = t >> 24;
+        any |= a, all &= a;
+        cover[i] = a | a << 8 | a << 16 | a << 24;
+        if constexpr (kSwap) t = swapRedBlue(t);
+        src[i] = t | alphaFill;
+    }
+    return {any != 0, all == 0xFF};
 }
 
 // The colour factors of one pixel: tint bytes and alpha bytes as blendRun wants them.
@@ -216,6 +235,7 @@ void triangle(const PixelVertex& va, const PixelVertex& vb, const PixelVertex& v
         std::memset(s.cover, 255, sizeof s.cover);
     }
     const std::uint32_t alphaFill = kBlend == BlendMode::Opaque ? 0 : 0xFF000000u;
+    const bool plainCopy = kFlat && kBlend == BlendMode::Normal && pa->color == Color4B{};
     const bool swap = kSwap;
     for (int y = y0; y < y1; ++y) {
         const std::int64_t py = (static_cast<std::int64_t>(y) << kSubBits) + kOne / 2;
@@ -276,9 +296,26 @@ void triangle(const PixelVertex& va, const PixelVertex& vb, const PixelVertex& v
         }
         while (x < xEnd) {
             const int n = std::min(kChunk, xEnd - x);
+            Coverage coverage{true, true};
             if constexpr (kTextured) {
-                gather<kSwap>(tex, u, v, du, dv, n, alphaFill, s);
+                coverage = gather<kSwap>(tex, u, v, du, dv, n, alphaFill, s);
                 u += du * n, v += dv * n;
+            }
+            // Runs of clear texels change nothing unless they replace; opaque texels drawn plain
+            // over anything are a copy.
+            if (kBlend != BlendMode::Opaque && !coverage.any) {
+                x += n;
+                d += static_cast<std::size_t>(n) * 4;
+                if constexpr (!kFlat) {
+                    for (int i = 0; i < n; ++i) cr += drX, cg += dgX, cb += dbX, ca += daX;
+                }
+                continue;
+            }
+            if (plainCopy && coverage.all) {
+                std::memcpy(d, s.src, static_cast<std::size_t>(n) * 4);
+                x += n;
+                d += static_cast<std::size_t>(n) * 4;
+                continue;
             }
             if constexpr (!kFlat) {
                 for (int i = 0; i < n; ++i) {
@@ -362,11 +399,11 @@ PixelRect SoftRenderer::bounds() const {
 void SoftRenderer::doClear(Color4B c) {
     std::uint32_t word = load32(&c.r);
     if (options_.order == ByteOrder::Bgra) word = swapRedBlue(word);
-    for (int y = 0; y < height_; ++y) {
-        std::uint8_t* row =
-            target_.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target_.pitch);
-        for (int x = 0; x < width_; ++x) std::memcpy(row + x * 4, &word, 4);
-    }
+    const auto row = [this](int y) {
+        return target_.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target_.pitch);
+    };
+    for (int x = 0; x < width_; ++x) std::memcpy(row(0) + x * 4, &word, 4);
+    for (int y = 1; y < height_; ++y) std::memcpy(row(y), row(0), static_cast<std::size_t>(width_) * 4);
 }
 
 void SoftRenderer::doScissor(bool active, PixelRect rect) {
@@ -417,13 +454,10 @@ void SoftRenderer::doSubmit(const Batch& batch) {
         return;
     }
     if (!pool_) pool_ = std::make_unique<WorkerPool>(options_.threads);
-    // Rows go out in small chunks to whichever thread is free, so one slow thread holds up little.
-    constexpr int kChunkRows = 16;
-    std::atomic<int> next{0};
-    pool_->run([this, &batch, &next](int) {
-        for (int start; (start = next.fetch_add(kChunkRows)) < height_;) {
-            rasterise(batch, start, std::min(height_, start + kChunkRows));
-        }
+    // Rows go out in small bands to whichever thread is free, so one slow thread holds up little.
+    constexpr int kBandRows = 16;
+    pool_->run((height_ + kBandRows - 1) / kBandRows, [this, &batch](int band) {
+        rasterise(batch, band * kBandRows, std::min(height_, (band + 1) * kBandRows));
     });
 }
 

@@ -1,11 +1,9 @@
 #include "engine/backend/worker_pool.h"
 
-#include <cassert>
-
 namespace engine {
 
 WorkerPool::WorkerPool(int threads) {
-    for (int k = 1; k < threads; ++k) workers_.emplace_back([this, k] { work(k); });
+    for (int k = 1; k < threads; ++k) workers_.emplace_back([this] { work(); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -17,37 +15,53 @@ WorkerPool::~WorkerPool() {
     for (auto& w : workers_) w.join();
 }
 
-void WorkerPool::run(const std::function<void(int)>& job) {
-    if (workers_.empty()) {
-        job(0);
-        return;
+bool WorkerPool::runTasks(std::uint32_t job) {
+    const std::uint64_t tag = std::uint64_t{job} << 32;
+    std::uint64_t c = claim_.load();
+    for (;;) {
+        if ((c & ~0xFFFFFFFFull) != tag || static_cast<int>(c & 0xFFFFFFFFu) >= tasks_) return false;
+        if (!claim_.compare_exchange_weak(c, c + 1)) continue;
+        // A claimed task keeps the job running, so task_ and tasks_ still hold it.
+        (*task_)(static_cast<int>(c & 0xFFFFFFFFu));
+        if (done_.fetch_add(1) + 1 == tasks_) {
+            std::lock_guard lock(mutex_);
+            finished_.notify_all();
+        }
+        c = claim_.load();
     }
-    {
-        std::lock_guard lock(mutex_);
-        assert(busy_ == 0);
-        job_ = &job;
-        busy_ = static_cast<int>(workers_.size());
-        ++generation_;
-    }
-    wake_.notify_all();
-    job(0);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    job_ = nullptr;
 }
 
-void WorkerPool::work(int index) {
-    unsigned long seen = 0;
+void WorkerPool::run(int tasks, const std::function<void(int)>& task) {
+    if (tasks <= 0) return;
+    if (workers_.empty()) {
+        for (int k = 0; k < tasks; ++k) task(k);
+        return;
+    }
+    std::uint32_t job;
+    {
+        std::lock_guard lock(mutex_);
+        job = ++job_;
+        task_ = &task;
+        tasks_ = tasks;
+        done_ = 0;
+        claim_ = std::uint64_t{job} << 32;
+    }
+    wake_.notify_all();
+    runTasks(job);
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return done_.load() == tasks; });
+}
+
+void WorkerPool::work() {
+    std::uint32_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+        wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
         if (stopping_) return;
-        seen = generation_;
-        const auto* job = job_;
+        seen = job_;
         lock.unlock();
-        (*job)(index);
+        runTasks(seen);
         lock.lock();
-        if (--busy_ == 0) done_.notify_one();
     }
 }
 

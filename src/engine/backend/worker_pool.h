@@ -1,9 +1,13 @@
 #pragma once
-// A fixed set of threads that live as long as the pool: run() hands one job to every worker and to
-// the calling thread and returns when all of them are done. Starting threads costs far more than
-// waking them, so a renderer keeps one pool for its whole life rather than spawning per batch.
+// A fixed set of threads that live as long as the pool. run() shares a job's tasks out between the
+// calling thread and whichever workers are free, and returns when every task is done. Starting
+// threads costs far more than waking them, so a renderer keeps one pool for its whole life rather
+// than spawning per batch. The caller takes tasks too and never waits for a worker that has not
+// started: on a busy machine the job finishes on the threads that got to run.
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -20,20 +24,26 @@ class WorkerPool {
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int size() const { return static_cast<int>(workers_.size()) + 1; }
-    // Calls job(k) once for each k in [0, size()), k = 0 on the caller, concurrently; returns after
-    // the last call ended. Not reentrant: one run() at a time.
-    void run(const std::function<void(int)>& job);
+    // Calls task(k) once for each k in [0, tasks), spread over the threads; returns after the
+    // last call ended. One run() at a time.
+    void run(int tasks, const std::function<void(int)>& task);
 
   private:
-    void work(int index);
+    void work();
+    // Claims and runs tasks of job `job` while any are left; false once none is.
+    bool runTasks(std::uint32_t job);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable wake_;  // a new job, or the end
-    std::condition_variable done_;  // a worker finished its part
-    const std::function<void(int)>* job_ = nullptr;
-    unsigned long generation_ = 0;  // counts jobs, so a worker runs each exactly once
-    int busy_ = 0;                  // workers still on the current job
+    std::condition_variable wake_;      // a new job, or the end
+    std::condition_variable finished_;  // the last task of the job ended
+    // The running job: its number in the high half, the next unclaimed task in the low half, so
+    // a worker that wakes late can never claim a task of a later job.
+    std::atomic<std::uint64_t> claim_{0};
+    std::atomic<int> done_{0};  // tasks of the running job that ended
+    const std::function<void(int)>* task_ = nullptr;
+    std::atomic<int> tasks_{0};  // of the running job
+    std::uint32_t job_ = 0;  // number of the latest job (guarded by mutex_)
     bool stopping_ = false;
 };
 
