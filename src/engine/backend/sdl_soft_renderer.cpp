@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/io/log.h"
 
@@ -26,6 +27,11 @@ std::uint32_t frameFormat(std::uint32_t window, SoftRenderer::ByteOrder& order) 
             order = SoftRenderer::ByteOrder::Bgra;
             return SDL_PIXELFORMAT_ARGB8888;
     }
+}
+
+// The window is the one thing the player runs: it may draw on every core (up to 16).
+int windowThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
 }
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer, std::uint32_t format, int width, int height) {
@@ -61,7 +67,7 @@ std::unique_ptr<SdlSoftRenderer> SdlSoftRenderer::create(SDL_Renderer* renderer,
 SdlSoftRenderer::SdlSoftRenderer(SDL_Renderer* renderer, std::uint32_t format, ByteOrder order,
                                  int width, int height, std::vector<std::uint8_t> frame,
                                  SDL_Texture* texture)
-    : SoftRenderer(frame.data(), width, height, width * 4, {0, order}),
+    : SoftRenderer(frame.data(), width, height, width * 4, {windowThreads(), order}),
       renderer_(renderer),
       format_(format),
       frame_(std::move(frame)),
@@ -79,6 +85,8 @@ bool SdlSoftRenderer::refreshSize() {
     if (w == pixelWidth() && h == pixelHeight()) return true;
     SDL_Texture* t = makeTexture(renderer_, format_, w, h);
     if (!t) return false;
+    if (locked_) SDL_UnlockTexture(texture_);
+    locked_ = false;
     SDL_DestroyTexture(texture_);
     texture_ = t;
     frame_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
@@ -86,8 +94,28 @@ bool SdlSoftRenderer::refreshSize() {
     return true;
 }
 
+void SdlSoftRenderer::doClear(Color4B color) {
+    // The frame is drawn straight into the texture's memory when SDL lends it; else into our own
+    // buffer, handed over at the end.
+    void* pixels = nullptr;
+    int pitch = 0;
+    locked_ = SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0 && pixels &&
+              pitch >= pixelWidth() * 4;
+    if (locked_)
+        retarget(static_cast<std::uint8_t*>(pixels), pixelWidth(), pixelHeight(), pitch);
+    else
+        retarget(frame_.data(), pixelWidth(), pixelHeight(), pixelWidth() * 4);
+    SoftRenderer::doClear(color);
+}
+
 void SdlSoftRenderer::doPresent() {
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), pixelWidth() * 4);
+    if (locked_)
+        SDL_UnlockTexture(texture_);
+    else
+        SDL_UpdateTexture(texture_, nullptr, frame_.data(), pixelWidth() * 4);
+    locked_ = false;
+    // Until the next frame starts, drawing goes to our buffer: the texture's memory is SDL's again.
+    retarget(frame_.data(), pixelWidth(), pixelHeight(), pixelWidth() * 4);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The window drawn by our own rasteriser: each frame is drawn into memory in the window's own
-// byte order, handed to a streaming texture and shown with one copy. Used where SDL has no
+// The window drawn by our own rasteriser: each frame is drawn into a streaming texture in the
+// window's own byte order and shown with one copy. Used where SDL has no
 // accelerated renderer (its software renderer draws our triangles several times slower) or when
 // asked for. Textures are read from their pictures in memory; nothing is uploaded.
 
@@ -30,6 +30,7 @@ class SdlSoftRenderer : public SoftRenderer {
     bool refreshSize();
 
   protected:
+    void doClear(Color4B color) override;
     void doPresent() override;
 
   private:
@@ -40,6 +41,7 @@ class SdlSoftRenderer : public SoftRenderer {
     std::uint32_t format_;    // of the streaming texture
     std::vector<std::uint8_t> frame_;  // what the rasteriser draws into
     SDL_Texture* texture_;             // streaming, output size
+    bool locked_ = false;              // the frame is being drawn into the texture's memory
 };
 
 }  // namespace engine

@@ -402,8 +402,21 @@ void SoftRenderer::doClear(Color4B c) {
     const auto row = [this](int y) {
         return target_.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target_.pitch);
     };
-    for (int x = 0; x < width_; ++x) std::memcpy(row(0) + x * 4, &word, 4);
-    for (int y = 1; y < height_; ++y) std::memcpy(row(y), row(0), static_cast<std::size_t>(width_) * 4);
+    std::vector<std::uint8_t>& line = clearRow_;
+    line.resize(static_cast<std::size_t>(width_) * 4);
+    for (int x = 0; x < width_; ++x) std::memcpy(line.data() + x * 4, &word, 4);
+    const auto fill = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) std::memcpy(row(y), line.data(), line.size());
+    };
+    if (options_.threads == 1 || static_cast<long>(width_) * height_ < kParallelPixels) {
+        fill(0, height_);
+        return;
+    }
+    if (!pool_) pool_ = std::make_unique<WorkerPool>(options_.threads);
+    constexpr int kBandRows = 64;
+    pool_->run((height_ + kBandRows - 1) / kBandRows, [&](int band) {
+        fill(band * kBandRows, std::min(height_, (band + 1) * kBandRows));
+    });
 }
 
 void SoftRenderer::doScissor(bool active, PixelRect rect) {

@@ -69,6 +69,7 @@ class SoftRenderer : public Renderer {
     int width_, height_, pitch_;
     Options options_;
     std::unique_ptr<WorkerPool> pool_;  // made on the first batch large enough to share out
+    std::vector<std::uint8_t> clearRow_;  // one row of the clear colour
     Surface target_;  // where drawing goes now: the picture, or a clip's stencil mask
     bool scissorActive_ = false;
     PixelRect scissor_;
