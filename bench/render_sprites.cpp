@@ -100,8 +100,8 @@ void drawScene(Renderer& r, Scene& scene) {
 
 // The plain SDL loop on an ARGB8888 picture with an ARGB8888 atlas.
 struct PlainSdl {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     SDL_Texture* atlas = nullptr;
     std::vector<Placed> placed = placements();

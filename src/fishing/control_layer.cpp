@@ -327,7 +327,8 @@ void ControlLayer::indexFish() {
         if (fish.isGone() || !fish.isVisible()) continue;
         const FishBound& bound = boundOf(j, fish);
         if (bound.usable)
-            fishIndex_.add(static_cast<int>(j), bound.centre, bound.radius + bound.perReach * reach);
+            fishIndex_.add(static_cast<int>(j), bound.centre,
+                           bound.radius + bound.perReach * reach);
         else
             fishIndex_.addEverywhere(static_cast<int>(j));
     }

@@ -43,7 +43,8 @@ void FishIndex::finish() {
     start_.assign(cells + 1, 0);
     for (const Entry& e : entries_) {
         for (int y = e.y0; y <= e.y1; ++y)
-            for (int x = e.x0; x <= e.x1; ++x) ++start_[static_cast<std::size_t>(y * columns_ + x) + 1];
+            for (int x = e.x0; x <= e.x1; ++x)
+                ++start_[static_cast<std::size_t>(y * columns_ + x) + 1];
     }
     for (std::size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
     fish_.resize(static_cast<std::size_t>(start_[cells]));
@@ -54,8 +55,8 @@ void FishIndex::finish() {
         const Entry& e = *it;
         for (int y = e.y0; y <= e.y1; ++y)
             for (int x = e.x0; x <= e.x1; ++x)
-                fish_[static_cast<std::size_t>(fill[static_cast<std::size_t>(y * columns_ + x)]++)] =
-                    e.fish;
+                fish_[static_cast<std::size_t>(
+                    fill[static_cast<std::size_t>(y * columns_ + x)]++)] = e.fish;
     }
     std::sort(everywhere_.begin(), everywhere_.end(), std::greater<>());
 }

@@ -37,11 +37,11 @@ class FishIndex {
     engine::Vec2 origin_;
     float perCell_ = 1;  // cells per unit
     int columns_ = 1, rows_ = 1;
-    std::vector<Entry> entries_;      // as added
-    std::vector<int> everywhere_;     // fish named for every point, descending after finish()
-    std::vector<int> start_;          // per cell: its first slot in fish_; one more at the end
-    std::vector<int> fish_;           // per cell, descending fish index
-    std::vector<int> scratch_;        // next free slot per cell while filling
+    std::vector<Entry> entries_;   // as added
+    std::vector<int> everywhere_;  // fish named for every point, descending after finish()
+    std::vector<int> start_;       // per cell: its first slot in fish_; one more at the end
+    std::vector<int> fish_;        // per cell, descending fish index
+    std::vector<int> scratch_;     // next free slot per cell while filling
 };
 
 }  // namespace reef

@@ -322,14 +322,17 @@ TEST(OwnRasterizer, ThreadedSingleThreadedAndByteOrdersGiveTheSamePixels) {
         r.setDesignSize({1024, 768});
         r.beginFrame({30, 60, 90, 255});
         for (int i = 0; i < 400; ++i) {
-            square(r, sprite.get(), {static_cast<float>(i * 37 % 1000), static_cast<float>(i * 53 % 760)},
-                   40.0f + static_cast<float>(i % 50), static_cast<float>(i * 13),
-                   {255, static_cast<std::uint8_t>(i), 200, static_cast<std::uint8_t>(100 + i % 156)},
-                   i % 3 == 0);
+            square(
+                r, sprite.get(),
+                {static_cast<float>(i * 37 % 1000), static_cast<float>(i * 53 % 760)},
+                40.0f + static_cast<float>(i % 50), static_cast<float>(i * 13),
+                {255, static_cast<std::uint8_t>(i), 200, static_cast<std::uint8_t>(100 + i % 156)},
+                i % 3 == 0);
         }
         for (int i = 0; i < 40; ++i) {
-            square(r, blocks.get(), {static_cast<float>(i * 97 % 1000), static_cast<float>(i * 71 % 760)},
-                   90, static_cast<float>(i * 29), {200, 120, 255, 160}, false, BlendMode::Additive);
+            square(r, blocks.get(),
+                   {static_cast<float>(i * 97 % 1000), static_cast<float>(i * 71 % 760)}, 90,
+                   static_cast<float>(i * 29), {200, 120, 255, 160}, false, BlendMode::Additive);
         }
         const Vertex gradient[] = {{{0, 0}, {}, {255, 0, 0, 255}},
                                    {{1024, 100}, {}, {0, 255, 0, 128}},

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/sdl_window.h"
-#include "engine/backend_pixel_matchers.h"
 #include "engine/backend/text_input.h"
+#include "engine/backend_pixel_matchers.h"
 #include "engine/core/director.h"
 
 namespace engine {
@@ -133,9 +133,8 @@ TEST_F(SdlWindowTest, ResizeKeepsTheDesignWidth) {
     EXPECT_FLOAT_EQ(p.y, 1024);
 }
 
-
 // The colour of a window pixel as shown (read back from what the window renderer presented).
-Color4B shown(SdlWindow& window, SDL_Renderer* sdl, int x, int y) {
+Color4B shown(SDL_Renderer* sdl, int x, int y) {
     const SDL_Rect at{x, y, 1, 1};
     std::uint8_t p[4] = {};
     EXPECT_EQ(SDL_RenderReadPixels(sdl, &at, SDL_PIXELFORMAT_RGBA32, p, 4), 0) << SDL_GetError();
@@ -160,11 +159,9 @@ TEST_F(SdlWindowTest, WithoutAGpuOurRasteriserDrawsTheWindowAtEverySize) {
                    {design.width / 4, design.height / 4}, {0, 255, 0, 255});
         r.endFrame();
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        EXPECT_THAT(shown(*window, own->sdl(), w / 4, h / 2), Rgba(Color4B{255, 0, 0, 255})) << size;
-        EXPECT_THAT(shown(*window, own->sdl(), w * 7 / 8, h / 8), Rgba(Color4B{0, 255, 0, 255}))
-            << size;
-        EXPECT_THAT(shown(*window, own->sdl(), w * 7 / 8, h * 7 / 8), Rgba(Color4B{0, 0, 255, 255}))
-            << size;
+        EXPECT_THAT(shown(own->sdl(), w / 4, h / 2), Rgba(Color4B{255, 0, 0, 255})) << size;
+        EXPECT_THAT(shown(own->sdl(), w * 7 / 8, h / 8), Rgba(Color4B{0, 255, 0, 255})) << size;
+        EXPECT_THAT(shown(own->sdl(), w * 7 / 8, h * 7 / 8), Rgba(Color4B{0, 0, 255, 255})) << size;
     }
 }
 

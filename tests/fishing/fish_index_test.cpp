@@ -1,6 +1,8 @@
 // The fish-by-area index: for any point it names every fish whose circle holds the point (and
 // the fish without a bound), highest index first, each once; and the bullet test that uses it
 // finds the same bullet and fish as walking every pair.
+#include "fishing/fish_index.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "fishing/fish_index.h"
 #include "shooting_fixture.h"
 
 namespace reef::test {
@@ -50,8 +51,8 @@ TEST(FishIndex, NamesEveryFishThatCanTouchAPointInDescendingOrder) {
                 ASSERT_GT(near[n - 1], near[n]) << "layout " << layout;
             for (int j = 0; j < count; ++j) {
                 const Circle& c = circles[static_cast<std::size_t>(j)];
-                const bool must = c.everywhere || std::isnan(c.centre.x) ||
-                                  (p - c.centre).length() <= c.radius;
+                const bool must =
+                    c.everywhere || std::isnan(c.centre.x) || (p - c.centre).length() <= c.radius;
                 if (!must) continue;
                 ASSERT_NE(std::find(near.begin(), near.end(), j), near.end())
                     << "layout " << layout << ": fish " << j << " at " << c.centre.x << ", "
@@ -78,7 +79,8 @@ TEST_F(FishIndexShootingTest, TheBulletTestFindsWhatTheLinearScanFinds) {
         }
         frames(2);
         std::vector<Bullet*> bullets;
-        for (int b = 0; b < 6 + layout * 2; ++b) bullets.push_back(&bulletAt(1 + static_cast<int>(rng() % 15), {0, 0}));
+        for (int b = 0; b < 6 + layout * 2; ++b)
+            bullets.push_back(&bulletAt(1 + static_cast<int>(rng() % 15), {0, 0}));
         const auto& fishes = layer.fishLayer()->fishes();
         for (int round = 0; round < 40; ++round) {
             // Mostly empty water, so the search often runs deep or finds nothing.
@@ -99,7 +101,8 @@ TEST_F(FishIndexShootingTest, TheBulletTestFindsWhatTheLinearScanFinds) {
                 }
             }
             layer.checkBulletAndFishes();
-            ASSERT_EQ(layer.hitBulletIndex(), bulletHit) << "layout " << layout << " round " << round;
+            ASSERT_EQ(layer.hitBulletIndex(), bulletHit)
+                << "layout " << layout << " round " << round;
             ASSERT_EQ(layer.hitFishIndex(), fishHit) << "layout " << layout << " round " << round;
             (bulletHit == -1 ? misses : hits) += 1;
         }

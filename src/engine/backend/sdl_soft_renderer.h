@@ -37,8 +37,8 @@ class SdlSoftRenderer : public SoftRenderer {
     SdlSoftRenderer(SDL_Renderer* renderer, std::uint32_t format, ByteOrder order, int width,
                     int height, std::vector<std::uint8_t> frame, SDL_Texture* texture);
 
-    SDL_Renderer* renderer_;  // owned
-    std::uint32_t format_;    // of the streaming texture
+    SDL_Renderer* renderer_;           // owned
+    std::uint32_t format_;             // of the streaming texture
     std::vector<std::uint8_t> frame_;  // what the rasteriser draws into
     SDL_Texture* texture_;             // streaming, output size
     bool locked_ = false;              // the frame is being drawn into the texture's memory

@@ -37,9 +37,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
     }
     SDL_Renderer* r = nullptr;
     if (!ownDrawing) {
-        r = SDL_CreateRenderer(w, -1,
-                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-                                   SDL_RENDERER_PRESENTVSYNC);
+        r = SDL_CreateRenderer(
+            w, -1,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
         // A render-driver hint can hand back SDL's software renderer all the same.
         if (r && !accelerated(r)) {
             SDL_DestroyRenderer(r);

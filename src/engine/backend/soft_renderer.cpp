@@ -107,8 +107,8 @@ void loadTexels(const Sampler& tex, std::int32_t u, std::int32_t v, std::int32_t
     const std::size_t w = static_cast<std::size_t>(tex.w);
     const int maxX = tex.w - 1, maxY = tex.h - 1;
     if (!kClamp && du == (1 << kUvBits) && dv == 0) {
-        const std::size_t at = static_cast<std::size_t>(v >> kUvBits) * w +
-                               static_cast<std::size_t>(u >> kUvBits);
+        const std::size_t at =
+            static_cast<std::size_t>(v >> kUvBits) * w + static_cast<std::size_t>(u >> kUvBits);
         std::memcpy(out, texels + at * 4, static_cast<std::size_t>(count) * 4);
         return;
     }
@@ -132,10 +132,9 @@ Coverage gather(const Sampler& tex, std::int32_t u, std::int32_t v, std::int32_t
     const std::int64_t lastV = v + static_cast<std::int64_t>(dv) * (count - 1);
     const std::int64_t endU = static_cast<std::int64_t>(tex.w) << kUvBits;
     const std::int64_t endV = static_cast<std::int64_t>(tex.h) << kUvBits;
-    const bool inside = std::min<std::int64_t>(u, lastU) >= 0 &&
-                        std::max<std::int64_t>(u, lastU) < endU &&
-                        std::min<std::int64_t>(v, lastV) >= 0 &&
-                        std::max<std::int64_t>(v, lastV) < endV;
+    const bool inside =
+        std::min<std::int64_t>(u, lastU) >= 0 && std::max<std::int64_t>(u, lastU) < endU &&
+        std::min<std::int64_t>(v, lastV) >= 0 && std::max<std::int64_t>(v, lastV) < endV;
     if (inside)
         loadTexels<false>(tex, u, v, du, dv, count, s.src);
     else
@@ -223,8 +222,7 @@ void triangle(const PixelVertex& va, const PixelVertex& vb, const PixelVertex& v
     Scratch s;
     if constexpr (kFlat) {
         std::uint32_t tint, alpha;
-        colourWords<kBlend>(pa->color.r, pa->color.g, pa->color.b, pa->color.a, kSwap, tint,
-                            alpha);
+        colourWords<kBlend>(pa->color.r, pa->color.g, pa->color.b, pa->color.a, kSwap, tint, alpha);
         for (int i = 0; i < kChunk; ++i) {
             std::memcpy(s.tint + i * 4, &tint, 4);
             std::memcpy(s.alpha + i * 4, &alpha, 4);
@@ -253,7 +251,8 @@ void triangle(const PixelVertex& va, const PixelVertex& vb, const PixelVertex& v
             if (de > 0) {
                 // First x with e0 + x * de >= 0.
                 if (e0 >= 0) continue;
-                std::int64_t x = static_cast<std::int64_t>(std::ceil(static_cast<double>(-e0) * inverse[k]));
+                std::int64_t x =
+                    static_cast<std::int64_t>(std::ceil(static_cast<double>(-e0) * inverse[k]));
                 while (x > 0 && e0 + (x - 1) * de >= 0) --x;
                 while (e0 + x * de < 0) ++x;
                 lo = std::max(lo, x);
@@ -365,17 +364,12 @@ TriangleFn pick(BlendMode blend, bool textured, bool flat, bool swap) {
 
 }  // namespace
 
-SoftRenderer::SoftRenderer(std::uint8_t* pixels, int width, int height, int pitch,
-                           Options options)
-    : pixels_(pixels),
-      width_(width),
-      height_(height),
-      pitch_(pitch),
-      options_(options),
-      target_{pixels, pitch} {
+SoftRenderer::SoftRenderer(std::uint8_t* pixels, int width, int height, int pitch, Options options)
+    : width_(width), height_(height), options_(options), target_{pixels, pitch} {
     assert(pixels && width > 0 && height > 0 && pitch >= width * 4);
     if (options_.threads <= 0) {
-        options_.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        options_.threads =
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     }
 }
 
@@ -384,10 +378,8 @@ SoftRenderer::~SoftRenderer() = default;
 void SoftRenderer::retarget(std::uint8_t* pixels, int width, int height, int pitch) {
     assert(clips_.empty());
     assert(pixels && width > 0 && height > 0 && pitch >= width * 4);
-    pixels_ = pixels;
     width_ = width;
     height_ = height;
-    pitch_ = pitch;
     target_ = {pixels, pitch};
 }
 
@@ -400,7 +392,8 @@ void SoftRenderer::doClear(Color4B c) {
     std::uint32_t word = load32(&c.r);
     if (options_.order == ByteOrder::Bgra) word = swapRedBlue(word);
     const auto row = [this](int y) {
-        return target_.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target_.pitch);
+        return target_.pixels +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(target_.pitch);
     };
     std::vector<std::uint8_t>& line = clearRow_;
     line.resize(static_cast<std::size_t>(width_) * 4);

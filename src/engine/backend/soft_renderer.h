@@ -65,10 +65,9 @@ class SoftRenderer : public Renderer {
     void rasterise(const Batch& batch, int rowBegin, int rowEnd) const;
     PixelRect bounds() const;
 
-    std::uint8_t* pixels_;
-    int width_, height_, pitch_;
+    int width_, height_;
     Options options_;
-    std::unique_ptr<WorkerPool> pool_;  // made on the first batch large enough to share out
+    std::unique_ptr<WorkerPool> pool_;    // made on the first batch large enough to share out
     std::vector<std::uint8_t> clearRow_;  // one row of the clear colour
     Surface target_;  // where drawing goes now: the picture, or a clip's stencil mask
     bool scissorActive_ = false;

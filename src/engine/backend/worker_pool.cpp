@@ -19,7 +19,8 @@ bool WorkerPool::runTasks(std::uint32_t job) {
     const std::uint64_t tag = std::uint64_t{job} << 32;
     std::uint64_t c = claim_.load();
     for (;;) {
-        if ((c & ~0xFFFFFFFFull) != tag || static_cast<int>(c & 0xFFFFFFFFu) >= tasks_) return false;
+        if ((c & ~0xFFFFFFFFull) != tag || static_cast<int>(c & 0xFFFFFFFFu) >= tasks_)
+            return false;
         if (!claim_.compare_exchange_weak(c, c + 1)) continue;
         // A claimed task keeps the job running, so task_ and tasks_ still hold it.
         (*task_)(static_cast<int>(c & 0xFFFFFFFFu));

@@ -43,7 +43,7 @@ class WorkerPool {
     std::atomic<int> done_{0};  // tasks of the running job that ended
     const std::function<void(int)>* task_ = nullptr;
     std::atomic<int> tasks_{0};  // of the running job
-    std::uint32_t job_ = 0;  // number of the latest job (guarded by mutex_)
+    std::uint32_t job_ = 0;      // number of the latest job (guarded by mutex_)
     bool stopping_ = false;
 };
 
