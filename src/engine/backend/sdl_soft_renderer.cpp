@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <thread>
 
+#include "engine/backend/worker_pool.h"
 #include "engine/io/log.h"
 
 namespace engine {
@@ -30,9 +30,7 @@ std::uint32_t frameFormat(std::uint32_t window, SoftRenderer::ByteOrder& order) 
 }
 
 // The window is the one thing the player runs: it may draw on every core (up to 16).
-int windowThreads() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-}
+int windowThreads() { return std::min(WorkerPool::usableCores(), 16); }
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer, std::uint32_t format, int width, int height) {
     SDL_Texture* t =

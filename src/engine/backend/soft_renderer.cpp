@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "engine/backend/worker_pool.h"
 #include "engine/res/texture.h"
@@ -368,8 +367,7 @@ SoftRenderer::SoftRenderer(std::uint8_t* pixels, int width, int height, int pitc
     : width_(width), height_(height), options_(options), target_{pixels, pitch} {
     assert(pixels && width > 0 && height > 0 && pitch >= width * 4);
     if (options_.threads <= 0) {
-        options_.threads =
-            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        options_.threads = std::min(WorkerPool::usableCores(), 8);
     }
 }
 

@@ -20,7 +20,8 @@ class SoftRenderer : public Renderer {
   public:
     enum class ByteOrder : std::uint8_t { Rgba, Bgra };
     struct Options {
-        int threads = 0;  // threads that draw a large batch, the caller included; 0: up to 8
+        int threads = 0;  // threads that draw a large batch, the caller included; 0: the usable
+                          // cores, up to 8
         ByteOrder order = ByteOrder::Rgba;
     };
 

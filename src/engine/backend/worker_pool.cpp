@@ -1,9 +1,20 @@
 #include "engine/backend/worker_pool.h"
 
+#include <sched.h>
+
+#include <algorithm>
+
 namespace engine {
 
 WorkerPool::WorkerPool(int threads) {
     for (int k = 1; k < threads; ++k) workers_.emplace_back([this] { work(); });
+}
+
+int WorkerPool::usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 WorkerPool::~WorkerPool() {

@@ -24,6 +24,8 @@ class WorkerPool {
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int size() const { return static_cast<int>(workers_.size()) + 1; }
+    // Cores this process may run on (its affinity mask: `taskset -c 0` makes it 1), at least 1.
+    static int usableCores();
     // Calls task(k) once for each k in [0, tasks), spread over the threads; returns after the
     // last call ended. One run() at a time.
     void run(int tasks, const std::function<void(int)>& task);
