@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/backend/text_input.h"
 #include "engine/core/director.h"
 #include "engine/io/log.h"
@@ -10,9 +12,28 @@ namespace engine {
 
 namespace {
 
+// Mesa's rasterising GL drivers say they are accelerated; they draw our frames at about half the
+// speed of our own rasteriser, so they count as none.
+bool softwareGl(const char* rendererName) {
+    if (std::strncmp(rendererName, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"}) {
+        if (std::strstr(name, soft)) {
+            log("GL renderer %s draws in software: the window uses our rasteriser", name);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool accelerated(SDL_Renderer* r) {
     SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+           !(info.name && softwareGl(info.name));
 }
 
 const char* rendererName(SDL_Renderer* r) {
@@ -36,6 +57,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         return nullptr;
     }
     SDL_Renderer* r = nullptr;
+    bool gpu = ownDrawing;  // a renderer that draws on a GPU exists (assumed when asked for ours)
     if (!ownDrawing) {
         r = SDL_CreateRenderer(
             w, -1,
@@ -47,25 +69,32 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         }
         if (!r) ownDrawing = true;
     }
-    std::unique_ptr<SdlRenderer> gpu;
+    std::unique_ptr<SdlRenderer> gpuRenderer;
     std::unique_ptr<SdlSoftRenderer> own;
     if (!ownDrawing) {
-        gpu = std::make_unique<SdlRenderer>(r, true);
+        gpuRenderer = std::make_unique<SdlRenderer>(r, true);
     } else {
-        // The renderer only shows finished frames: any will do, one that waits for the screen
-        // is best.
-        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!r) r = SDL_CreateRenderer(w, -1, 0);
+        // The renderer only shows finished frames. With a GPU, any will do (one that waits for
+        // the screen is best); without, SDL's software one straight onto the window, not through
+        // a GL driver that rasterises in software.
+        if (gpu) {
+            r = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
+            if (!r) r = SDL_CreateRenderer(w, -1, 0);
+        } else {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (r) own = SdlSoftRenderer::create(r, SDL_GetWindowPixelFormat(w));
         if (!own) {
             log("renderer: %s", SDL_GetError());
             SDL_DestroyWindow(w);
             return nullptr;
         }
-        log("window drawn by our rasteriser on %d threads, shown through %s", own->threads(),
+        log("window drawn by our rasteriser on %d thread(s), shown through %s", own->threads(),
             rendererName(own->sdl()));
     }
-    auto window = std::unique_ptr<SdlWindow>(new SdlWindow(w, std::move(gpu), std::move(own)));
+    auto window =
+        std::unique_ptr<SdlWindow>(new SdlWindow(w, std::move(gpuRenderer), std::move(own)));
     window->applySize();
     SDL_StopTextInput();
     return window;
