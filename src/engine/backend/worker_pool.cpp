@@ -35,7 +35,11 @@ bool WorkerPool::runTasks(std::uint32_t job) {
         if (!claim_.compare_exchange_weak(c, c + 1)) continue;
         // A claimed task keeps the job running, so task_ and tasks_ still hold it.
         (*task_)(static_cast<int>(c & 0xFFFFFFFFu));
-        if (done_.fetch_add(1) + 1 == tasks_) {
+        // Counted under the job's number too, so a count can never land in another job.
+        std::uint64_t d = done_.load();
+        while ((d & ~0xFFFFFFFFull) == tag && !done_.compare_exchange_weak(d, d + 1)) {
+        }
+        if ((d & ~0xFFFFFFFFull) == tag && static_cast<int>((d + 1) & 0xFFFFFFFFu) == tasks_) {
             std::lock_guard lock(mutex_);
             finished_.notify_all();
         }
@@ -55,13 +59,14 @@ void WorkerPool::run(int tasks, const std::function<void(int)>& task) {
         job = ++job_;
         task_ = &task;
         tasks_ = tasks;
-        done_ = 0;
+        done_ = std::uint64_t{job} << 32;
         claim_ = std::uint64_t{job} << 32;
     }
     wake_.notify_all();
     runTasks(job);
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return done_.load() == tasks; });
+    const std::uint64_t all = (std::uint64_t{job} << 32) | static_cast<std::uint32_t>(tasks);
+    finished_.wait(lock, [&] { return done_.load() == all; });
 }
 
 void WorkerPool::work() {

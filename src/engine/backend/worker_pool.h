@@ -42,7 +42,7 @@ class WorkerPool {
     // The running job: its number in the high half, the next unclaimed task in the low half, so
     // a worker that wakes late can never claim a task of a later job.
     std::atomic<std::uint64_t> claim_{0};
-    std::atomic<int> done_{0};  // tasks of the running job that ended
+    std::atomic<std::uint64_t> done_{0};  // the job's number and how many of its tasks ended
     const std::function<void(int)>* task_ = nullptr;
     std::atomic<int> tasks_{0};  // of the running job
     std::uint32_t job_ = 0;      // number of the latest job (guarded by mutex_)
