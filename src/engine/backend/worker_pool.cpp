@@ -30,7 +30,7 @@ bool WorkerPool::runTasks(std::uint32_t job) {
     const std::uint64_t tag = std::uint64_t{job} << 32;
     std::uint64_t c = claim_.load();
     for (;;) {
-        if ((c & ~0xFFFFFFFFull) != tag || static_cast<int>(c & 0xFFFFFFFFu) >= tasks_)
+        if ((c & ~0xFFFFFFFFull) != tag || (c & 0xFFFFFFFFu) >= static_cast<std::uint32_t>(tasks_))
             return false;
         if (!claim_.compare_exchange_weak(c, c + 1)) continue;
         // A claimed task keeps the job running, so task_ and tasks_ still hold it.
@@ -57,6 +57,9 @@ void WorkerPool::run(int tasks, const std::function<void(int)>& task) {
     {
         std::lock_guard lock(mutex_);
         job = ++job_;
+        // The old job is closed before its task and size are replaced: a worker that read the
+        // new size can then no longer claim a task under the old job's number.
+        claim_ = (std::uint64_t{job} << 32) | 0xFFFFFFFFu;
         task_ = &task;
         tasks_ = tasks;
         done_ = std::uint64_t{job} << 32;
