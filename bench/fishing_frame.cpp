@@ -1,6 +1,8 @@
 // One frame of the fishing scene: spawner, fish movement, bullets, the bullet test and the
-// payouts, with more than 100 fish swimming and 30 bullets in flight; and the bullet test alone
-// over 30 bullets and 100 fish that no bullet touches (the test then walks every pair).
+// payouts, with 50, 100, 200 and 400 fish swimming and 30 bullets in flight; and the bullet test
+// alone over 30 bullets and as many fish, none of which a bullet touches (the worst case: no
+// bullet stops the search early). Targets at 400 fish: a frame within 0.25 ms, the bullet test
+// within 25 us.
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +34,6 @@ namespace {
 
 using engine::Vec2;
 constexpr float kDt = 1.0f / 60;
-constexpr std::size_t kFish = 110;
 
 bool loadPackage() {
     static const bool loaded = [] {
@@ -81,8 +82,9 @@ struct Bench {
     engine::Ptr<engine::Scene> scene;
     engine::Ptr<reef::ControlLayer> layer;
     long long credited = 0;
+    std::size_t wanted;  // fish kept swimming
 
-    Bench() {
+    explicit Bench(std::size_t fish) : wanted(fish) {
         engine::Director& d = engine::Director::get();
         d.reset();
         d.setFrameSize(1024, 768);
@@ -115,7 +117,7 @@ struct Bench {
     // up at once (its swimming animations would otherwise keep running unseen).
     void topUpFish() {
         reef::FishLayer& fishes = *layer->fishLayer();
-        for (int guard = 0; liveFish() < kFish && guard < 400; ++guard) {
+        for (int guard = 0; liveFish() < wanted && guard < 4 * static_cast<int>(wanted); ++guard) {
             const int type = static_cast<int>(engine::random01() * 24);
             auto fish = reef::Fish::create(type);
             std::vector<int> used = fishes.usedTracks();
@@ -149,7 +151,7 @@ void BM_FishingFrame(benchmark::State& state) {
         state.SkipWithError("the generated package is missing");
         return;
     }
-    Bench bench;
+    Bench bench(static_cast<std::size_t>(state.range(0)));
     for (auto& row : reef::StaticFunc::cFishGailv1) row.fill(20);  // catches now and then
     bench.topUpFish();
     for (int i = 0; i < 120; ++i) engine::Director::get().tick(kDt);  // fish on their tracks
@@ -175,7 +177,14 @@ void BM_FishingFrame(benchmark::State& state) {
     state.counters["awarded"] = static_cast<double>(bench.layer->payout().awarded());
     state.counters["left"] = static_cast<double>(bench.layer->bullets().size());
 }
-BENCHMARK(BM_FishingFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_FishingFrame)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 // The bullet test alone, when no bullet touches a fish: every bullet meets every fish.
 void BM_BulletTest(benchmark::State& state) {
@@ -183,7 +192,7 @@ void BM_BulletTest(benchmark::State& state) {
         state.SkipWithError("the generated package is missing");
         return;
     }
-    Bench bench;
+    Bench bench(static_cast<std::size_t>(state.range(0)));
     bench.topUpFish();
     for (int i = 0; i < 120; ++i) engine::Director::get().tick(kDt);
     reef::StaticFunc::isPause = true;  // the fish stay where they are
@@ -210,7 +219,14 @@ void BM_BulletTest(benchmark::State& state) {
     state.counters["bullets"] = static_cast<double>(bench.layer->bullets().size());
     state.counters["hits"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BulletTest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_BulletTest)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 

@@ -1,16 +1,22 @@
-// One frame of 1,000 rotated, tinted sprites from one atlas into the 1024x768 software target:
-// through our renderer (scene walk, batched triangles, our rasteriser), and, in the same run, a
-// plain loop of per-sprite SDL_RenderCopyEx of the same sprites by SDL's software renderer on the
-// same picture. Ours must not be slower, and must stay under 8 ms. For reference, the scene walk
-// through SdlRenderer on SDL's software renderer (the window's code path) is measured too.
+// One frame of 1,000 rotated, tinted 64 px sprites from one atlas into a 1024x768 picture, all in
+// one run:
+//   - through our renderer (scene walk, batched triangles, our rasteriser), on one thread and on
+//     the renderer's workers;
+//   - a plain loop of per-sprite SDL_RenderCopyEx of the same sprites by SDL's software renderer,
+//     with picture and atlas in ARGB8888, the format SDL blits fastest;
+//   - both on one thread, frame by frame in turn, so the ratio comes from the same moments;
+//   - for reference, the scene walk through SdlRenderer on SDL's software renderer (what the
+//     window drew through before it used our rasteriser).
+// Targets: threaded under 8 ms; on one thread at most half the plain SDL loop.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
 
-#include "engine/backend/sdl_renderer.h"
+#include "engine/backend/soft_renderer.h"
 #include "engine/backend/software_target.h"
 #include "engine/core/scene.h"
 #include "engine/res/sprite_frame.h"
@@ -22,7 +28,7 @@ namespace {
 using namespace engine;
 
 constexpr int kSprites = 1000;
-constexpr int kCell = 48;    // atlas cell and sprite size in pixels
+constexpr int kCell = 64;    // atlas cell and sprite size in pixels (the middle fish)
 constexpr int kColumns = 8;  // the atlas is 8 x 8 cells
 
 // An atlas of 64 round creatures with soft edges, each its own colour.
@@ -72,11 +78,8 @@ Rect cellRect(int cell) {
                 static_cast<float>(cell / kColumns * kCell), kCell, kCell);
 }
 
-void sceneFrames(benchmark::State& state, SoftwareTarget::Rasterizer rasterizer) {
-    auto target = SoftwareTarget::create(1024, 768, rasterizer);
-    auto& r = target->renderer();
-    r.setDesignSize({1024, 768});
-    auto atlas = makeAtlas();
+// A scene of the placed sprites.
+Ptr<Scene> spriteScene(const Ptr<Texture>& atlas) {
     auto scene = Scene::create();
     for (const Placed& p : placements()) {
         auto s = Sprite::createWithSpriteFrame(
@@ -86,31 +89,42 @@ void sceneFrames(benchmark::State& state, SoftwareTarget::Rasterizer rasterizer)
         s->setColor(p.tint);
         scene->addChild(s);
     }
-    for (auto _ : state) {
-        r.beginFrame({0, 0, 0, 255});
-        scene->visit(r, Affine::identity(), DrawColor{});
-        r.endFrame();
-        benchmark::DoNotOptimize(target->pixel(512, 384));
+    return scene;
+}
+
+void drawScene(Renderer& r, Scene& scene) {
+    r.beginFrame({0, 0, 0, 255});
+    scene.visit(r, Affine::identity(), DrawColor{});
+    r.endFrame();
+}
+
+// The plain SDL loop on an ARGB8888 picture with an ARGB8888 atlas.
+struct PlainSdl {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* atlas = nullptr;
+    std::vector<Placed> placed = placements();
+
+    PlainSdl() {
+        const Image& img = makeAtlas()->image();
+        atlas = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                  img.width, img.height);
+        std::vector<std::uint32_t> argb(img.rgba.size() / 4);
+        for (std::size_t i = 0; i < argb.size(); ++i) {
+            const std::uint8_t* p = &img.rgba[i * 4];
+            argb[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 |
+                      std::uint32_t{p[1]} << 8 | p[2];
+        }
+        SDL_UpdateTexture(atlas, nullptr, argb.data(), img.width * 4);
+        SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(atlas, SDL_ScaleModeNearest);
     }
-    state.counters["batches"] = r.batchCount();
-    state.counters["triangles"] = r.triangleCount();
-}
-
-void BM_OurRenderer(benchmark::State& state) {
-    sceneFrames(state, SoftwareTarget::Rasterizer::Own);
-}
-void BM_OurRendererOnSdlSoftware(benchmark::State& state) {
-    sceneFrames(state, SoftwareTarget::Rasterizer::Sdl);
-}
-
-void BM_PlainRenderCopyEx(benchmark::State& state) {
-    auto target = SoftwareTarget::create(1024, 768, SoftwareTarget::Rasterizer::Sdl);
-    auto atlas = makeAtlas();
-    SDL_Renderer* sdl = target->sdlRenderer()->sdl();
-    SDL_Texture* tex = target->sdlRenderer()->textureFor(*atlas);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    const auto placed = placements();
-    for (auto _ : state) {
+    ~PlainSdl() {
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    void frame() {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         for (const Placed& p : placed) {
@@ -118,25 +132,91 @@ void BM_PlainRenderCopyEx(benchmark::State& state) {
             const SDL_Rect src{static_cast<int>(c.origin.x), static_cast<int>(c.origin.y), kCell,
                                kCell};
             const SDL_FRect dst{p.x - kCell / 2.0f, 768 - p.y - kCell / 2.0f, kCell, kCell};
-            SDL_SetTextureColorMod(tex, p.tint.r, p.tint.g, p.tint.b);
-            SDL_RenderCopyExF(sdl, tex, &src, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
+            SDL_SetTextureColorMod(atlas, p.tint.r, p.tint.g, p.tint.b);
+            SDL_RenderCopyExF(sdl, atlas, &src, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(sdl);
+        benchmark::DoNotOptimize(static_cast<std::uint8_t*>(surface->pixels)[384 * 4096 + 2048]);
+    }
+};
+
+// Our rasteriser on `threads` threads (range 0; 0: the renderer's own choice).
+void BM_OurRenderer(benchmark::State& state) {
+    std::vector<std::uint8_t> pixels(1024 * 768 * 4);
+    SoftRenderer r(pixels.data(), 1024, 768, 1024 * 4,
+                   {static_cast<int>(state.range(0)), SoftRenderer::ByteOrder::Bgra});
+    r.setDesignSize({1024, 768});
+    auto atlas = makeAtlas();
+    auto scene = spriteScene(atlas);
+    for (auto _ : state) {
+        drawScene(r, *scene);
+        benchmark::DoNotOptimize(pixels[384 * 4096 + 2048]);
+    }
+    state.counters["threads"] = r.threads();
+    state.counters["batches"] = r.batchCount();
+    state.counters["triangles"] = r.triangleCount();
+}
+
+void BM_PlainSdlLoop(benchmark::State& state) {
+    PlainSdl plain;
+    for (auto _ : state) plain.frame();
+}
+
+// One thread each, frame for frame: ours, then SDL's. Counters: both means and ours / SDL's.
+void BM_OneThreadVsPlainSdl(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::uint8_t> pixels(1024 * 768 * 4);
+    SoftRenderer r(pixels.data(), 1024, 768, 1024 * 4, {1, SoftRenderer::ByteOrder::Bgra});
+    r.setDesignSize({1024, 768});
+    auto atlas = makeAtlas();
+    auto scene = spriteScene(atlas);
+    PlainSdl plain;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        drawScene(r, *scene);
+        benchmark::DoNotOptimize(pixels[384 * 4096 + 2048]);
+        const auto t1 = Clock::now();
+        plain.frame();
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        theirs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["sdl_ms"] = theirs / n;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+
+void BM_OurRendererOnSdlSoftware(benchmark::State& state) {
+    auto target = SoftwareTarget::create(1024, 768, SoftwareTarget::Rasterizer::Sdl);
+    auto& r = target->renderer();
+    r.setDesignSize({1024, 768});
+    auto atlas = makeAtlas();
+    auto scene = spriteScene(atlas);
+    for (auto _ : state) {
+        drawScene(r, *scene);
         benchmark::DoNotOptimize(target->pixel(512, 384));
     }
 }
 
 BENCHMARK(BM_OurRenderer)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRenderCopyEx)
+BENCHMARK(BM_PlainSdlLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OneThreadVsPlainSdl)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OurRendererOnSdlSoftware)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -321,14 +321,16 @@ void ControlLayer::checkBulletAndFishes() {
     hitFishIndex_ = -1;
     hitBulletIndex_ = -1;
     const auto& fishes = fishLayer_->fishes();
-    const int count = static_cast<int>(fishes.size());
     bounds_.assign(fishes.size(), FishBound{});
+    fishParent_ = nullptr;
+    if (!bullets_.empty()) indexFish();
     for (std::size_t i = 0; i < bullets_.size(); ++i) {
         const Bullet& bullet = *bullets_[i];
         const int quarter = bullet.quarter();
         const Vec2 at = bullet.pos();
         const float reach = bullet.reach();
-        for (int j = count - 1; j >= 0; --j) {
+        fishIndex_.near(at, nearFish_);
+        for (const int j : nearFish_) {
             const Fish& fish = *fishes[j];
             if (fish.isGone() || !fish.isVisible()) continue;
             if (smallFish(fish.type()) && (fish.quarter() != quarter || quarter == 0)) continue;
@@ -346,6 +348,27 @@ void ControlLayer::checkBulletAndFishes() {
     }
 }
 
+void ControlLayer::indexFish() {
+    const auto& fishes = fishLayer_->fishes();
+    float reach = 0;
+    for (const auto& bullet : bullets_) reach = std::max(reach, bullet->reach());
+    fishParent_ = fishLayer_.get();
+    fishParentWorld_ = fishLayer_->nodeToWorld();
+    fishIndex_.begin({0, 0, visible_.width, visible_.height}, kIndexCell);
+    for (std::size_t j = 0; j < fishes.size(); ++j) {
+        const Fish& fish = *fishes[j];
+        // The bullet test passes over these whatever the bullet.
+        if (fish.isGone() || !fish.isVisible()) continue;
+        const FishBound& bound = boundOf(j, fish);
+        if (bound.usable)
+            fishIndex_.add(static_cast<int>(j), bound.centre,
+                           bound.radius + bound.perReach * reach);
+        else
+            fishIndex_.addEverywhere(static_cast<int>(j));
+    }
+    fishIndex_.finish();
+}
+
 const ControlLayer::FishBound& ControlLayer::boundOf(std::size_t index, const Fish& fish) {
     FishBound& b = bounds_[index];
     if (b.known) return b;
@@ -354,14 +377,24 @@ const ControlLayer::FishBound& ControlLayer::boundOf(std::size_t index, const Fi
     if (!body) return b;
     // The circles lie in the body's space, the triple plate's second and third in its discs'
     // (as the fish's own test takes them); all are children of the fish.
-    const engine::Affine fishWorld = fish.nodeToWorld();
+    // Fish share their parent: its part of the transform is worked out once per bullet test.
+    const engine::Affine fishWorld = fish.parent() && fish.parent() == fishParent_
+                                         ? fishParentWorld_ * fish.nodeToParent()
+                                         : fish.nodeToWorld();
+    const engine::Node* lastSpace = nullptr;  // most circles share one space: worked out once
+    engine::Affine m;
+    float stretch = 0;
     const auto add = [&](const engine::Node* space, Vec2 centre, float radius) {
         if (!space) return;
-        const engine::Affine m = fishWorld * space->nodeToParent();
-        // The largest stretch of the space's transform: no point moves closer than this allows.
-        const float t = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
-        const float det = m.a * m.d - m.b * m.c;
-        const float stretch = std::sqrt((t + std::sqrt(std::max(0.f, t * t - 4 * det * det))) / 2);
+        if (space != lastSpace) {
+            lastSpace = space;
+            m = fishWorld * space->nodeToParent();
+            // The largest stretch of the space's transform: no point moves closer than this
+            // allows.
+            const float t = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+            const float det = m.a * m.d - m.b * m.c;
+            stretch = std::sqrt((t + std::sqrt(std::max(0.f, t * t - 4 * det * det))) / 2);
+        }
         const Vec2 at = m.apply(centre);
         if (!b.usable) {
             b.usable = true;

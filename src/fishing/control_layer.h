@@ -15,6 +15,7 @@
 #include "engine/core/node.h"
 #include "engine/core/touch.h"
 #include "fishing/bullet.h"
+#include "fishing/fish_index.h"
 #include "fishing/fish_layer.h"
 #include "fishing/gun.h"
 #include "fishing/payout.h"
@@ -111,6 +112,10 @@ class ControlLayer : public engine::Node {
         bool usable = false;  // false: always run the exact test
     };
     const FishBound& boundOf(std::size_t index, const Fish& fish);
+    // Puts every fish the bullet test can hit into fishIndex_, by its bound at the largest reach
+    // of the bullets in flight.
+    void indexFish();
+    static constexpr float kIndexCell = 128;  // scene units
 
     bool init();
     void fireHoming();
@@ -155,6 +160,10 @@ class ControlLayer : public engine::Node {
     std::int64_t shotsFired_ = 0;               // bullets fired
     int coinsAtStart_ = 0;                      // the coin figure when the visit began
     std::vector<FishBound> bounds_;             // per fish, rebuilt by each bullet test
+    FishIndex fishIndex_;                       // fish by area, rebuilt by each bullet test
+    const engine::Node* fishParent_ = nullptr;  // whose world transform fishParentWorld_ is
+    engine::Affine fishParentWorld_;            // set by each bullet test
+    std::vector<int> nearFish_;                 // the fish near one bullet
 };
 
 }  // namespace reef

@@ -70,6 +70,7 @@ engine::Ptr<engine::Scene> HelloWorld::scene() {
     auto layer = create();
     if (!layer) return nullptr;
     auto s = engine::Scene::create();
+    s->setName("fishing");  // for the frame figures in the log
     s->addChild(layer);
     return s;
 }

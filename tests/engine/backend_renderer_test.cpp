@@ -2,6 +2,7 @@
 // pixels: orientation, colour, blending, shadow, scissor and stencil clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/backend/null_renderer.h"
+#include "engine/backend/soft_renderer.h"
 #include "engine/backend/software_target.h"
 #include "engine/backend_pixel_matchers.h"
 #include "engine/core/ref.h"
@@ -298,6 +300,71 @@ TEST(OwnRasterizer, ThreadedBigBatchesMatchSmallOnes) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < big.size(); ++i) differing += !(big[i] == small[i]);
     EXPECT_EQ(differing, 0u);
+}
+
+TEST(OwnRasterizer, ThreadedSingleThreadedAndByteOrdersGiveTheSamePixels) {
+    // Every kind of triangle, big enough batches to be shared out: turned, tinted, translucent
+    // sprites of a texture with soft alpha; additive glows; colour gradients; an opaque block; a
+    // clip; a scissor. Drawn on one thread, on seven, and into BGRA bytes.
+    Image soft{37, 23, {}};
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            soft.rgba.insert(soft.rgba.end(), {static_cast<std::uint8_t>(x * 7), 90,
+                                               static_cast<std::uint8_t>(y * 11),
+                                               static_cast<std::uint8_t>((x * y * 5) % 256)});
+        }
+    }
+    auto sprite = make<Texture>("soft", std::move(soft));
+    auto blocks = quadrants();
+    const auto draw = [&](SoftRenderer::Options options) {
+        std::vector<std::uint8_t> pixels(1024 * 768 * 4);
+        SoftRenderer r(pixels.data(), 1024, 768, 1024 * 4, options);
+        r.setDesignSize({1024, 768});
+        r.beginFrame({30, 60, 90, 255});
+        for (int i = 0; i < 400; ++i) {
+            square(
+                r, sprite.get(),
+                {static_cast<float>(i * 37 % 1000), static_cast<float>(i * 53 % 760)},
+                40.0f + static_cast<float>(i % 50), static_cast<float>(i * 13),
+                {255, static_cast<std::uint8_t>(i), 200, static_cast<std::uint8_t>(100 + i % 156)},
+                i % 3 == 0);
+        }
+        for (int i = 0; i < 40; ++i) {
+            square(r, blocks.get(),
+                   {static_cast<float>(i * 97 % 1000), static_cast<float>(i * 71 % 760)}, 90,
+                   static_cast<float>(i * 29), {200, 120, 255, 160}, false, BlendMode::Additive);
+        }
+        const Vertex gradient[] = {{{0, 0}, {}, {255, 0, 0, 255}},
+                                   {{1024, 100}, {}, {0, 255, 0, 128}},
+                                   {{300, 768}, {}, {0, 0, 255, 30}}};
+        const int tri[] = {0, 1, 2};
+        r.drawTriangles(nullptr, BlendMode::Normal, gradient, tri);
+        square(r, blocks.get(), {700, 400}, 300, 10, kWhite, false, BlendMode::Opaque);
+        r.pushScissor(Rect(100, 100, 500, 300));
+        square(r, sprite.get(), {300, 250}, 600, 33, {255, 255, 255, 200});
+        r.popScissor();
+        r.beginClip(0.5f, false);
+        square(r, sprite.get(), {600, 300}, 400, 0, kWhite);
+        r.beginClipContent();
+        square(r, blocks.get(), {600, 300}, 500, 45, kWhite);
+        r.endClip();
+        r.endFrame();
+        return pixels;
+    };
+    const auto one = draw({1, SoftRenderer::ByteOrder::Rgba});
+    const auto seven = draw({7, SoftRenderer::ByteOrder::Rgba});
+    auto bgra = draw({7, SoftRenderer::ByteOrder::Bgra});
+    for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+
+    std::size_t drawn = 0, threadDiffers = 0, orderDiffers = 0;
+    for (std::size_t i = 0; i < one.size(); i += 4) {
+        drawn += !(one[i] == 30 && one[i + 1] == 60 && one[i + 2] == 90);
+        threadDiffers += !std::equal(&one[i], &one[i] + 4, &seven[i]);
+        orderDiffers += !std::equal(&one[i], &one[i] + 4, &bgra[i]);
+    }
+    EXPECT_GT(drawn, 1024u * 768u / 2);
+    EXPECT_EQ(threadDiffers, 0u);
+    EXPECT_EQ(orderDiffers, 0u);
 }
 
 TEST(SoftwareTargetPng, SavesAReadablePicture) {

@@ -133,7 +133,10 @@ TEST_F(RuntimeTest, ScriptedRunDrivesTheSceneAndWritesShotAndState) {
 
 // In a window the pictures live on the GPU only; a screenshot reads the shown frame back, so it
 // still shows them.
-TEST_F(RuntimeTest, WindowKeepsNoPixelsOfUploadedPicturesAndItsShotShowsThem) {
+// SDL's dummy driver has no GPU renderer, so our rasteriser draws this window: it reads the
+// pictures from memory, which they keep, and the shot is drawn off screen from them. (On a GPU
+// the window hands its pictures over and keeps no pixels; its shot is the shown frame read back.)
+TEST_F(RuntimeTest, WindowDrawnByOurRasteriserKeepsItsPicturesAndItsShotShowsThem) {
     const fs::path shot = dir / "window.png";
     const auto script = write("w.txt", "wait 0.05\nshot " + shot.string() + "\nquit\n");
     Ptr<Texture> texture;
@@ -157,7 +160,7 @@ TEST_F(RuntimeTest, WindowKeepsNoPixelsOfUploadedPicturesAndItsShotShowsThem) {
     args.push_back(script.string());
     ASSERT_EQ(run(args, hooks), 0);
     ASSERT_TRUE(texture);
-    EXPECT_FALSE(texture->hasPixels()) << "the pixels stayed in memory after the upload";
+    EXPECT_TRUE(texture->hasPixels()) << "our rasteriser lost the pixels it draws from";
     EXPECT_EQ(texture->width(), 64);
     TextureCache::get().release("test/green");
 

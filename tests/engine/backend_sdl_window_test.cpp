@@ -1,5 +1,6 @@
 // The window back end (on SDL's dummy video driver): the mouse becomes touch 0 in design space,
 // Escape the back key, typed text goes to the focused field, and a resize keeps the design width.
+// The dummy driver has no accelerated renderer, so our rasteriser draws the window there.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "engine/backend/sdl_window.h"
 #include "engine/backend/text_input.h"
+#include "engine/backend_pixel_matchers.h"
 #include "engine/core/director.h"
 
 namespace engine {
@@ -180,7 +182,7 @@ TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindo
     window->toggleFullscreen();
     ASSERT_TRUE(window->isFullscreen());
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(window->renderer().sdl(), &ow, &oh);
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window->sdl()), &ow, &oh);
     SDL_DisplayMode mode;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
     EXPECT_EQ(ow, mode.w);
@@ -198,6 +200,48 @@ TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindo
     EXPECT_EQ(std::tie(x1, y1, w1, h1), std::tie(x0, y0, w0, h0));
     EXPECT_EQ(Director::get().visibleSize(), visible0);
     EXPECT_EQ(Director::get().frameSize(), Size(900, 600));
+}
+
+// The colour of a window pixel as shown (read back from what the window renderer presented).
+Color4B shown(SDL_Renderer* sdl, int x, int y) {
+    const SDL_Rect at{x, y, 1, 1};
+    std::uint8_t p[4] = {};
+    EXPECT_EQ(SDL_RenderReadPixels(sdl, &at, SDL_PIXELFORMAT_RGBA32, p, 4), 0) << SDL_GetError();
+    return {p[0], p[1], p[2], 255};
+}
+
+TEST_F(SdlWindowTest, WithoutAGpuOurRasteriserDrawsTheWindowAtEverySize) {
+    ASSERT_TRUE(window->ownDrawing());
+    auto* own = dynamic_cast<SdlSoftRenderer*>(&window->renderer());
+    ASSERT_TRUE(own);
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{700, 900}}) {
+        SDL_SetWindowSize(window->sdl(), w, h);
+        window->applySize();
+        Renderer& r = window->renderer();
+        ASSERT_EQ(r.pixelWidth(), w);
+        ASSERT_EQ(r.pixelHeight(), h);
+        const Size design = r.designSize();
+        r.beginFrame({0, 0, 255, 255});
+        // A red box over the left half of the design area, a green one at the top right.
+        r.fillRect(Affine::identity(), {design.width / 2, design.height}, {255, 0, 0, 255});
+        r.fillRect(Affine::translation(design.width * 3 / 4, design.height * 3 / 4),
+                   {design.width / 4, design.height / 4}, {0, 255, 0, 255});
+        r.endFrame();
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_THAT(shown(own->sdl(), w / 4, h / 2), Rgba(Color4B{255, 0, 0, 255})) << size;
+        EXPECT_THAT(shown(own->sdl(), w * 7 / 8, h / 8), Rgba(Color4B{0, 255, 0, 255})) << size;
+        EXPECT_THAT(shown(own->sdl(), w * 7 / 8, h * 7 / 8), Rgba(Color4B{0, 0, 255, 255})) << size;
+    }
+}
+
+TEST(SdlWindowChoice, OurRasteriserCanBeAskedFor) {
+    Director::get().reset();
+    auto window = SdlWindow::open("test", 320, 240, true);
+    ASSERT_TRUE(window) << SDL_GetError();
+    EXPECT_TRUE(window->ownDrawing());
+    EXPECT_EQ(window->renderer().pixelWidth(), 320);
+    window.reset();
+    Director::get().reset();
 }
 
 }  // namespace

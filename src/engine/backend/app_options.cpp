@@ -23,6 +23,8 @@ struct Builtin {
 constexpr Builtin kBuiltins[] = {
     {"--headless", nullptr, "no window and no audio device"},
     {"--fixed-dt", nullptr, "every frame advances exactly 1/60 s"},
+    {"--soft-draw", nullptr,
+     "draw the window with the built-in rasteriser (the default where there is no GPU renderer)"},
     {"--seed", "N", "seed every random source with N (the clock starts at 2026-01-01 unless --clock)"},
     {"--clock", "T", "start the device clock at T (seconds since 1970)"},
     {"--data-dir", "DIR", "writable folder (default $XDG_DATA_HOME/reefshot)"},
@@ -60,6 +62,8 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.fixedDt = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--soft-draw") {
+            o.softDraw = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -12,6 +12,7 @@ namespace engine {
 
 struct AppOptions {
     bool headless = false;              // no window, no audio device
+    bool softDraw = false;              // our rasteriser draws the window, even with a GPU
     bool fixedDt = false;               // every frame is exactly 1/60 s
     bool verbose = false;               // debug lines on the terminal too, not only in the log
     std::optional<std::uint64_t> seed;  // seeds every random source

@@ -320,7 +320,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     Renderer* renderer = &headlessRenderer;
     Director& director = Director::get();
     if (!opt.headless) {
-        window = SdlWindow::open("Reefshot", gWindowWidth, gWindowHeight);
+        window = SdlWindow::open("Reefshot", gWindowWidth, gWindowHeight, opt.softDraw);
         if (!window) {
             std::fprintf(stderr, "%s: cannot open a window (no display? try --headless)\n",
                          program.c_str());
@@ -347,13 +347,13 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         if (hooks.foreground) hooks.foreground();
     };
     if (window) window->setHandlers({[&] { stop = true; }, toBackground, toForeground});
-    // In a window a screenshot is the next shown frame read back: the window has handed its
-    // pictures to the GPU and keeps no pixels for an off-screen copy.
+    // In a window on a GPU a screenshot is the next shown frame read back: the window has handed
+    // its pictures to the GPU and keeps no pixels for an off-screen copy.
     std::vector<std::string> windowShots;
     if (script) {
         script->setCallbacks({[&](const std::string& file) {
-                                  if (window) {
-                                      window->renderer().captureNextFrame();
+                                  if (window && window->gpu()) {
+                                      window->gpu()->captureNextFrame();
                                       windowShots.push_back(file);
                                   } else if (!screenshot(file, director.frameSize())) {
                                       failed = true;
@@ -377,6 +377,9 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     double nextStats = statsEvery;
     FrameStats stats;
     const Scene* shownScene = nullptr;
+    auto due = Clock::now();  // when the next frame is due to start
+    auto statsSince = Clock::now();  // wall time and frame count at the last stats line
+    long long framesSince = 0;
     while (!stop && gSignal == 0 && !gQuit) {
         if (opt.runFor && played >= *opt.runFor - 1e-9) break;
         const auto now = Clock::now();
@@ -403,7 +406,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         director.tick(dt);
         renderer->endFrame();
         if (!windowShots.empty()) {
-            const std::optional<Image> frame = window->renderer().takeCapture();
+            const std::optional<Image> frame = window->gpu()->takeCapture();
             for (const std::string& file : windowShots) {
                 if (!frame || !writeShot(*frame, file)) failed = true;
             }
@@ -432,15 +435,27 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         }
         if (statsEvery > 0 && played >= nextStats - 1e-9) {
             nextStats += statsEvery;
-            log("stats: game time %.0f s, frames %lld, nodes %zu, rss %ld KiB, worst frame %.1f ms",
-                played, stats.frames, scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
+            const auto wall = Clock::now();
+            const double seconds = std::chrono::duration<double>(wall - statsSince).count();
+            const double fps =
+                seconds > 0 ? static_cast<double>(stats.frames - framesSince) / seconds : 0;
+            statsSince = wall;
+            framesSince = stats.frames;
+            log("stats: game time %.0f s, frames %lld, fps %.1f, scene %s, nodes %zu, rss %ld KiB, "
+                "worst frame %.1f ms",
+                played, stats.frames, fps,
+                scene && !scene->name().empty() ? scene->name().c_str() : "-",
+                scene ? countNodes(*scene) : 0, residentKiB(), stats.worstMs);
         }
         if (window || !opt.fixedDt) {
-            // Real-time pacing when vsync does not hold the loop back; a headless run on real
-            // time keeps the same 60 frames a second rather than spinning a core.
-            const auto spent = Clock::now() - now;
-            const auto frame = std::chrono::duration<float>(kFrameTime);
-            if (spent < frame) std::this_thread::sleep_for(frame - spent);
+            // Real-time pacing when vsync does not hold the loop back (a headless run on real
+            // time too, rather than spinning a core): frames are due on a fixed beat, so a sleep
+            // that overshoots is made up by the next one; after a slow frame at most one frame is
+            // made up, then the beat starts again.
+            const auto frame = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(kFrameTime));
+            due = std::max(due + frame, Clock::now() - frame);
+            std::this_thread::sleep_until(due);
         }
     }
 

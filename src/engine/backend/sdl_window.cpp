@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/backend/text_input.h"
 #include "engine/core/director.h"
 #include "engine/core/window_mode.h"
@@ -42,9 +44,39 @@ int gameKey(SDL_Keycode k) {
     }
 }
 
+// Mesa's rasterising GL drivers say they are accelerated; they draw our frames at about half the
+// speed of our own rasteriser, so they count as none.
+bool softwareGl(const char* rendererName) {
+    if (std::strncmp(rendererName, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"}) {
+        if (std::strstr(name, soft)) {
+            log("GL renderer %s draws in software: the window uses our rasteriser", name);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool accelerated(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+           !(info.name && softwareGl(info.name));
+}
+
+const char* rendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "?";
+}
+
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int height) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int height,
+                                           bool ownDrawing) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("video: %s", SDL_GetError());
         return nullptr;
@@ -56,17 +88,47 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         log("window: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(
-        w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!r) {
-        log("renderer: %s", SDL_GetError());
-        SDL_DestroyWindow(w);
-        return nullptr;
+    SDL_Renderer* r = nullptr;
+    bool gpu = ownDrawing;  // a renderer that draws on a GPU exists (assumed when asked for ours)
+    if (!ownDrawing) {
+        r = SDL_CreateRenderer(
+            w, -1,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+        // A render-driver hint can hand back SDL's software renderer all the same.
+        if (r && !accelerated(r)) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+        if (!r) ownDrawing = true;
     }
-    auto renderer = std::make_unique<SdlRenderer>(r, true);
-    renderer->setReleasePixelsOnUpload(true);
-    auto window = std::unique_ptr<SdlWindow>(new SdlWindow(w, std::move(renderer)));
+    std::unique_ptr<SdlRenderer> gpuRenderer;
+    std::unique_ptr<SdlSoftRenderer> own;
+    if (!ownDrawing) {
+        gpuRenderer = std::make_unique<SdlRenderer>(r, true);
+        // Pictures on the GPU keep no copy; our rasteriser (below) reads them from memory.
+        gpuRenderer->setReleasePixelsOnUpload(true);
+    } else {
+        // The renderer only shows finished frames. With a GPU, any will do (one that waits for
+        // the screen is best); without, SDL's software one straight onto the window, not through
+        // a GL driver that rasterises in software.
+        if (gpu) {
+            r = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
+            if (!r) r = SDL_CreateRenderer(w, -1, 0);
+        } else {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (r) own = SdlSoftRenderer::create(r, SDL_GetWindowPixelFormat(w));
+        if (!own) {
+            log("renderer: %s", SDL_GetError());
+            SDL_DestroyWindow(w);
+            return nullptr;
+        }
+        log("window drawn by our rasteriser on %d thread(s), shown through %s", own->threads(),
+            rendererName(own->sdl()));
+    }
+    auto window =
+        std::unique_ptr<SdlWindow>(new SdlWindow(w, std::move(gpuRenderer), std::move(own)));
     window->applySize();
     SDL_StopTextInput();
     SdlWindow* self = window.get();
@@ -90,12 +152,14 @@ void SdlWindow::setIcon(const Image& icon) {
     SDL_FreeSurface(s);
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
-    : window_(window), renderer_(std::move(renderer)) {}
+SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> gpu,
+                     std::unique_ptr<SdlSoftRenderer> own)
+    : window_(window), gpu_(std::move(gpu)), own_(std::move(own)) {}
 
 SdlWindow::~SdlWindow() {
     WindowMode::get().install({});
-    renderer_.reset();
+    gpu_.reset();
+    own_.reset();
     SDL_DestroyWindow(window_);
 }
 
@@ -103,12 +167,16 @@ void SdlWindow::applySize() {
     // The picture is as big as the renderer's output, which is not the window's size in points
     // on a high-density screen, nor, for a moment after a fullscreen switch, the size the window
     // reports: the output is what is drawn, so layout follows it.
-    renderer_->refreshSize();
-    const int w = renderer_->pixelWidth(), h = renderer_->pixelHeight();
+    if (gpu_)
+        gpu_->refreshSize();
+    else
+        own_->refreshSize();
+    Renderer& out = renderer();
+    const int w = out.pixelWidth(), h = out.pixelHeight();
     if (w <= 0 || h <= 0) return;
     Director& d = Director::get();
     d.setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    renderer_->setDesignSize(d.visibleSize());
+    renderer().setDesignSize(d.visibleSize());
 }
 
 Vec2 SdlWindow::toDesign(int x, int y) const {

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop window: SDL2 window with a GPU renderer, resizable. The whole design width (1024)
+// The desktop window: SDL2 window with a GPU renderer, resizable. Where SDL has no accelerated
+// renderer, or when asked for, our own rasteriser draws it instead (see SdlSoftRenderer). The whole design width (1024)
 // always fits the window; the visible height follows the window's aspect ratio. Input goes to the
 // director: the mouse is touch 0 in design space, Escape is the back key (or dismisses the
 // keyboard while a text field has the focus), typed text goes to the focused text field.
@@ -10,6 +11,7 @@
 #include "engine/backend/sdl_renderer.h"
 #include "engine/core/geometry.h"
 #include "engine/res/image.h"
+#include "engine/backend/sdl_soft_renderer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -24,13 +26,20 @@ class SdlWindow {
         std::function<void()> foreground;  // restored or focused again
     };
 
-    // nullptr and a log line when no window can be opened (no display).
-    static std::unique_ptr<SdlWindow> open(const char* title, int width, int height);
+    // nullptr and a log line when no window can be opened (no display). ownDrawing: draw with our
+    // rasteriser even if a GPU renderer exists.
+    static std::unique_ptr<SdlWindow> open(const char* title, int width, int height,
+                                           bool ownDrawing = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SdlRenderer& renderer() { return *renderer_; }
+    Renderer& renderer() { return gpu_ ? static_cast<Renderer&>(*gpu_) : *own_; }
+    // Whether our rasteriser draws the window (no GPU renderer, or asked for).
+    bool ownDrawing() const { return own_ != nullptr; }
+    // The GPU renderer when one draws the window: its pictures keep no pixels, so a screenshot
+    // is its shown frame read back. nullptr when our rasteriser draws.
+    SdlRenderer* gpu() const { return gpu_.get(); }
     SDL_Window* sdl() const { return window_; }
     // The picture the desktop shows for the window (task bar, title bar, Alt+Tab).
     void setIcon(const Image& icon);
@@ -44,14 +53,16 @@ class SdlWindow {
     void toggleFullscreen();
 
   private:
-    SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
+    SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> gpu,
+              std::unique_ptr<SdlSoftRenderer> own);
     void handle(const SDL_Event& e);
     void setBackground(bool background);
     // A mouse position (window points) in design space.
     Vec2 toDesign(int x, int y) const;
 
     SDL_Window* window_;  // owned; goes after the renderer
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlRenderer> gpu_;      // one of the two draws
+    std::unique_ptr<SdlSoftRenderer> own_;
     Handlers handlers_;
     bool mouseDown_ = false;   // the left button is held: touch 0 is down
     bool backDown_ = false;    // Escape went to the game as the back key
