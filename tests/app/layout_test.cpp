@@ -10,6 +10,7 @@
 #include "app/game_begin.h"
 #include "engine/ui/edit_box.h"
 #include "fishing/control_layer.h"
+#include "fishing/fish_guide.h"
 #include "fishing/mission.h"
 #include "fishing/skill_bar.h"
 #include "fruit/sg_scene.h"
@@ -22,7 +23,9 @@
 #include "shop/ji_neng.h"
 #include "shop/right_dhm.h"
 #include "shop/right_gg.h"
+#include "shop/coin_history.h"
 #include "shop/right_gy.h"
+#include "shop/settings_panel.h"
 #include "shop/shop.h"
 #include "shop/vip.h"
 
@@ -109,6 +112,27 @@ const B::Screen kScreens[] = {
      }},
     {"announcement", announcement},
     {"about", [](B& b) { b.hall().rightAboutFunc(); }},
+    {"coin history", [](B& b) { b.open(b.hall(), CoinHistory::create()); }},
+    {"settings", [](B& b) { b.open(b.hall(), SettingsPanel::create(1, [] {})); }},
+    {"settings reset confirmation",
+     [](B& b) { b.open(b.hall(), SettingsPanel::create(1, [] {})).askReset(); }},
+    {"fish guide", [](B& b) { b.open(b.hall(), FishGuide::create(0)); }},
+    {"fish guide fish", [](B& b) { b.open(b.hall(), FishGuide::create(0)).showNext(); }},
+    {"fish guide plates",
+     [](B& b) {
+         FishGuide& g = b.open(b.hall(), FishGuide::create(0));
+         for (int i = 1; i < FishGuide::kPlatePage; ++i) g.showNext();
+     }},
+    {"fish guide bosses",
+     [](B& b) {
+         FishGuide& g = b.open(b.hall(), FishGuide::create(0));
+         for (int i = 1; i < FishGuide::kBossPage; ++i) g.showNext();
+     }},
+    {"fish guide skills",
+     [](B& b) {
+         FishGuide& g = b.open(b.hall(), FishGuide::create(0));
+         for (int i = 1; i < FishGuide::kSkillPage; ++i) g.showNext();
+     }},
     {"login reward day 1", [](B& b) { b.open(b.hall(), LoginReward::create(1)); }},
     {"login reward on entering the hall",
      [](B& b) {
@@ -138,6 +162,8 @@ const B::Screen kScreens[] = {
          b.fishing().skills()->jineng_call_1();
      }},
     {"fishing shop", [](B& b) { b.open(b.fishing(), Shop::create(2)); }},
+    {"fishing fish guide", [](B& b) { b.open(b.fishing(), FishGuide::create(0, 2)); }},
+    {"fishing settings", [](B& b) { b.open(b.fishing(), SettingsPanel::create(2, [] {})); }},
     {"fishing vip pack", [](B& b) { b.open(b.fishing(), Shop::create(5)); }},
     {"fishing unlock", [](B& b) { b.open(b.fishing(), UnLockLayer::create(2)); }},
     {"fishing slot", [](B& b) { b.fishing().scene_laba(); }},
