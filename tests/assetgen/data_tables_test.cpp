@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/assetgen/data_text_keys.h"
+#include "../../tools/assetgen/data/data_text_keys.h"
 #include "core/game_data.h"
 #include "core/static_data.h"
 #include "data_package.h"

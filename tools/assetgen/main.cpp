@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "contact_sheet.h"
-#include "package.h"
-#include "sheet.h"
+#include "kit/contact_sheet.h"
+#include "package/package.h"
+#include "kit/sheet.h"
 
 int main(int argc, char** argv) {
     std::string out, contact;
