@@ -18,7 +18,7 @@ import urllib.request
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support import expected_conditions
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.support.ui import WebDriverWait
 
 SERVER = sys.argv[1] if len(sys.argv) > 1 else "reefshot-server"
@@ -78,10 +78,12 @@ class Console(unittest.TestCase):
         self.browser.save_screenshot(os.path.join(SHOTS, "console-" + name + ".png"))
 
     def click(self, button):
-        """Clicks and waits for the page the click leads to."""
-        old = self.browser.find_element(By.TAG_NAME, "html")
+        """Clicks and waits for the page the click leads to: a new page has no marker."""
+        self.browser.execute_script("window.__before_click = true")
         button.click()
-        WebDriverWait(self.browser, 30).until(expected_conditions.staleness_of(old))
+        WebDriverWait(self.browser, 30, ignored_exceptions=(WebDriverException,)).until(
+            lambda b: b.execute_script(
+                "return window.__before_click === undefined && document.readyState === 'complete'"))
 
     def login(self, password=PASSWORD):
         self.browser.delete_all_cookies()
