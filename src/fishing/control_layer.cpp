@@ -373,49 +373,27 @@ const ControlLayer::FishBound& ControlLayer::boundOf(std::size_t index, const Fi
     FishBound& b = bounds_[index];
     if (b.known) return b;
     b.known = true;
-    const engine::Sprite* body = fish.body();
-    if (!body) return b;
-    // The circles lie in the body's space, the triple plate's second and third in its discs'
-    // (as the fish's own test takes them); all are children of the fish.
+    if (!fish.body()) return b;
+    // Each group of circles lies in a child's space (the body, or a triple plate's disc).
     // Fish share their parent: its part of the transform is worked out once per bullet test.
     const engine::Affine fishWorld = fish.parent() && fish.parent() == fishParent_
                                          ? fishParentWorld_ * fish.nodeToParent()
                                          : fish.nodeToWorld();
-    const engine::Node* lastSpace = nullptr;  // most circles share one space: worked out once
-    engine::Affine m;
-    float stretch = 0;
-    const auto add = [&](const engine::Node* space, Vec2 centre, float radius) {
-        if (!space) return;
-        if (space != lastSpace) {
-            lastSpace = space;
-            m = fishWorld * space->nodeToParent();
-            // The largest stretch of the space's transform: no point moves closer than this
-            // allows.
-            const float t = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
-            const float det = m.a * m.d - m.b * m.c;
-            stretch = std::sqrt((t + std::sqrt(std::max(0.f, t * t - 4 * det * det))) / 2);
-        }
-        const Vec2 at = m.apply(centre);
+    for (const Fish::CircleGroup& group : fish.circleGroups()) {
+        const engine::Node* space = fish.circleSpace(group.firstCircle);
+        if (!space) continue;
+        const engine::Affine m = fishWorld * space->nodeToParent();
+        // The largest stretch of the space's transform: no point moves closer than this allows.
+        const float t = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+        const float det = m.a * m.d - m.b * m.c;
+        const float stretch = std::sqrt((t + std::sqrt(std::max(0.f, t * t - 4 * det * det))) / 2);
+        const Vec2 at = m.apply(group.centre);
         if (!b.usable) {
             b.usable = true;
             b.centre = at;
         }
-        b.radius = std::max(b.radius, at.distance(b.centre) + radius * stretch);
+        b.radius = std::max(b.radius, at.distance(b.centre) + group.radius * stretch);
         b.perReach = std::max(b.perReach, stretch);
-    };
-    const std::vector<int>& radii = fish.radii();
-    const std::vector<Vec2>& centres = fish.centres();
-    if (radii.empty()) {
-        add(body, {fish.fishWidth() / 2, fish.fishHeight() / 2}, fish.singleRadius());
-    } else {
-        for (std::size_t k = 0; k < radii.size() && k < centres.size(); ++k) {
-            const engine::Node* space = body;
-            if (fish.type() == Fish::kTriplePlate && k == 1)
-                space = fish.getChildByTag(Fish::kTagLeftDisc);
-            if (fish.type() == Fish::kTriplePlate && k == 2)
-                space = fish.getChildByTag(Fish::kTagRightDisc);
-            add(space, centres[k], static_cast<float>(radii[k]));
-        }
     }
     // A margin for rounding: the exact test works in the fish's space.
     b.radius += 1;

@@ -138,6 +138,7 @@ void Fish::setUp(int requestedType) {
     width_ = static_cast<float>(table.intFromKey(formatName("weight%d", type_)));
     height_ = static_cast<float>(table.intFromKey(formatName("height%d", type_)));
     setCollision();
+    groupCircles();
     quarter_ = 0;
 }
 
@@ -333,11 +334,9 @@ bool Fish::CheckRadius(Vec2 point, float r) const {
         return hitsCircle(*body_, point, {width_ / 2, height_ / 2}, singleRadius_, r);
     }
     for (std::size_t i = 0; i < radii_.size(); ++i) {
-        const engine::Node* space = body_.get();
-        if (type_ == kTriplePlate && i == 1) space = getChildByTag(kTagLeftDisc);
-        if (type_ == kTriplePlate && i == 2) space = getChildByTag(kTagRightDisc);
-        if (!space) continue;
-        if (hitsCircle(*space, point, centres_[i], static_cast<float>(radii_[i]), r)) return true;
+        const engine::Node* space = circleSpace(i);
+        if (space && hitsCircle(*space, point, centres_[i], static_cast<float>(radii_[i]), r))
+            return true;
     }
     return false;
 }
@@ -354,12 +353,9 @@ std::vector<FishCircle> Fish::circlesInWorld() const {
         add(*body_, {width_ / 2, height_ / 2}, singleRadius_);
         return out;
     }
-    for (std::size_t i = 0; i < radii_.size(); ++i) {
-        const engine::Node* space = body_.get();
-        if (type_ == kTriplePlate && i == 1) space = getChildByTag(kTagLeftDisc);
-        if (type_ == kTriplePlate && i == 2) space = getChildByTag(kTagRightDisc);
-        if (space) add(*space, centres_[i], static_cast<float>(radii_[i]));
-    }
+    for (std::size_t i = 0; i < radii_.size(); ++i)
+        if (const engine::Node* space = circleSpace(i))
+            add(*space, centres_[i], static_cast<float>(radii_[i]));
     return out;
 }
 
@@ -378,6 +374,44 @@ void Fish::eraseZhunxin() {
 }
 
 bool Fish::hasZhunxin() const { return body_ && body_->getChildByTag(kZhunxinTag); }
+
+const engine::Node* Fish::circleSpace(std::size_t i) const {
+    if (type_ == kTriplePlate && i == 1) return getChildByTag(kTagLeftDisc);
+    if (type_ == kTriplePlate && i == 2) return getChildByTag(kTagRightDisc);
+    return body_.get();
+}
+
+// Circles in the same space share a group; the triple plate's discs are a space each.
+static std::size_t groupKey(int type, std::size_t circle) {
+    return type == Fish::kTriplePlate && (circle == 1 || circle == 2) ? circle : 0;
+}
+
+void Fish::groupCircles() {
+    circleGroups_.clear();
+    if (radii_.empty()) {
+        circleGroups_.push_back({0, {width_ / 2, height_ / 2}, singleRadius_});
+        return;
+    }
+    for (std::size_t key = 0; key < 3; ++key) {
+        Vec2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+        std::size_t first = radii_.size();
+        for (std::size_t i = 0; i < radii_.size() && i < centres_.size(); ++i) {
+            if (groupKey(type_, i) != key) continue;
+            first = std::min(first, i);
+            const float r = static_cast<float>(radii_[i]);
+            low = {std::min(low.x, centres_[i].x - r), std::min(low.y, centres_[i].y - r)};
+            high = {std::max(high.x, centres_[i].x + r), std::max(high.y, centres_[i].y + r)};
+        }
+        if (first == radii_.size()) continue;
+        const Vec2 centre = (low + high) * 0.5f;
+        float radius = 0;
+        for (std::size_t i = 0; i < radii_.size() && i < centres_.size(); ++i)
+            if (groupKey(type_, i) == key)
+                radius = std::max(radius, centre.distance(centres_[i]) +
+                                              static_cast<float>(radii_[i]));
+        circleGroups_.push_back({first, centre, radius});
+    }
+}
 
 void Fish::setCollision() {
     radii_.clear();

@@ -107,6 +107,7 @@ class Fish : public engine::Node {
     bool hasZhunxin() const;
     // Loads the circles of the type from the fish table (types below 63) or the text table.
     void setCollision();
+    void groupCircles();  // circleGroups_ from the circles setCollision read
 
     // The capture draw for a hit of the given value (the price of the shot). Caught: sends the
     // mission events and starts the fish's own death reactions. Never for the chain plate, whose
@@ -163,6 +164,17 @@ class Fish : public engine::Node {
     const std::vector<int>& radii() const { return radii_; }
     const std::vector<engine::Vec2>& centres() const { return centres_; }
     float singleRadius() const { return singleRadius_; }
+    // The node whose space circle i lies in: the body, or for the triple plate's second and third
+    // circle its discs. Null when that node is gone.
+    const engine::Node* circleSpace(std::size_t i) const;
+    // The circles of one space held by one circle (in that space), for quick rejects: the hit
+    // test cannot touch a point outside it. Fixed at set-up.
+    struct CircleGroup {
+        std::size_t firstCircle;  // a circle of the group: its space is the group's
+        engine::Vec2 centre;
+        float radius;
+    };
+    const std::vector<CircleGroup>& circleGroups() const { return circleGroups_; }
     // The circles as they lie in the scene now (the single radius round the middle when the type
     // has none).
     std::vector<FishCircle> circlesInWorld() const;
@@ -204,6 +216,7 @@ class Fish : public engine::Node {
     std::vector<int> radii_;                          // circle radii
     std::vector<engine::Vec2> centres_;               // circle centres in the body's space
     float singleRadius_ = 0;                          // reach when there are no circles
+    std::vector<CircleGroup> circleGroups_;           // per space, the circles' enclosure
 };
 
 }  // namespace reef

@@ -4,12 +4,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include "engine/backend/sdl_window.h"
 #include "engine/backend/text_input.h"
 #include "engine/backend_pixel_matchers.h"
 #include "engine/core/director.h"
+
+// Last: Xlib's macros (None, Status, ...) would clash with names above.
+#include <X11/Xlib.h>
 
 namespace engine {
 namespace {
@@ -240,6 +247,40 @@ TEST(SdlWindowChoice, OurRasteriserCanBeAskedFor) {
     ASSERT_TRUE(window) << SDL_GetError();
     EXPECT_TRUE(window->ownDrawing());
     EXPECT_EQ(window->renderer().pixelWidth(), 320);
+    window.reset();
+    Director::get().reset();
+}
+
+// Whether the X server named by DISPLAY offers direct rendering; nullopt without a server.
+std::optional<bool> xServerRendersDirectly() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return std::nullopt;
+    bool direct = false;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        direct = direct || XQueryExtension(d, name, &opcode, &event, &error);
+    }
+    XCloseDisplay(d);
+    return direct;
+}
+
+// Run under Xvfb (ctest SdlWindowUnderXWithoutDri), in a process of its own: on a server without
+// direct rendering GL could only draw in software, so the window draws with our rasteriser and
+// Mesa's driver (over 50 MB that stay for the run) is never loaded to find that out.
+TEST(SdlWindowWithoutDri, TheWindowNeverLoadsAGlDriver) {
+    const auto direct = xServerRendersDirectly();
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!direct || *direct || !driver || std::string_view(driver) != "x11")
+        GTEST_SKIP() << "needs SDL on an X server without direct rendering (Xvfb)";
+    Director::get().reset();
+    auto window = SdlWindow::open("test", 320, 240);
+    ASSERT_TRUE(window) << SDL_GetError();
+    EXPECT_TRUE(window->ownDrawing());
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    for (const char* gl : {"libGLX_mesa", "swrast_dri", "libLLVM"})
+        EXPECT_EQ(text.str().find(gl), std::string::npos) << gl << " is loaded";
     window.reset();
     Director::get().reset();
 }

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstring>
 
@@ -62,6 +63,27 @@ bool softwareGl(const char* rendererName) {
     return false;
 }
 
+// An X server that offers no direct rendering (neither DRI2 nor DRI3, nor NVIDIA's own GLX) leaves
+// GL nothing but software: Xvfb, most remote displays, machines without a GPU driver. Asking GL
+// itself would load Mesa's driver, which stays in the process for the whole run (over 50 MB with
+// libLLVM, which is never unloaded), only to hear the same.
+bool xServerHasOnlySoftwareGl(SDL_Window* w) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(w, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+    for (const char* direct : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(wm.info.x11.display, direct, &opcode, &event, &error)) return false;
+    }
+    log("the X server offers no direct rendering: the window uses our rasteriser");
+    return true;
+#else
+    (void)w;
+    return false;
+#endif
+}
+
 bool accelerated(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
@@ -90,6 +112,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
     }
     SDL_Renderer* r = nullptr;
     bool gpu = ownDrawing;  // a renderer that draws on a GPU exists (assumed when asked for ours)
+    if (!ownDrawing && xServerHasOnlySoftwareGl(w)) ownDrawing = true;
     if (!ownDrawing) {
         r = SDL_CreateRenderer(
             w, -1,
