@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core_fixture.h"
 #include "engine/backend/null_renderer.h"
@@ -140,6 +144,32 @@ TEST_F(ParticleTest, DrawsOneQuadPerParticleInASingleSubmission) {
     r.endFrame();
     EXPECT_EQ(r.triangleCount(), static_cast<int>(2 * p->particleCount()));
     EXPECT_EQ(r.batchCount(), 1);
+}
+
+// Effects are parsed once, but a file of the same name in another package is its own effect.
+TEST_F(ParticleTest, EachPackageGivesItsOwnEffectOfAName) {
+    const auto root = std::filesystem::temp_directory_path() / "reef_particle_packages";
+    std::filesystem::remove_all(root);
+    Files& files = Files::get();
+    const auto oldPackage = files.packageDir();
+    std::vector<int> seen;
+    for (int particles : {7, 11, 7}) {
+        const auto dir = root / std::to_string(particles);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "burst.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>maxParticles</key><integer>"
+            << particles << "</integer><key>duration</key><real>1</real></dict></plist>\n";
+        files.setPackageDir(dir);
+        auto first = ParticleSystem::create("burst.plist");
+        auto second = ParticleSystem::create("burst.plist");
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first->config().maxParticles, second->config().maxParticles);
+        seen.push_back(first->config().maxParticles);
+    }
+    files.setPackageDir(oldPackage);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(seen, (std::vector<int>{7, 11, 7}));
 }
 
 TEST_F(ParticleTest, AMissingFileGivesAnIdleEmitterAndIsLogged) {

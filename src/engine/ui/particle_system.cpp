@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <numbers>
+#include <optional>
+#include <string>
 
 #include "engine/io/random.h"
 #include "engine/res/files.h"
@@ -100,16 +104,27 @@ Ptr<ParticleSystem> ParticleSystem::createWithDictionary(const PlistValue& dict,
 }
 
 Ptr<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
-    const auto doc = loadPlist(plistFile);
-    if (!doc || !doc->isDict()) {
+    // Every hit bursts: each file is read and parsed once per package (null: missing or broken).
+    static std::map<std::string, std::optional<Config>, std::less<>> parsed;
+    const Files& files = Files::get();
+    std::string key = files.packageDir().string() + '\n' + files.writableDir().string() + '\n';
+    key += plistFile;
+    auto it = parsed.find(key);
+    if (it == parsed.end()) {
+        std::optional<Config> config;
+        if (const auto doc = loadPlist(plistFile); doc && doc->isDict()) {
+            const auto slash = plistFile.rfind('/');
+            config = configFrom(*doc, slash == std::string_view::npos ? std::string_view{}
+                                                                      : plistFile.substr(0, slash));
+        }
+        it = parsed.emplace(std::move(key), std::move(config)).first;
+    }
+    if (!it->second) {
         auto empty = make<ParticleSystem>();
         empty->active_ = false;
         return empty;
     }
-    const auto slash = plistFile.rfind('/');
-    const std::string_view folder =
-        slash == std::string_view::npos ? std::string_view{} : plistFile.substr(0, slash);
-    return createWithDictionary(*doc, folder);
+    return createWithConfig(*it->second);
 }
 
 void ParticleSystem::resetSystem() {
