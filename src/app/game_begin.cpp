@@ -1,6 +1,7 @@
 #include "app/game_begin.h"
 
 #include <string>
+#include <vector>
 
 #include "core/scene_flow.h"
 #include "core/static_func.h"
@@ -19,6 +20,22 @@
 #include "engine/ui/sprite.h"
 
 namespace reef {
+
+namespace {
+
+constexpr const char* kMoreGames = "img/moreGame.png";
+constexpr const char* kMoreGamesDown = "img/moreGame_d.png";
+constexpr const char* kBackground = "hall/hall_bg1.zeq";
+constexpr const char* kSide = "begin/begin_lz.zeq";
+constexpr const char* kLogo = "begin/begin_logo.zeq";
+constexpr const char* kStart = "begin/begin_button.png";
+constexpr const char* kStartDown = "begin/begin_button_d.png";
+
+}  // namespace
+
+std::vector<std::string> GameBegin::pictures() {
+    return {kMoreGames, kMoreGamesDown, kBackground, kSide, kLogo, kStart, kStartDown};
+}
 
 engine::Ptr<engine::Scene> GameBegin::scene() {
     auto s = engine::Scene::create();
@@ -42,7 +59,7 @@ void GameBegin::init() {
     StaticFunc::stopMusic();
     StaticFunc::playMusic(0);
 
-    auto more = engine::MenuItem::createWithFiles("img/moreGame.png", "img/moreGame_d.png", "",
+    auto more = engine::MenuItem::createWithFiles(kMoreGames, kMoreGamesDown, "",
                                                   [](engine::MenuItem&) {
                                                       StaticFunc::buttonSound();
                                                       StaticFunc::buy_item(98);
@@ -52,25 +69,25 @@ void GameBegin::init() {
     moreMenu->setHeightShare(1);
     addChild(moreMenu, 11, kMoreGamesMenuTag);
 
-    auto bg = engine::Sprite::create("hall/hall_bg1.zeq");
+    auto bg = engine::Sprite::create(kBackground);
     bg->setAnchorPoint({0.5f, 1});
     bg->setPosition(w / 2, h);
     bg->setHeightShare(1);
     addChild(bg);
 
-    auto left = engine::Sprite::create("begin/begin_lz.zeq");
+    auto left = engine::Sprite::create(kSide);
     left->setAnchorPoint({0, 1});
     left->setPosition(0, h);
     left->setHeightShare(1);
     addChild(left, 1);
-    auto right = engine::Sprite::create("begin/begin_lz.zeq");
+    auto right = engine::Sprite::create(kSide);
     right->setFlippedX(true);
     right->setAnchorPoint({1, 1});
     right->setPosition(w, h);
     right->setHeightShare(1);
     addChild(right, 1);
 
-    auto logo = engine::Sprite::create("begin/begin_logo.zeq");
+    auto logo = engine::Sprite::create(kLogo);
     logo->setPosition(w / 2, 0.75f * h);
     logo->setHeightShare(0.75f);
     logo->setScale(4);
@@ -85,7 +102,7 @@ void GameBegin::init() {
     addChild(logo, 0, kLogoTag);
 
     // The flash that expands and vanishes as the logo lands.
-    auto flash = engine::Sprite::create("begin/begin_logo.zeq");
+    auto flash = engine::Sprite::create(kLogo);
     flash->setPosition(w / 2, 0.75f * h);
     flash->setHeightShare(0.75f);
     flash->setVisible(false);
@@ -97,7 +114,7 @@ void GameBegin::init() {
     addChild(flash, 0, kFlashTag);
 
     auto start =
-        engine::MenuItem::createWithFiles("begin/begin_button.png", "begin/begin_button_d.png", "",
+        engine::MenuItem::createWithFiles(kStart, kStartDown, "",
                                           [this](engine::MenuItem&) { startGame(); });
     start->setAnchorPoint({0.5f, 0.5f});
     auto startMenu = engine::Menu::create({start});

@@ -3,7 +3,9 @@
 // start button (to the hall) and the more-games button. The back key asks the host (operation
 // 99) and never leaves the title by itself.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -20,6 +22,8 @@ class GameBegin : public engine::Node {
 
     static engine::Ptr<engine::Scene> scene();
     static engine::Ptr<GameBegin> create();
+    // The pictures the title shows, for decoding ahead while the splash runs.
+    static std::vector<std::string> pictures();
 
     GameBegin() = default;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/archive_copy.h"
+#include "app/game_begin.h"
 #include "app/preload_animations.h"
 #include "app/preload_sounds.h"
 #include "core/first_run.h"
@@ -74,6 +75,8 @@ void LogoLayer::prefetchPictures() {
     std::vector<std::string> names{kLogo};
     for (int step = 0; step <= kLastStep; ++step)
         for (auto& name : stepTextures(step)) names.push_back(std::move(name));
+    // The title's pictures too: building the title ends the splash.
+    for (auto& name : GameBegin::pictures()) names.push_back(std::move(name));
     engine::TextureCache::get().prefetch(names);
 }
 

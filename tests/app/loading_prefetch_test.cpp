@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/game_begin.h"
 #include "app/load_res.h"
 #include "app/load_res1.h"
 #include "app/logo_layer.h"
@@ -75,14 +76,16 @@ TEST_F(LoadingPrefetchTest, EveryPictureALoadingScreenStartsIsTakenByItsSteps) {
     }
 }
 
-TEST_F(LoadingPrefetchTest, EveryPictureTheSplashStartsIsTakenByItsSteps) {
+TEST_F(LoadingPrefetchTest, EveryPictureTheSplashStartsIsTakenByItsStepsOrTheTitle) {
     registerStub(Screen::GameBegin);
     auto splash = LogoLayer::create();
-    for (const char* name :
-         {"shuiguoji/shuiguoji.zeq", "boss/boss1.zeq", "hall/gamehall1.pvr.ccz"}) {
+    for (const char* name : {"shuiguoji/shuiguoji.zeq", "boss/boss1.zeq", "hall/gamehall1.pvr.ccz",
+                             "begin/begin_logo.zeq"}) {
         EXPECT_TRUE(ImagePrefetch::get().holds(name)) << name;
     }
     for (int i = 0; i <= LogoLayer::kLastStep; ++i) splash->updataDisplay(LogoLayer::kTickInterval);
+    EXPECT_TRUE(ImagePrefetch::get().holds("begin/begin_logo.zeq"));
+    GameBegin::create();  // the title the splash ends with
     EXPECT_EQ(ImagePrefetch::get().held(), 0u);
     EXPECT_TRUE(engine::TextureCache::get().find("shuiguoji/shuiguoji.zeq"));
 }
