@@ -348,12 +348,20 @@ void ControlLayer::checkBulletAndFishes() {
     }
 }
 
+// The largest factor by which the transform stretches a distance (its larger singular value).
+static float stretchOf(const engine::Affine& m) {
+    const float t = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+    const float det = m.a * m.d - m.b * m.c;
+    return std::sqrt((t + std::sqrt(std::max(0.f, t * t - 4 * det * det))) / 2);
+}
+
 void ControlLayer::indexFish() {
     const auto& fishes = fishLayer_->fishes();
     float reach = 0;
     for (const auto& bullet : bullets_) reach = std::max(reach, bullet->reach());
     fishParent_ = fishLayer_.get();
     fishParentWorld_ = fishLayer_->nodeToWorld();
+    fishParentStretch_ = stretchOf(fishParentWorld_);
     fishIndex_.begin({0, 0, visible_.width, visible_.height}, kIndexCell);
     for (std::size_t j = 0; j < fishes.size(); ++j) {
         const Fish& fish = *fishes[j];
@@ -379,14 +387,21 @@ const ControlLayer::FishBound& ControlLayer::boundOf(std::size_t index, const Fi
     const engine::Affine fishWorld = fish.parent() && fish.parent() == fishParent_
                                          ? fishParentWorld_ * fish.nodeToParent()
                                          : fish.nodeToWorld();
+    // The largest stretch of a space's transform bounds how far its points move apart. A node
+    // turns and scales, so its own stretch is its larger scale; a product stretches at most by
+    // the product of the stretches.
+    const auto scaleOf = [](const engine::Node& n) {
+        return std::max(std::abs(n.scaleX()), std::abs(n.scaleY()));
+    };
+    const float parentStretch = !fish.parent()                ? 1
+                                : fish.parent() == fishParent_ ? fishParentStretch_
+                                                               : stretchOf(fish.parent()->nodeToWorld());
+    const float fishStretch = parentStretch * scaleOf(fish);
     for (const Fish::CircleGroup& group : fish.circleGroups()) {
         const engine::Node* space = fish.circleSpace(group.firstCircle);
         if (!space) continue;
         const engine::Affine m = fishWorld * space->nodeToParent();
-        // The largest stretch of the space's transform: no point moves closer than this allows.
-        const float t = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
-        const float det = m.a * m.d - m.b * m.c;
-        const float stretch = std::sqrt((t + std::sqrt(std::max(0.f, t * t - 4 * det * det))) / 2);
+        const float stretch = fishStretch * scaleOf(*space);
         const Vec2 at = m.apply(group.centre);
         if (!b.usable) {
             b.usable = true;

@@ -163,6 +163,7 @@ class ControlLayer : public engine::Node {
     FishIndex fishIndex_;                       // fish by area, rebuilt by each bullet test
     const engine::Node* fishParent_ = nullptr;  // whose world transform fishParentWorld_ is
     engine::Affine fishParentWorld_;            // set by each bullet test
+    float fishParentStretch_ = 1;               // the largest stretch of fishParentWorld_
     std::vector<int> nearFish_;                 // the fish near one bullet
 };
 
