@@ -219,9 +219,12 @@ TEST_F(HostileClients, ListBackupsShowsClientBytesEscapedOneRowEach) {
 }
 
 // A backup whose connection broke is sent again, as the game does with its next backup. Every
-// backup then lands, once: none lost, none stored without its answer.
+// backup then lands, once: none lost, none stored without its answer. (All clients share one
+// address, and a client that reconnects may meet its old connection not yet closed on the
+// server: the per-address caps are raised, they are not what this tests.)
 TEST_F(HostileClients, ConcurrentBackupsAreAllKept) {
-    ServerProcess s(db(), {"--backups-per-address", "100000"});
+    ServerProcess s(db(), {"--backups-per-address", "100000", "--max-connections-per-address",
+                           "1000"});
     ASSERT_GT(s.port(), 0);
     constexpr int kClients = 32, kEach = 25;
     std::atomic<int> ok{0}, broken{0};
