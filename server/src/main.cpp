@@ -239,6 +239,14 @@ int serve(Store& store, const Options& o) {
         const int adminBound = console.start(store, adminHost, adminPort);
         if (adminBound < 0) return refuse("cannot listen on " + o.adminListen);
         std::printf("console on %s:%d\n", adminHost.c_str(), adminBound);
+        // The console speaks plain HTTP: off this machine, passwords and session cookies would
+        // cross the network readable by anyone on the way.
+        if (adminHost != "127.0.0.1" && adminHost != "localhost" && adminHost != "::1")
+            std::fprintf(stderr,
+                         "reefshot-server: warning: the console on %s is served over plain HTTP, so passwords and "
+                         "session cookies cross the network unencrypted; keep it on 127.0.0.1 and reach it through "
+                         "an SSH tunnel\n",
+                         adminHost.c_str());
     }
     std::fflush(stdout);
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup_form.h"
 #include "store.h"
 
 namespace reefserver {
@@ -95,6 +96,7 @@ HttpResponse GameRoutes::backup(const HttpRequest& r) {
     std::string user, money;
     if (!formField(r.body, "userid", &user) || user.size() > kMaxUserId || !formField(r.body, "gamemoney", &money))
         return {400, "bad backup"};
+    if (const std::string problem = backupProblem(r.body); !problem.empty()) return {400, "bad backup: " + problem};
     const long long now = now_();
     const Allowances& a = allowances_;
     const bool overAddress = backupCounts_.count("address:" + r.remoteAddr, now) > a.backupsPerAddress;

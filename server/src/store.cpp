@@ -52,6 +52,21 @@ Steps migrationTo(int version, SqlEngine engine) {
             "CREATE TABLE redeem_log(at " + integer + " NOT NULL, outcome " + integer + " NOT NULL)",
             "CREATE INDEX redeem_log_at ON redeem_log(at)",
         };
+    if (version == 4)
+        return {
+            // Daily counts kept as backups arrive, so pruning old rows leaves the figures whole;
+            // daily_players only tells a day's first backup of a player from the next ones.
+            "CREATE TABLE daily_activity(day " + integer + " PRIMARY KEY, players " + integer + " NOT NULL, backups " +
+                integer + " NOT NULL)",
+            "CREATE TABLE daily_players(day " + integer + " NOT NULL, user_id " + text + " NOT NULL, PRIMARY KEY(day, user_id))",
+            "INSERT INTO daily_activity(day, players, backups) SELECT received_at / 86400, COUNT(DISTINCT user_id), COUNT(*) "
+            "FROM backups GROUP BY received_at / 86400",
+            "INSERT INTO daily_players(day, user_id) SELECT DISTINCT received_at / 86400, user_id FROM backups "
+            "WHERE received_at / 86400 = (SELECT MAX(received_at) / 86400 FROM backups)",
+            "ALTER TABLE codes ADD COLUMN retired " + integer + " NOT NULL DEFAULT 0",
+            "CREATE TABLE announcement_log(version " + integer + " PRIMARY KEY, published_at " + integer +
+                " NOT NULL, operator " + text + " NOT NULL)",
+        };
     return {};
 }
 
@@ -129,11 +144,15 @@ std::optional<Announcement> Store::latestAnnouncement() const {
     const SqlRows rows =
         db_->session()->run("SELECT title, content, version FROM announcements ORDER BY version DESC LIMIT 1");
     if (rows.empty()) return std::nullopt;
-    return Announcement{rows.text(0, 0), rows.text(0, 1), rows.integer(0, 2)};
+    return Announcement{rows.text(0, 0), rows.text(0, 1), rows.integer(0, 2), 0, ""};
 }
 
 void Store::addBackup(const std::string& userId, const std::string& body, long long now) {
-    db_->session()->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
+    auto s = db_->session();
+    inTransaction(*s, [&] {
+        s->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
+        countBackupDay(*s, userId, now);
+    });
 }
 
 std::vector<Backup> Store::backups(const std::string& userId) const {

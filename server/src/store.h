@@ -17,6 +17,8 @@ struct Announcement {
     std::string title;
     std::string content;
     long long version = 0;
+    long long publishedAt = 0;  // 0 when not published from the console
+    std::string publishedBy;    // the console operator, or empty
 };
 
 struct Backup {
@@ -50,12 +52,12 @@ struct DayActivity {
     long long throttled = 0;  // guesses turned away by the allowances
 };
 
-// A player's figures from their latest backup.
+// A player's figures from their latest backup; a figure the game could not have sent is empty.
 struct Holding {
     std::string userId;
-    long long coins = 0;
-    long long diamonds = 0;
-    long long at = 0;
+    std::optional<long long> coins, diamonds, spend, vipLevel, rooms;
+    long long at = 0;       // the latest backup's arrival
+    long long backups = 0;  // rows kept for the player
 };
 
 struct CodeInfo {
@@ -63,7 +65,17 @@ struct CodeInfo {
     long long reward = 0;
     long long usesLeft = 0;
     long long expiresAt = 0;
+    bool retired = false;
 };
+
+struct Redemption {
+    std::string code;
+    std::string client;
+    long long redeemedAt = 0;
+    long long deliveredAt = 0;  // 0 while the game has not acknowledged it
+};
+
+class SqlSession;
 
 class Store {
 public:
@@ -74,7 +86,7 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
     int storedSchemaVersion() const;
 
     // Operator tables: the exact answer texts of the probability and boss requests.
@@ -109,17 +121,25 @@ public:
     // The operator console. Operator accounts hold a salted password hash, never the password.
     void setOperatorHash(const std::string& name, const std::string& hash);
     std::optional<std::string> operatorHash(const std::string& name) const;
+    bool removeOperator(const std::string& name);  // false when there is no such operator
+    std::vector<std::string> operatorNames() const;
     void noteRedeem(RedeemOutcome outcome, long long at);
-    // `days` days ending with the one holding `now`, oldest first, every day present.
+    // `days` days ending with the one holding `now`, oldest first, every day present. Players and
+    // backups come from counters kept as backups arrive, so retention does not change them.
     std::vector<DayActivity> activity(long long now, int days) const;
-    std::vector<Holding> latestHoldings() const;
+    std::vector<Holding> latestHoldings() const;  // by user id
     std::vector<CodeInfo> codes() const;
+    // A new code; false when the code exists already (live, spent or retired).
+    bool addCode(const std::string& code, long long reward, long long uses, long long expiresAt);
     // A retired code pays no more; false when there is no such code.
     bool retireCode(const std::string& code);
+    std::vector<Redemption> redemptionLog() const;  // oldest first
     std::vector<Announcement> announcements(int limit) const;  // newest first
+    void notePublisher(long long version, const std::string& operatorName, long long at);
 
 private:
     void migrate();
+    static void countBackupDay(SqlSession& s, const std::string& userId, long long now);
     std::unique_ptr<Database> db_;
 };
 

@@ -1,22 +1,14 @@
 // The store's queries for the operator console, in SQL that both engines speak.
 #include <algorithm>
 
+#include "backup_form.h"
 #include "database.h"
-#include "routes.h"
 #include "store.h"
 
 namespace reefserver {
 namespace {
 
 constexpr long long kDay = 86400;
-
-long long figure(const std::string& body, const char* field) {
-    std::string text;
-    if (!formField(body, field, &text) || text.empty() || text.size() > 12) return 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    return end && *end == '\0' ? v : 0;
-}
 
 }  // namespace
 
@@ -31,8 +23,31 @@ std::optional<std::string> Store::operatorHash(const std::string& name) const {
     return rows.text(0, 0);
 }
 
+bool Store::removeOperator(const std::string& name) {
+    return !db_->session()->run("DELETE FROM operators WHERE name = ?1 RETURNING name", {name}).empty();
+}
+
+std::vector<std::string> Store::operatorNames() const {
+    const SqlRows rows = db_->session()->run("SELECT name FROM operators ORDER BY name");
+    std::vector<std::string> out;
+    for (size_t i = 0; i < rows.size(); ++i) out.push_back(rows.text(i, 0));
+    return out;
+}
+
 void Store::noteRedeem(RedeemOutcome outcome, long long at) {
     db_->session()->run("INSERT INTO redeem_log(at, outcome) VALUES(?1, ?2)", {at, static_cast<long long>(outcome)});
+}
+
+void Store::countBackupDay(SqlSession& s, const std::string& userId, long long now) {
+    const long long day = now / kDay;
+    const bool firstToday =
+        !s.run("INSERT INTO daily_players(day, user_id) VALUES(?1, ?2) ON CONFLICT DO NOTHING RETURNING day", {day, userId})
+             .empty();
+    s.run("INSERT INTO daily_activity(day, players, backups) VALUES(?1, ?2, 1) ON CONFLICT(day) DO UPDATE "
+          "SET players = daily_activity.players + excluded.players, backups = daily_activity.backups + 1",
+          {day, firstToday ? 1LL : 0LL});
+    // Only today's players are needed to tell a first backup; the counts keep the past.
+    if (firstToday) s.run("DELETE FROM daily_players WHERE day < ?1", {day});
 }
 
 std::vector<DayActivity> Store::activity(long long now, int days) const {
@@ -44,9 +59,7 @@ std::vector<DayActivity> Store::activity(long long now, int days) const {
         return i >= 0 && i < static_cast<long long>(out.size()) ? &out[static_cast<size_t>(i)] : nullptr;
     };
     auto s = db_->session();
-    const SqlRows b = s->run("SELECT received_at / 86400, COUNT(DISTINCT user_id), COUNT(*) FROM backups "
-                             "WHERE received_at >= ?1 GROUP BY received_at / 86400",
-                             {first});
+    const SqlRows b = s->run("SELECT day, players, backups FROM daily_activity WHERE day >= ?1", {first / kDay});
     for (size_t i = 0; i < b.size(); ++i)
         if (DayActivity* d = slot(b.integer(i, 0))) {
             d->players = b.integer(i, 1);
@@ -68,34 +81,61 @@ std::vector<DayActivity> Store::activity(long long now, int days) const {
 
 std::vector<Holding> Store::latestHoldings() const {
     const SqlRows rows = db_->session()->run(
-        "SELECT b.user_id, b.body, b.received_at FROM backups b JOIN (SELECT user_id, MAX(id) AS id FROM backups "
-        "GROUP BY user_id) l ON b.id = l.id ORDER BY b.user_id");
+        "SELECT b.user_id, b.body, b.received_at, l.n FROM backups b JOIN (SELECT user_id, MAX(id) AS id, COUNT(*) AS n "
+        "FROM backups GROUP BY user_id) l ON b.id = l.id ORDER BY b.user_id");
     std::vector<Holding> out;
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string& body = rows.text(i, 1);
-        out.push_back({rows.text(i, 0), figure(body, "gamemoney"), figure(body, "gamezuanshi"), rows.integer(i, 2)});
+        out.push_back({rows.text(i, 0), backupHolding(body, "gamemoney"), backupHolding(body, "gamezuanshi"),
+                       backupHolding(body, "leijichongzhi"), backupHolding(body, "viplevel"),
+                       backupHolding(body, "unlockRoomNum"), rows.integer(i, 2), rows.integer(i, 3)});
     }
     return out;
 }
 
 std::vector<CodeInfo> Store::codes() const {
-    const SqlRows rows = db_->session()->run("SELECT code, reward, uses_left, expires_at FROM codes ORDER BY code");
+    const SqlRows rows = db_->session()->run("SELECT code, reward, uses_left, expires_at, retired FROM codes ORDER BY code");
     std::vector<CodeInfo> out;
     for (size_t i = 0; i < rows.size(); ++i)
-        out.push_back({rows.text(i, 0), rows.integer(i, 1), rows.integer(i, 2), rows.integer(i, 3)});
+        out.push_back({rows.text(i, 0), rows.integer(i, 1), rows.integer(i, 2), rows.integer(i, 3), rows.integer(i, 4) != 0});
     return out;
 }
 
+bool Store::addCode(const std::string& code, long long reward, long long uses, long long expiresAt) {
+    return !db_->session()
+                ->run("INSERT INTO codes(code, reward, uses_left, expires_at) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(code) "
+                      "DO NOTHING RETURNING code",
+                      {code, reward, uses, expiresAt})
+                .empty();
+}
+
 bool Store::retireCode(const std::string& code) {
-    return !db_->session()->run("UPDATE codes SET uses_left = 0 WHERE code = ?1 RETURNING code", {code}).empty();
+    return !db_->session()->run("UPDATE codes SET uses_left = 0, retired = 1 WHERE code = ?1 RETURNING code", {code}).empty();
+}
+
+std::vector<Redemption> Store::redemptionLog() const {
+    const SqlRows rows = db_->session()->run(
+        "SELECT code, client, redeemed_at, COALESCE(delivered_at, 0) FROM redemptions ORDER BY id");
+    std::vector<Redemption> out;
+    for (size_t i = 0; i < rows.size(); ++i)
+        out.push_back({rows.text(i, 0), rows.text(i, 1), rows.integer(i, 2), rows.integer(i, 3)});
+    return out;
 }
 
 std::vector<Announcement> Store::announcements(int limit) const {
     const SqlRows rows = db_->session()->run(
-        "SELECT title, content, version FROM announcements ORDER BY version DESC LIMIT ?1", {static_cast<long long>(limit)});
+        "SELECT a.title, a.content, a.version, COALESCE(l.published_at, 0), COALESCE(l.operator, '') FROM announcements a "
+        "LEFT JOIN announcement_log l ON l.version = a.version ORDER BY a.version DESC LIMIT ?1",
+        {static_cast<long long>(limit)});
     std::vector<Announcement> out;
-    for (size_t i = 0; i < rows.size(); ++i) out.push_back({rows.text(i, 0), rows.text(i, 1), rows.integer(i, 2)});
+    for (size_t i = 0; i < rows.size(); ++i)
+        out.push_back({rows.text(i, 0), rows.text(i, 1), rows.integer(i, 2), rows.integer(i, 3), rows.text(i, 4)});
     return out;
+}
+
+void Store::notePublisher(long long version, const std::string& operatorName, long long at) {
+    db_->session()->run("INSERT INTO announcement_log(version, published_at, operator) VALUES(?1, ?2, ?3)",
+                        {version, at, operatorName});
 }
 
 }  // namespace reefserver

@@ -50,16 +50,16 @@ std::optional<GailvTable> parseGailv(const std::string& text, std::string* error
         double v = 0;
         const bool integer = index >= 78;
         if (!number(field, integer, &v))
-            return fail("field " + std::to_string(index) + " ('" + field.substr(0, 12) + "') is not " +
+            return fail("field " + std::to_string(index + 1) + " ('" + field.substr(0, 12) + "') is not " +
                         (integer ? "an integer" : "a number") + " of at most 9 characters");
         if (index < 78) {
-            if (v < 0 || v > 100) return fail("chance " + std::to_string(index) + " is outside 0 to 100");
+            if (v < 0 || v > 100) return fail("field " + std::to_string(index + 1) + " (a chance) is outside 0 to 100");
             t.chance[static_cast<std::size_t>(index / 26)][static_cast<std::size_t>(index % 26)] = v;
         } else if (index < 86) {
-            if (v < 0 || v > 100) return fail("period threshold " + std::to_string(index) + " is outside 0 to 100");
+            if (v < 0 || v > 100) return fail("period threshold field " + std::to_string(index + 1) + " is outside 0 to 100");
             t.periodThresholds[static_cast<std::size_t>(index - 78)] = static_cast<int>(v);
         } else if (index == 86) {
-            if (v < 1) return fail("the period length (field 86) must be at least 1 second");
+            if (v < 1) return fail("the period length (field 87) must be at least 1 second");
             t.periodSeconds = static_cast<int>(v);
         }
         pos = end + 1;
@@ -68,7 +68,7 @@ std::optional<GailvTable> parseGailv(const std::string& text, std::string* error
     if (pos < text.size() && pos + 1 != text.size()) return fail("text after the closing '-'");
     for (std::size_t g = 0; g < 4; ++g)
         if (t.periodThresholds[2 * g] > t.periodThresholds[2 * g + 1])
-            return fail("period thresholds " + std::to_string(78 + 2 * g) + " and " + std::to_string(79 + 2 * g) +
+            return fail("period threshold fields " + std::to_string(79 + 2 * g) + " and " + std::to_string(80 + 2 * g) +
                         " are out of order");
     return t;
 }
@@ -80,7 +80,7 @@ bool validBossTable(const std::string& text, std::string* error) {
         double v = 0;
         if (end == std::string::npos || index >= 15 || !number(text.substr(pos, end - pos), false, &v) || v < 0 ||
             v > 100) {
-            if (error) *error = "boss field " + std::to_string(index) + " is not a percent ended by '%' (at most 15)";
+            if (error) *error = "boss field " + std::to_string(index + 1) + " is not a percent ended by '%' (at most 15)";
             return false;
         }
         pos = end + 1;

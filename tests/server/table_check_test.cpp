@@ -20,12 +20,12 @@ std::string fullTable(double chance) {
 
 TEST(TableCheck, MalformedTablesAreNamed) {
     const std::vector<std::pair<std::string, std::string>> bad{
-        {"10%abc%-", "field 1"},
+        {"10%abc%-", "field 2 ("},  // counted from 1, as the README and the console count
         {"10%20", "after the last"},
         {"10%20%-x", "after the closing"},
-        {"1234567890%-", "field 0"},
+        {"1234567890%-", "field 1 ("},
         {"101%-", "outside 0 to 100"},
-        {std::string("10%\n20%-"), "field 1"},
+        {std::string("10%\n20%-"), "field 2 ("},
         {fullTable(1) + "", ""},  // well formed
     };
     for (const auto& [text, why] : bad) {

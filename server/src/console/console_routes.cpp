@@ -3,13 +3,18 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 
+#include "backup_form.h"
+#include "console/csv.h"
 #include "console/html.h"
 #include "console/password.h"
+#include "console/reward.h"
 #include "console/sessions.h"
 #include "console/svg_chart.h"
+#include "printable.h"
 #include "routes.h"
 #include "store.h"
 #include "table_check.h"
@@ -22,7 +27,18 @@ using httplib::Response;
 
 constexpr const char* kSessionCookie = "rs_console";
 constexpr const char* kLoginCookie = "rs_console_login";
+constexpr const char* kDeviceCookie = "rs_console_device";
 constexpr size_t kMaxTable = 4096;
+constexpr size_t kMaxText = 255;  // bytes: what the game's announcement answer carries
+constexpr size_t kPlayersPerPage = 50;
+constexpr int kCheckWaitMs = 3000;
+
+// What was typed into a form, shown again after an error or a new login.
+using Draft = std::map<std::string, std::string>;
+// The fields a draft may carry across a login: never a password.
+constexpr const char* kDraftFields[] = {"title", "content", "code", "reward_kind", "coins", "uses", "days", "kind", "table", "name"};
+// The pages whose forms a draft may be taken back to.
+constexpr const char* kDraftPages[] = {"/announcements", "/codes", "/tables", "/operators"};
 
 std::string cookie(const Request& req, const std::string& name) {
     const std::string all = req.get_header_value("Cookie");
@@ -43,14 +59,18 @@ std::string setCookie(const std::string& name, const std::string& value, long lo
     return name + "=" + value + "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + std::to_string(maxAge);
 }
 
-void send(Response& res, int status, const std::string& body) {
-    res.status = status;
+void secureHeaders(Response& res) {
     res.set_header("Content-Security-Policy",
                    "default-src 'none'; style-src 'unsafe-inline'; img-src 'self' data:; form-action 'self'; "
                    "frame-ancestors 'none'; base-uri 'none'");
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Referrer-Policy", "no-referrer");
     res.set_header("Cache-Control", "no-store");
+}
+
+void send(Response& res, int status, const std::string& body) {
+    res.status = status;
+    secureHeaders(res);
     res.set_content(body, "text/html; charset=utf-8");
 }
 
@@ -67,6 +87,29 @@ std::string field(const Request& req, const std::string& name) {
     return v;
 }
 
+// A posted field, when the form had it.
+bool posted(const Request& req, const std::string& name, std::string* v) {
+    if (req.has_param(name)) {
+        *v = req.get_param_value(name);
+        return true;
+    }
+    return formField(req.body, name, v);
+}
+
+// The fields of a draft as posted, their names with `prefix`.
+Draft postedDraft(const Request& req, const std::string& prefix) {
+    Draft d;
+    std::string v;
+    for (const char* f : kDraftFields)
+        if (posted(req, prefix + f, &v)) d[f] = v;
+    return d;
+}
+
+std::string value(const Draft& d, const std::string& name, const std::string& otherwise = "") {
+    const auto it = d.find(name);
+    return it == d.end() ? otherwise : it->second;
+}
+
 std::string notice(const std::string& text) { return "<p class=\"notice\">" + html::escape(text) + "</p>"; }
 std::string problem(const std::string& text) { return "<p class=\"error\">" + html::escape(text) + "</p>"; }
 
@@ -77,6 +120,16 @@ std::string percent(double r) {
 }
 
 std::string day(long long t) { return html::utcTime(t).substr(5, 5); }
+
+std::string figureOrGap(const std::optional<long long>& v) { return v ? html::grouped(*v) : "out of range"; }
+
+std::string link(const std::string& href, const std::string& text) {
+    return "<a href=\"" + html::escape(href) + "\">" + html::escape(text) + "</a>";
+}
+
+std::string playerLink(const std::string& id) {
+    return link("/player?id=" + httplib::detail::encode_query_param(id), id);
+}
 
 bool wholeNumber(const std::string& s, long long lo, long long hi, long long* out) {
     if (s.empty() || s.size() > 12) return false;
@@ -96,54 +149,135 @@ bool crossSite(const Request& req) {
     return !origin.empty() && origin != "null" && origin != "http://" + req.get_header_value("Host");
 }
 
+// The game sends a code as typed, unencoded in "code=...": a space or one of & % + would reach
+// the server as something else, so such a code could never pay.
+std::string codeProblem(const std::string& code) {
+    if (code.empty() || code.size() > 80) return "A code has 1 to 80 characters.";
+    for (unsigned char c : code) {
+        if (c < 0x20 || c == 0x7f) return "A code cannot hold control characters.";
+        if (c == ' ' || c == '&' || c == '%' || c == '+')
+            return "A code cannot hold spaces, '&', '%' or '+': the game sends the code as typed, and these would "
+                   "reach the server changed.";
+    }
+    return "";
+}
+
+std::string trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+std::string codeState(const CodeInfo& c, long long now) {
+    if (c.usesLeft > 0 && c.expiresAt > now) return "live";
+    if (c.retired) return "retired";
+    if (c.expiresAt <= now) return "expired";
+    return "used up";
+}
+
+// A title or text the game's answer can carry: an error text, or empty.
+std::string textProblem(const char* what, const std::string& text) {
+    if (text.empty()) return std::string("The ") + what + " is empty.";
+    if (text.find('-') != std::string::npos)
+        return std::string("The ") + what + " holds '-', which the game's answer uses between fields.";
+    if (text.size() > kMaxText)
+        return std::string("The ") + what + " takes " + std::to_string(text.size()) +
+               " bytes; the game carries at most 255 (an accented letter takes 2, most other scripts 3 each).";
+    return "";
+}
+
 class Console {
 public:
     Console(Store& store, Sessions& sessions, std::function<long long()> now)
         : store_(store), sessions_(sessions), now_(std::move(now)) {}
 
     void install(httplib::Server& server) {
-        server.Get("/login", [this](const Request& req, Response& res) { loginPage(req, res, ""); });
+        server.Get("/login", [this](const Request& req, Response& res) {
+            std::string note;
+            if (field(req, "out") == "1") note = notice("You are logged out.");
+            else if (field(req, "ended") == "1") note = problem(kEnded);
+            loginPage(req, res, note);
+        });
         server.Post("/login", [this](const Request& req, Response& res) { login(req, res); });
         server.Post("/logout", guardedPost([this](const Request& req, Response& res, const Session&) {
             sessions_.close(cookie(req, kSessionCookie));
             res.set_header("Set-Cookie", setCookie(kSessionCookie, "", 0));
-            redirect(res, "/login");
+            redirect(res, "/login?out=1");
         }));
-        server.Get("/", guardedGet([this](const Request&, Response& res, const Session& s) { activity(res, s, ""); }));
-        server.Get("/economy", guardedGet([this](const Request&, Response& res, const Session& s) { economy(res, s); }));
-        server.Get("/player", guardedGet([this](const Request& req, Response& res, const Session& s) { player(req, res, s); }));
-        server.Get("/tables", guardedGet([this](const Request&, Response& res, const Session& s) { tables(res, s, "", ""); }));
-        server.Post("/tables/preview", guardedPost([this](const Request& req, Response& res, const Session& s) { previewTable(req, res, s); }));
-        server.Post("/tables/publish", guardedPost([this](const Request& req, Response& res, const Session& s) { publishTable(req, res, s); }));
-        server.Get("/codes", guardedGet([this](const Request&, Response& res, const Session& s) { codes(res, s, ""); }));
-        server.Post("/codes/create", guardedPost([this](const Request& req, Response& res, const Session& s) { createCode(req, res, s); }));
-        server.Post("/codes/retire", guardedPost([this](const Request& req, Response& res, const Session& s) { retireCode(req, res, s); }));
-        server.Get("/announcements", guardedGet([this](const Request&, Response& res, const Session& s) { announcements(res, s, ""); }));
-        server.Post("/announcements/publish", guardedPost([this](const Request& req, Response& res, const Session& s) { publish(req, res, s); }));
-        server.set_exception_handler([](const Request&, Response& res, std::exception_ptr) {
-            send(res, 500, html::page("Something went wrong", "", "", problem("The server could not answer this page."), ""));
+        page(server, "/", [this](const Request&, Response& res, const Session& s) { activity(res, s); });
+        page(server, "/economy", [this](const Request&, Response& res, const Session& s) { economy(res, s); });
+        page(server, "/players", [this](const Request& req, Response& res, const Session& s) { players(req, res, s); });
+        page(server, "/player", [this](const Request& req, Response& res, const Session& s) { player(req, res, s); });
+        page(server, "/tables", [this](const Request&, Response& res, const Session& s) { tables(res, s, "", {}); });
+        page(server, "/codes", [this](const Request&, Response& res, const Session& s) { codes(res, s, "", {}); });
+        page(server, "/announcements", [this](const Request&, Response& res, const Session& s) { announcements(res, s, "", {}); });
+        page(server, "/operators", [this](const Request&, Response& res, const Session& s) { operators(res, s, "", {}); });
+        page(server, "/export/players.csv", [this](const Request&, Response& res, const Session&) { exportPlayers(res); });
+        page(server, "/export/backups.csv", [this](const Request&, Response& res, const Session&) { exportBackups(res); });
+        page(server, "/export/redeems.csv", [this](const Request&, Response& res, const Session&) { exportRedeems(res); });
+        action(server, "/tables/preview", [this](const Request& req, Response& res, const Session& s) { previewTable(req, res, s); });
+        action(server, "/tables/publish", [this](const Request& req, Response& res, const Session& s) { publishTable(req, res, s); });
+        action(server, "/codes/create", [this](const Request& req, Response& res, const Session& s) { createCode(req, res, s); });
+        action(server, "/codes/retire", [this](const Request& req, Response& res, const Session& s) { retireCode(req, res, s); });
+        action(server, "/announcements/publish", [this](const Request& req, Response& res, const Session& s) { publish(req, res, s); });
+        action(server, "/operators/set", [this](const Request& req, Response& res, const Session& s) { setOperator(req, res, s); });
+        action(server, "/operators/remove", [this](const Request& req, Response& res, const Session& s) { removeOperator(req, res, s); });
+        server.set_exception_handler([this](const Request& req, Response& res, std::exception_ptr e) { failed(req, res, e); });
+        // Answers the server makes by itself (a body over the limit, an unknown page) get a page too.
+        server.set_error_handler([this](const Request& req, Response& res) {
+            if (!res.body.empty()) return;
+            const int status = res.status;
+            const bool tooLarge = status == 413;
+            errorPage(req, res, status, tooLarge ? "Too large" : status == 404 ? "Not found" : "Refused",
+                      tooLarge ? "The form was larger than 16 KB, so nothing was done. A table has at most 4096 characters."
+                      : status == 404 ? "There is no such page in the console."
+                                      : "The console could not take this request.");
         });
     }
 
 private:
     using Handler = std::function<void(const Request&, Response&, const Session&)>;
+    static constexpr const char* kEnded =
+        "Your session has ended: sessions last eight hours, and end when your password changes or the server "
+        "restarts. Please log in again.";
 
+    // The session of the request's cookie; one whose operator was removed or got a new password
+    // has ended.
     std::optional<Session> session(const Request& req) {
         const std::string token = cookie(req, kSessionCookie);
-        return token.empty() ? std::nullopt : sessions_.find(token, now_());
+        if (token.empty()) return std::nullopt;
+        auto s = sessions_.find(token, now_());
+        if (s && store_.operatorHash(s->operatorName) != s->passwordHash) {
+            sessions_.close(token);
+            return std::nullopt;
+        }
+        return s;
     }
 
-    httplib::Server::Handler guardedGet(Handler h) {
-        return [this, h](const Request& req, Response& res) {
-            if (auto s = session(req)) h(req, res, *s);
-            else redirect(res, "/login");
-        };
+    void page(httplib::Server& server, const char* path, Handler h) {
+        server.Get(path, [this, h](const Request& req, Response& res) {
+            if (auto s = session(req)) return h(req, res, *s);
+            const bool ended = !cookie(req, kSessionCookie).empty();
+            if (ended) res.set_header("Set-Cookie", setCookie(kSessionCookie, "", 0));
+            redirect(res, ended ? "/login?ended=1" : "/login");
+        });
     }
+
+    void action(httplib::Server& server, const char* path, Handler h) { server.Post(path, guardedPost(std::move(h))); }
 
     httplib::Server::Handler guardedPost(Handler h) {
         return [this, h](const Request& req, Response& res) {
             auto s = session(req);
-            if (!s) return redirect(res, "/login");
+            if (!s) {
+                // The login comes first, and what was typed goes through it unchanged.
+                const std::string& path = req.path;
+                const std::string page = path.substr(0, path.find('/', 1));
+                const Draft draft = postedDraft(req, "");
+                res.set_header("Set-Cookie", setCookie(kSessionCookie, "", 0));
+                return loginPage(req, res,
+                                 problem(std::string(kEnded) + (draft.empty() ? "" : " What you typed is kept and comes back after the login.")),
+                                 401, page, draft);
+            }
             if (crossSite(req) || field(req, "csrf") != s->csrf) {
                 send(res, 403, html::page("Refused", s->operatorName, s->csrf,
                                           problem("This form did not come from this console's own page, so nothing was changed."), ""));
@@ -153,8 +287,38 @@ private:
         };
     }
 
-    void show(Response& res, const Session& s, const std::string& title, const std::string& note, const std::string& body) {
-        send(res, 200, html::page(title, s.operatorName, s.csrf, note, body));
+    void show(Response& res, const Session& s, const std::string& title, const std::string& note, const std::string& body,
+              int status = 200) {
+        send(res, status, html::page(title, s.operatorName, s.csrf, note, body));
+    }
+
+    void errorPage(const Request& req, Response& res, int status, const std::string& title, const std::string& text) {
+        std::optional<Session> s;
+        try {
+            s = session(req);
+        } catch (...) {  // the store itself may be what failed
+        }
+        const std::string home = s ? "" : "<p><a href=\"/login\">Log in</a></p>";
+        send(res, status, html::page(title, s ? s->operatorName : "", s ? s->csrf : "", problem(text), home));
+    }
+
+    void failed(const Request& req, Response& res, std::exception_ptr e) {
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            what = x.what();
+        } catch (...) {
+        }
+        std::printf("console: %s %s failed: %s\n", req.method.c_str(), printable(req.path).c_str(), printable(what).c_str());
+        std::fflush(stdout);
+        const bool busy = what.find("locked") != std::string::npos || what.find("busy") != std::string::npos ||
+                          what.find("timeout") != std::string::npos;
+        if (busy)
+            return errorPage(req, res, 503, "The database is busy",
+                             "Another process holds the database's write lock, so this could not be done. Nothing was "
+                             "changed; try again in a moment.");
+        errorPage(req, res, 500, "Something went wrong", "The server could not answer this page; nothing was changed.");
     }
 
     void logChange(const Session& s, const std::string& what) {
@@ -162,51 +326,91 @@ private:
         std::fflush(stdout);
     }
 
-    void loginPage(const Request& req, Response& res, const std::string& note, int status = 200) {
-        if (session(req)) return redirect(res, "/");
+    // --- login -------------------------------------------------------------------------------
+
+    void loginPage(const Request& req, Response& res, const std::string& note, int status = 200,
+                   const std::string& then = "", const Draft& draft = {}) {
+        if (draft.empty() && session(req)) return redirect(res, "/");
         const std::string token = randomToken(16);
         res.set_header("Set-Cookie", setCookie(kLoginCookie, token, 600));
+        std::string carried;
+        if (!draft.empty()) {
+            carried = "<input type=\"hidden\" name=\"then\" value=\"" + html::escape(then) + "\">";
+            for (const auto& [name, v] : draft)
+                carried += "<input type=\"hidden\" name=\"draft_" + html::escape(name) + "\" value=\"" + html::escape(v) + "\">";
+        }
         send(res, status, html::page("Log in", "", "", note,
-             "<form class=\"card\" method=\"post\" action=\"/login\">" + html::csrfField(token) +
+             "<form class=\"card\" method=\"post\" action=\"/login\">" + html::csrfField(token) + carried +
              "<p><label>Operator <input type=\"text\" name=\"name\" maxlength=\"32\" autocomplete=\"username\" required autofocus></label></p>"
              "<p><label>Password <input type=\"password\" name=\"password\" maxlength=\"256\" autocomplete=\"current-password\" required></label></p>"
              "<p><button type=\"submit\">Log in</button></p></form>"));
     }
 
-    void login(const Request& req, Response& res) {
-        const std::string expected = cookie(req, kLoginCookie);
-        if (crossSite(req) || expected.empty() || field(req, "csrf") != expected)
-            return loginPage(req, res, problem("The login form had expired; please try again."), 403);
-        const std::string name = field(req, "name"), password = field(req, "password");
-        const long long now = now_();
-        if (const long long wait = sessions_.loginWait(req.remote_addr, name, now); wait > 0)
-            return loginPage(req, res, problem("Too many failed logins. Try again in " + std::to_string(wait) + " s."), 429);
-        std::optional<std::string> hash;
-        if (operatorNameProblem(name).empty() && passwordProblem(password).empty()) hash = store_.operatorHash(name);
-        if (!hash || !passwordMatches(*hash, password)) {
-            sessions_.noteFailedLogin(req.remote_addr, name, now);
-            std::printf("console: failed login from %s\n", req.remote_addr.c_str());
-            std::fflush(stdout);
-            return loginPage(req, res, problem("Wrong operator name or password."), 401);
-        }
-        const std::string token = sessions_.open(name, now);
-        res.set_header("Set-Cookie", setCookie(kSessionCookie, token, Sessions::lifetime));
-        std::printf("console: operator %s logged in\n", name.c_str());
-        std::fflush(stdout);
-        redirect(res, "/");
+    // Checks a password with one of the few checks allowed at once; nullopt when none came free.
+    std::optional<bool> checkPassword(const std::string& name, const std::string& password, std::string* hash) {
+        std::optional<std::string> stored;
+        if (operatorNameProblem(name).empty() && passwordProblem(password).empty()) stored = store_.operatorHash(name);
+        if (!stored) return false;
+        if (!sessions_.takeCheck(kCheckWaitMs)) return std::nullopt;
+        const bool ok = passwordMatches(*stored, password);
+        sessions_.giveCheck();
+        if (hash) *hash = *stored;
+        return ok;
     }
 
-    void activity(Response& res, const Session& s, const std::string& note) {
+    void login(const Request& req, Response& res) {
+        const Draft draft = postedDraft(req, "draft_");
+        std::string then = field(req, "then");
+        if (std::find(std::begin(kDraftPages), std::end(kDraftPages), then) == std::end(kDraftPages)) then.clear();
+        auto again = [&](const std::string& note, int status) { loginPage(req, res, note, status, then, draft); };
+
+        const std::string expected = cookie(req, kLoginCookie);
+        if (crossSite(req) || expected.empty() || field(req, "csrf") != expected)
+            return again(problem("The login form had expired; please try again."), 403);
+        const std::string name = field(req, "name"), password = field(req, "password"), device = cookie(req, kDeviceCookie);
+        const long long now = now_();
+        if (const long long wait = sessions_.startLogin(req.remote_addr, name, device, now); wait > 0) {
+            std::printf("console: login refused from %s while locked (%lld s left)\n", req.remote_addr.c_str(), wait);
+            std::fflush(stdout);
+            return again(problem("Too many failed logins. Try again in " + std::to_string(wait) + " s."), 429);
+        }
+        std::string hash;
+        const std::optional<bool> ok = checkPassword(name, password, &hash);
+        if (!ok) {
+            sessions_.giveBackLogin(req.remote_addr, name, device, now);
+            return again(problem("The console is busy checking other logins; please try again in a moment."), 503);
+        }
+        if (!*ok) {
+            std::printf("console: failed login from %s\n", req.remote_addr.c_str());
+            std::fflush(stdout);
+            return again(problem("Wrong operator name or password."), 401);
+        }
+        sessions_.giveBackLogin(req.remote_addr, name, device, now);
+        const std::string token = sessions_.open(name, hash, now);
+        res.set_header("Set-Cookie", setCookie(kSessionCookie, token, Sessions::lifetime));
+        res.set_header("Set-Cookie", setCookie(kDeviceCookie, sessions_.rememberDevice(name, now), Sessions::deviceLifetime));
+        std::printf("console: operator %s logged in\n", name.c_str());
+        std::fflush(stdout);
+        if (then.empty() || draft.empty()) return redirect(res, "/");
+        const Session s = *sessions_.find(token, now);
+        const std::string back = notice("Logged in again. What you typed is back below; nothing was sent yet.");
+        if (then == "/announcements") return announcements(res, s, back, draft);
+        if (then == "/codes") return codes(res, s, back, draft);
+        if (then == "/tables") return tables(res, s, back, draft);
+        operators(res, s, back, draft);
+    }
+
+    // --- activity and coins ------------------------------------------------------------------
+
+    void activity(Response& res, const Session& s) {
         const auto days = store_.activity(now_(), 30);
         const DayActivity& today = days.back();
         std::vector<svg::Bar> players, backups, redeems;
+        long long paid = 0, refused = 0, throttled = 0;
         for (const DayActivity& d : days) {
             players.push_back({day(d.dayStart), d.players});
             backups.push_back({day(d.dayStart), d.backups});
             redeems.push_back({day(d.dayStart), d.redeemed + d.refused + d.throttled});
-        }
-        long long paid = 0, refused = 0, throttled = 0;
-        for (const DayActivity& d : days) {
             paid += d.redeemed;
             refused += d.refused;
             throttled += d.throttled;
@@ -214,13 +418,13 @@ private:
         auto figure = [](const std::string& label, long long v) {
             return "<div class=\"figure\">" + html::escape(label) + "<b>" + html::grouped(v) + "</b></div>";
         };
-        show(res, s, "Activity", note,
+        show(res, s, "Activity", "",
              "<div class=\"figures\">" + figure("Players today", today.players) + figure("Backups today", today.backups) +
                  figure("Redeems paid today", today.redeemed) +
                  figure("Redeems refused today", today.refused + today.throttled) + "</div>"
-                 "<h2>Players backing up, last 30 days (UTC)</h2>" + svg::barChart(players, "#7fe0ff", 5) +
-                 "<h2>Backups, last 30 days</h2>" + svg::barChart(backups, "#ffd45a", 5) +
-                 "<h2>Redeem attempts, last 30 days</h2>" + svg::barChart(redeems, "#9be57a", 5) +
+                 "<h2>Players backing up, last 30 days (UTC)</h2>" + svg::barChart(players, "#7fe0ff", "players a day", 5) +
+                 "<h2>Backups, last 30 days</h2>" + svg::barChart(backups, "#ffd45a", "backups a day", 5) +
+                 "<h2>Redeem attempts, last 30 days</h2>" + svg::barChart(redeems, "#9be57a", "attempts a day", 5) +
                  "<table><tr><th class=\"text\">Outcome (30 days)</th><th>Attempts</th></tr>"
                  "<tr><td class=\"text\">Paid</td><td>" + html::grouped(paid) + "</td></tr>"
                  "<tr><td class=\"text\">Wrong, used up or expired</td><td>" + html::grouped(refused) + "</td></tr>"
@@ -229,66 +433,178 @@ private:
 
     void economy(Response& res, const Session& s) {
         const auto holdings = store_.latestHoldings();
-        long long coins = 0, diamonds = 0;
+        long long coins = 0, diamonds = 0, leftOut = 0;
         static constexpr long long kEdges[] = {0, 1000, 10000, 100000, 1000000, 10000000};
         static const char* kLabels[] = {"under 1k", "1k–10k", "10k–100k", "100k–1M", "1M–10M", "10M and more"};
         std::vector<svg::Bar> spread;
         for (const char* l : kLabels) spread.push_back({l, 0});
+        std::vector<long long> counted;
         for (const Holding& h : holdings) {
-            coins += h.coins;
-            diamonds += h.diamonds;
+            if (!h.coins) {
+                ++leftOut;
+                continue;
+            }
+            coins += *h.coins;
+            diamonds += h.diamonds.value_or(0);
+            counted.push_back(*h.coins);
             size_t bucket = 0;
-            while (bucket + 1 < std::size(kEdges) && h.coins >= kEdges[bucket + 1]) ++bucket;
+            while (bucket + 1 < std::size(kEdges) && *h.coins >= kEdges[bucket + 1]) ++bucket;
             ++spread[bucket].value;
         }
+        std::sort(counted.begin(), counted.end());
+        const long long median = counted.empty() ? 0 : counted[counted.size() / 2];
         std::string richest;
         auto top = holdings;
-        std::sort(top.begin(), top.end(), [](const Holding& a, const Holding& b) { return a.coins > b.coins; });
-        for (size_t i = 0; i < top.size() && i < 10; ++i)
-            richest += "<tr><td class=\"text\"><a href=\"/player?id=" + httplib::detail::encode_query_param(top[i].userId) + "\">" +
-                       html::escape(top[i].userId) + "</a></td><td>" + html::grouped(top[i].coins) + "</td><td>" +
-                       html::grouped(top[i].diamonds) + "</td><td>" + html::utcTime(top[i].at) + "</td></tr>";
+        std::sort(top.begin(), top.end(), [](const Holding& a, const Holding& b) { return a.coins.value_or(-1) > b.coins.value_or(-1); });
+        for (size_t i = 0; i < top.size() && i < 10 && top[i].coins; ++i)
+            richest += "<tr><td class=\"text\">" + playerLink(top[i].userId) + "</td><td>" + html::grouped(*top[i].coins) +
+                       "</td><td>" + figureOrGap(top[i].diamonds) + "</td><td>" + html::utcTime(top[i].at) + "</td></tr>";
+        auto figure = [](const std::string& label, long long v) {
+            return "<div class=\"figure\">" + label + "<b>" + html::grouped(v) + "</b></div>";
+        };
         show(res, s, "Coins and diamonds in circulation", "",
-             "<div class=\"figures\"><div class=\"figure\">Players<b>" + html::grouped(static_cast<long long>(holdings.size())) +
-                 "</b></div><div class=\"figure\">Coins held<b>" + html::grouped(coins) +
-                 "</b></div><div class=\"figure\">Diamonds held<b>" + html::grouped(diamonds) + "</b></div></div>"
-                 "<p>From each player's latest backup.</p><h2>Players by coins held</h2>" + svg::barChart(spread, "#ffd45a") +
+             "<div class=\"figures\">" + figure("Players", static_cast<long long>(holdings.size())) +
+                 figure("Coins held", coins) + figure("Diamonds held", diamonds) + figure("Median coins", median) + "</div>"
+                 "<p>From each player's latest backup. " +
+                 (leftOut > 0 ? html::grouped(leftOut) + " latest backups with figures the game cannot send are left out. "
+                              : std::string()) +
+                 "A backup holds at most 2,147,483,647 of each.</p><h2>Players by coins held</h2>" +
+                 svg::barChart(spread, "#ffd45a", "players") +
                  "<h2>Most coins</h2><table><tr><th class=\"text\">User id</th><th>Coins</th><th>Diamonds</th><th>Latest backup</th></tr>" +
                  richest + "</table>");
     }
 
+    // --- players -----------------------------------------------------------------------------
+
+    static bool contains(const std::string& id, const std::string& part) {
+        auto lower = [](std::string t) {
+            for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return t;
+        };
+        return lower(id).find(lower(part)) != std::string::npos;
+    }
+
+    void players(const Request& req, Response& res, const Session& s) {
+        const std::string q = field(req, "q"), sort = field(req, "sort");
+        long long pageNo = 1;
+        if (!wholeNumber(field(req, "page"), 1, 1000000, &pageNo)) pageNo = 1;
+        std::string body = "<form class=\"card\" method=\"get\" action=\"/players\"><label>User id contains "
+                           "<input type=\"text\" name=\"q\" maxlength=\"128\" value=\"" + html::escape(q) +
+                           "\"></label><input type=\"hidden\" name=\"sort\" value=\"" + html::escape(sort) +
+                           "\"> <button type=\"submit\">Search</button></form>"
+                           "<p>Export: " + link("/export/players.csv", "players (CSV)") + " · " +
+                           link("/export/backups.csv", "every backup (CSV)") + "</p>";
+        if (q.size() > 128) return show(res, s, "Players", problem("A user id has at most 128 characters."), body);
+        std::vector<Holding> list;
+        for (Holding& h : store_.latestHoldings())
+            if (q.empty() || contains(h.userId, q)) list.push_back(std::move(h));
+        auto by = [&](auto key) {
+            std::stable_sort(list.begin(), list.end(), [&](const Holding& a, const Holding& b) { return key(a) > key(b); });
+        };
+        if (sort == "coins") by([](const Holding& h) { return h.coins.value_or(-1); });
+        else if (sort == "spend") by([](const Holding& h) { return h.spend.value_or(-1); });
+        else if (sort == "seen") by([](const Holding& h) { return h.at; });
+        const size_t pages = std::max<size_t>(1, (list.size() + kPlayersPerPage - 1) / kPlayersPerPage);
+        const size_t page = std::min(static_cast<size_t>(pageNo), pages);
+        auto href = [&](const std::string& sortBy, size_t p) {
+            return "/players?q=" + httplib::detail::encode_query_param(q) + "&sort=" + sortBy + "&page=" + std::to_string(p);
+        };
+        auto head = [&](const std::string& key, const std::string& label) {
+            return "<th>" + (sort == key ? "<b>" + html::escape(label) + " ▼</b>" : link(href(key, 1), label)) + "</th>";
+        };
+        std::string rows;
+        for (size_t i = (page - 1) * kPlayersPerPage; i < list.size() && i < page * kPlayersPerPage; ++i) {
+            const Holding& h = list[i];
+            rows += "<tr><td class=\"text\">" + playerLink(h.userId) + "</td><td>" + figureOrGap(h.coins) + "</td><td>" +
+                    figureOrGap(h.diamonds) + "</td><td>" + figureOrGap(h.vipLevel) + "</td><td>" + figureOrGap(h.spend) +
+                    "</td><td>" + html::grouped(h.backups) + "</td><td>" + html::utcTime(h.at) + "</td></tr>";
+        }
+        std::string paging = "<p class=\"pages\">" + html::grouped(static_cast<long long>(list.size())) + " players · page " +
+                             html::grouped(static_cast<long long>(page)) + " of " + html::grouped(static_cast<long long>(pages)) + " ";
+        if (page > 1) paging += link(href(sort, page - 1), "‹ previous");
+        if (page < pages) paging += link(href(sort, page + 1), "next ›");
+        paging += "</p>";
+        body += paging + "<table><tr>" +
+                (sort.empty() || sort == "id" ? std::string("<th class=\"text\"><b>User id ▲</b></th>")
+                                              : "<th class=\"text\">" + link(href("id", 1), "User id") + "</th>") +
+                head("coins", "Coins") + "<th>Diamonds</th><th>VIP level</th>" + head("spend", "Spend") +
+                "<th>Backups</th>" + head("seen", "Last seen") + "</tr>" + rows + "</table>";
+        show(res, s, "Players", list.empty() ? problem(q.empty() ? "No backups yet." : "No user id contains " + q + ".") : "", body);
+    }
+
     void player(const Request& req, Response& res, const Session& s) {
-        const std::string id = req.has_param("id") ? req.get_param_value("id") : "";
+        const std::string id = field(req, "id");
         std::string body = "<form class=\"card\" method=\"get\" action=\"/player\"><label>User id "
                            "<input type=\"text\" name=\"id\" maxlength=\"128\" value=\"" + html::escape(id) +
-                           "\"></label> <button type=\"submit\">Show</button></form>";
+                           "\"></label> <button type=\"submit\">Show</button> " + link("/players", "all players") + "</form>";
         if (id.size() > 128) return show(res, s, "Player", problem("A user id has at most 128 characters."), body);
-        if (!id.empty()) {
-            const auto rows = store_.backups(id);
-            if (rows.empty()) return show(res, s, "Player", problem("No backups from user id " + id + "."), body);
-            std::vector<svg::Point> points;
-            std::string table;
-            for (const Backup& b : rows) {
-                std::string money, gems;
-                formField(b.body, "gamemoney", &money);
-                formField(b.body, "gamezuanshi", &gems);
-                long long coins = 0;
-                wholeNumber(money, -(1LL << 40), 1LL << 40, &coins);
-                points.push_back({b.receivedAt, coins});
-            }
-            for (size_t i = rows.size(); i-- > 0 && rows.size() - i <= 50;) {
-                std::string money, gems;
-                formField(rows[i].body, "gamemoney", &money);
-                formField(rows[i].body, "gamezuanshi", &gems);
-                table += "<tr><td>" + html::utcTime(rows[i].receivedAt) + "</td><td>" + html::escape(money) +
-                         "</td><td>" + html::escape(gems) + "</td></tr>";
-            }
-            body += "<h2>Coins of " + html::escape(id) + " over " + std::to_string(rows.size()) + " backups</h2>" +
-                    svg::lineChart(points, html::utcTime(rows.front().receivedAt), html::utcTime(rows.back().receivedAt), "#ffd45a") +
-                    "<h2>Latest backups</h2><table><tr><th>Received</th><th>Coins</th><th>Diamonds</th></tr>" + table + "</table>";
-        }
+        if (id.empty()) return show(res, s, "Player", "", body);
+        const auto rows = store_.backups(id);
+        if (rows.empty()) return show(res, s, "Player", problem("No backups from user id " + id + "."), body);
+        const std::string& latest = rows.back().body;
+        auto figure = [](const std::string& label, const std::string& v) {
+            return "<div class=\"figure\">" + label + "<b>" + v + "</b></div>";
+        };
+        body += "<div class=\"figures\">" + figure("Coins", figureOrGap(backupHolding(latest, "gamemoney"))) +
+                figure("Diamonds", figureOrGap(backupHolding(latest, "gamezuanshi"))) +
+                figure("VIP level", figureOrGap(backupHolding(latest, "viplevel"))) +
+                figure("Rooms unlocked", figureOrGap(backupHolding(latest, "unlockRoomNum"))) +
+                figure("Spend", figureOrGap(backupHolding(latest, "leijichongzhi"))) +
+                figure("Last seen", html::utcTime(rows.back().receivedAt)) + "</div>";
+        std::vector<svg::Point> points;
+        for (const Backup& b : rows)
+            if (auto c = backupHolding(b.body, "gamemoney")) points.push_back({b.receivedAt, *c});
+        std::string table;
+        for (size_t i = rows.size(); i-- > 0 && rows.size() - i <= 20;)
+            table += "<tr><td>" + html::utcTime(rows[i].receivedAt) + "</td><td>" + figureOrGap(backupHolding(rows[i].body, "gamemoney")) +
+                     "</td><td>" + figureOrGap(backupHolding(rows[i].body, "gamezuanshi")) + "</td><td>" +
+                     figureOrGap(backupHolding(rows[i].body, "viplevel")) + "</td><td>" +
+                     figureOrGap(backupHolding(rows[i].body, "unlockRoomNum")) + "</td></tr>";
+        body += "<h2>Coins of " + html::escape(id) + " over " + html::grouped(static_cast<long long>(rows.size())) + " backups</h2>" +
+                svg::lineChart(points, html::utcTime(rows.front().receivedAt), html::utcTime(rows.back().receivedAt), "#ffd45a", "coins") +
+                "<h2>Latest backups</h2><table><tr><th>Received</th><th>Coins</th><th>Diamonds</th><th>VIP level</th><th>Rooms</th></tr>" +
+                table + "</table>";
         show(res, s, "Player", "", body);
     }
+
+    // --- exports -----------------------------------------------------------------------------
+
+    static void sendCsv(Response& res, const std::string& name, const std::string& body) {
+        res.status = 200;
+        secureHeaders(res);
+        res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+        res.set_content(body, "text/csv; charset=utf-8");
+    }
+
+    static std::string number(const std::optional<long long>& v) { return v ? std::to_string(*v) : ""; }
+
+    void exportPlayers(Response& res) {
+        std::string out = "user_id,coins,diamonds,vip_level,rooms,spend,backups,last_seen_utc\r\n";
+        for (const Holding& h : store_.latestHoldings())
+            out += csv::text(h.userId) + "," + number(h.coins) + "," + number(h.diamonds) + "," + number(h.vipLevel) + "," +
+                   number(h.rooms) + "," + number(h.spend) + "," + std::to_string(h.backups) + "," + html::utcTime(h.at) + "\r\n";
+        sendCsv(res, "players.csv", out);
+    }
+
+    void exportBackups(Response& res) {
+        std::string out = "id,received_utc,user_id,coins,diamonds,vip_level,rooms,spend,form\r\n";
+        for (const Backup& b : store_.backups(""))
+            out += std::to_string(b.id) + "," + html::utcTime(b.receivedAt) + "," + csv::text(b.userId) + "," +
+                   number(backupHolding(b.body, "gamemoney")) + "," + number(backupHolding(b.body, "gamezuanshi")) + "," +
+                   number(backupHolding(b.body, "viplevel")) + "," + number(backupHolding(b.body, "unlockRoomNum")) + "," +
+                   number(backupHolding(b.body, "leijichongzhi")) + "," + csv::text(b.body) + "\r\n";
+        sendCsv(res, "backups.csv", out);
+    }
+
+    void exportRedeems(Response& res) {
+        std::string out = "redeemed_utc,code,client,delivered_utc\r\n";
+        for (const Redemption& r : store_.redemptionLog())
+            out += html::utcTime(r.redeemedAt) + "," + csv::text(r.code) + "," + csv::text(r.client) + "," +
+                   (r.deliveredAt ? html::utcTime(r.deliveredAt) : std::string()) + "\r\n";
+        sendCsv(res, "redeems.csv", out);
+    }
+
+    // --- tables ------------------------------------------------------------------------------
 
     static std::string hot(double v) { return v > 1.0 ? " class=\"hot\"" : ""; }
 
@@ -336,9 +652,9 @@ private:
                html::escape(text) + "</textarea></p><p><button type=\"submit\">Show its returns</button></p></form>";
     }
 
-    void tables(Response& res, const Session& s, const std::string& note, const std::string& draft) {
+    void tables(Response& res, const Session& s, const std::string& note, const Draft& draft) {
         std::string body = "<h2>Upload a new table</h2><p>Its returns are shown before anything is published.</p>" +
-                           uploadForm(s, "gailv", draft);
+                           uploadForm(s, value(draft, "kind", "gailv"), value(draft, "table"));
         std::string error;
         body += "<h2>Live capture table</h2>";
         const auto liveGailv = store_.table("gailv");
@@ -373,12 +689,19 @@ private:
         return "";
     }
 
+    // A pasted table keeps no line ends at its end, as a file given to set-table does not.
+    static std::string postedTable(const Request& req) {
+        std::string text = field(req, "table");
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
+
     void previewTable(const Request& req, Response& res, const Session& s) {
-        const std::string kind = field(req, "kind"), text = field(req, "table");
+        const std::string kind = field(req, "kind"), text = postedTable(req);
         double highest = 0;
         std::string markup;
         if (const std::string error = rate(kind, text, &highest, &markup); !error.empty())
-            return tables(res, s, problem("Not published: " + error), text);
+            return tables(res, s, problem("Not published: " + error), {{"kind", kind}, {"table", text}});
         std::string body = "<p>This is what the uploaded table pays back. Nothing is published yet.</p>" + markup +
                            "<form class=\"card\" method=\"post\" action=\"/tables/publish\">" + html::csrfField(s.csrf) +
                            "<input type=\"hidden\" name=\"kind\" value=\"" + html::escape(kind) + "\">"
@@ -391,90 +714,196 @@ private:
     }
 
     void publishTable(const Request& req, Response& res, const Session& s) {
-        const std::string kind = field(req, "kind"), text = field(req, "table");
+        const std::string kind = field(req, "kind"), text = postedTable(req);
+        const Draft draft{{"kind", kind}, {"table", text}};
         double highest = 0;
         std::string markup;
         if (const std::string error = rate(kind, text, &highest, &markup); !error.empty())
-            return tables(res, s, problem("Not published: " + error), text);
+            return tables(res, s, problem("Not published: " + error), draft);
         if (highest > 1.0 && field(req, "confirm") != "yes")
-            return tables(res, s, problem("Not published: it pays back " + percent(highest) + "; tick the confirmation to publish it."), text);
+            return tables(res, s, problem("Not published: it pays back " + percent(highest) + "; tick the confirmation to publish it."), draft);
         store_.setTable(kind, text);
         logChange(s, "published a new " + kind + " table (highest return " + percent(highest) + ")");
-        tables(res, s, notice("Published: the game reads it at its next start or hall visit."), "");
+        tables(res, s, notice("Published: the game reads it at its next start or hall visit."), {});
     }
 
-    void codes(Response& res, const Session& s, const std::string& note) {
+    // --- codes -------------------------------------------------------------------------------
+
+    void codes(Response& res, const Session& s, const std::string& note, const Draft& d) {
         std::string rows;
         const long long now = now_();
         for (const CodeInfo& c : store_.codes()) {
-            const bool live = c.usesLeft > 0 && c.expiresAt > now;
-            rows += "<tr><td class=\"text\">" + html::escape(c.code) + "</td><td>" + html::grouped(c.reward) + "</td><td>" +
-                    html::grouped(c.usesLeft) + "</td><td>" + html::utcTime(c.expiresAt) + "</td><td>" +
-                    (live ? std::string("live") : std::string("spent")) + "</td><td>";
-            if (live)
+            const std::string state = codeState(c, now);
+            rows += "<tr><td class=\"text\">" + html::escape(c.code) + "</td><td class=\"text\">" + html::escape(rewardName(c.reward)) +
+                    "</td><td>" + html::grouped(c.usesLeft) + "</td><td>" + html::utcTime(c.expiresAt) + "</td><td class=\"text\">" +
+                    state + "</td><td>";
+            if (state == "live")
                 rows += "<form method=\"post\" action=\"/codes/retire\">" + html::csrfField(s.csrf) +
                         "<input type=\"hidden\" name=\"code\" value=\"" + html::escape(c.code) +
                         "\"><button class=\"quiet\" type=\"submit\">Retire</button></form>";
             rows += "</td></tr>";
         }
+        const std::string kind = value(d, "reward_kind", "coins");
+        std::string options;
+        for (const auto& [v, label] : std::vector<std::pair<std::string, std::string>>{
+                 {"coins", "Coins (the amount beside)"}, {"item0", rewardName(0)}, {"item1", rewardName(1)},
+                 {"item2", rewardName(2)}, {"item3", rewardName(3)}, {"vip", rewardName(4)}})
+            options += "<option value=\"" + v + "\"" + (kind == v ? " selected" : "") + ">" + html::escape(label) + "</option>";
         show(res, s, "Redeem codes", note,
              "<form class=\"card\" method=\"post\" action=\"/codes/create\">" + html::csrfField(s.csrf) +
-                 "<label>Code <input type=\"text\" name=\"code\" maxlength=\"80\" required></label>"
-                 "<label>Coins <input type=\"number\" name=\"reward\" min=\"1\" max=\"100000000\" value=\"2000\" required></label>"
-                 "<label>Uses <input type=\"number\" name=\"uses\" min=\"1\" max=\"1000000\" value=\"1\" required></label>"
-                 "<label>Days <input type=\"number\" name=\"days\" min=\"1\" max=\"3650\" value=\"7\" required></label>"
-                 "<button type=\"submit\">Create</button></form>"
-                 "<table><tr><th class=\"text\">Code</th><th>Coins</th><th>Uses left</th><th>Expires</th><th>State</th><th></th></tr>" +
-                 rows + "</table>");
+                 "<p><label>Code <input type=\"text\" name=\"code\" maxlength=\"80\" required value=\"" + html::escape(value(d, "code")) +
+                 "\"></label><label>Reward <select name=\"reward_kind\">" + options + "</select></label>"
+                 "<label>Coins <input type=\"number\" name=\"coins\" min=\"5\" max=\"100000000\" value=\"" +
+                 html::escape(value(d, "coins", "2000")) + "\"></label></p>"
+                 "<p><label>Uses <input type=\"number\" name=\"uses\" min=\"1\" max=\"1000000\" required value=\"" +
+                 html::escape(value(d, "uses", "1")) + "\"></label>"
+                 "<label>Days <input type=\"number\" name=\"days\" min=\"1\" max=\"3650\" required value=\"" +
+                 html::escape(value(d, "days", "7")) + "\"></label>"
+                 "<button type=\"submit\">Create</button></p>"
+                 "<p>Letters, digits and signs without spaces, '&amp;', '%' or '+'. The coin amount counts only when the "
+                 "reward is coins; the game pays 0 to 4 as the items of the list.</p></form>"
+                 "<p>Export: " + link("/export/redeems.csv", "every redemption (CSV)") + "</p>"
+                 "<table><tr><th class=\"text\">Code</th><th class=\"text\">Reward</th><th>Uses left</th><th>Expires</th>"
+                 "<th class=\"text\">State</th><th></th></tr>" + rows + "</table>");
     }
 
     void createCode(const Request& req, Response& res, const Session& s) {
-        const std::string code = field(req, "code");
-        long long reward = 0, uses = 0, days = 0;
-        if (code.empty() || code.size() > 80) return codes(res, s, problem("A code has 1 to 80 characters."));
-        for (unsigned char c : code)
-            if (c < 0x20 || c == 0x7f) return codes(res, s, problem("A code cannot hold control characters."));
-        if (!wholeNumber(field(req, "reward"), 1, 100000000, &reward))
-            return codes(res, s, problem("Coins must be a whole number from 1 to 100,000,000."));
-        if (!wholeNumber(field(req, "uses"), 1, 1000000, &uses))
-            return codes(res, s, problem("Uses must be a whole number from 1 to 1,000,000."));
-        if (!wholeNumber(field(req, "days"), 1, 3650, &days))
-            return codes(res, s, problem("Days must be a whole number from 1 to 3650."));
-        store_.createCode(code, reward, uses, now_() + days * 86400);
-        logChange(s, "created code " + digest(code) + " worth " + std::to_string(reward) + " for " + std::to_string(uses) + " uses");
-        codes(res, s, notice("Code " + code + " created."));
+        const std::string code = trimmed(field(req, "code"));
+        Draft d;
+        for (const char* f : {"reward_kind", "coins", "uses", "days"}) d[f] = field(req, f);
+        d["code"] = code;
+        auto refuse = [&](const std::string& why) { codes(res, s, problem("Not created: " + why), d); };
+        if (const std::string p = codeProblem(code); !p.empty()) return refuse(p);
+        std::string error;
+        const long long reward = rewardFromChoice(d["reward_kind"], d["coins"], &error);
+        if (!error.empty()) return refuse(error);
+        long long uses = 0, days = 0;
+        if (!wholeNumber(d["uses"], 1, 1000000, &uses)) return refuse("Uses must be a whole number from 1 to 1,000,000.");
+        if (!wholeNumber(d["days"], 1, 3650, &days)) return refuse("Days must be a whole number from 1 to 3,650.");
+        if (!store_.addCode(code, reward, uses, now_() + days * 86400)) {
+            for (const CodeInfo& c : store_.codes())
+                if (c.code == code)
+                    return refuse("Code " + code + " exists already (" + codeState(c, now_()) +
+                                  "); a code is made once, so choose another.");
+            return refuse("Code " + code + " exists already.");
+        }
+        logChange(s, "created code " + digest(code) + " paying " + rewardName(reward) + " for " + std::to_string(uses) + " uses");
+        codes(res, s, notice("Code " + code + " created: it pays " + rewardName(reward) + "."), {});
     }
 
     void retireCode(const Request& req, Response& res, const Session& s) {
         const std::string code = field(req, "code");
-        if (code.size() > 80 || !store_.retireCode(code)) return codes(res, s, problem("There is no such code."));
+        if (code.size() > 80 || !store_.retireCode(code)) return codes(res, s, problem("There is no such code."), {});
         logChange(s, "retired code " + digest(code));
-        codes(res, s, notice("Code " + code + " retired: it pays no more."));
+        codes(res, s, notice("Code " + code + " retired: it pays no more."), {});
     }
 
-    void announcements(Response& res, const Session& s, const std::string& note) {
+    // --- announcements -----------------------------------------------------------------------
+
+    void announcements(Response& res, const Session& s, const std::string& note, const Draft& d) {
         std::string rows;
         for (const Announcement& a : store_.announcements(50))
-            rows += "<tr><td>" + std::to_string(a.version) + "</td><td class=\"text\">" + html::escape(a.title) +
-                    "</td><td class=\"text\">" + html::escape(a.content) + "</td></tr>";
+            rows += "<tr><td>" + html::grouped(a.version) + "</td><td>" +
+                    (a.publishedAt ? html::utcTime(a.publishedAt) : std::string("—")) + "</td><td class=\"text\">" +
+                    (a.publishedBy.empty() ? std::string("command line") : html::escape(a.publishedBy)) +
+                    "</td><td class=\"text\">" + html::escape(a.title) + "</td><td class=\"text\">" + html::escape(a.content) +
+                    "</td></tr>";
         show(res, s, "Announcements", note,
              "<form class=\"card\" method=\"post\" action=\"/announcements/publish\">" + html::csrfField(s.csrf) +
-                 "<p><label>Title <input type=\"text\" name=\"title\" maxlength=\"255\" size=\"50\" required></label></p>"
-                 "<p><label>Text <textarea name=\"content\" rows=\"3\" cols=\"70\" maxlength=\"255\" required></textarea></label></p>"
-                 "<p>At most 255 bytes each, without '-' (the game's answer uses it between fields).</p>"
+                 "<p><label>Title <input type=\"text\" name=\"title\" maxlength=\"255\" size=\"50\" required value=\"" +
+                 html::escape(value(d, "title")) + "\"></label></p>"
+                 "<p><label>Text <textarea name=\"content\" rows=\"3\" cols=\"70\" maxlength=\"255\" required>" +
+                 html::escape(value(d, "content")) + "</textarea></label></p>"
+                 "<p>At most 255 bytes each (an accented letter takes 2, most other scripts 3), without '-' (the game's "
+                 "answer uses it between fields).</p>"
                  "<button type=\"submit\">Publish</button></form>"
-                 "<h2>History</h2><table><tr><th>Version</th><th class=\"text\">Title</th><th class=\"text\">Text</th></tr>" +
-                 rows + "</table>");
+                 "<h2>History</h2><table><tr><th>Version</th><th>Published</th><th class=\"text\">By</th>"
+                 "<th class=\"text\">Title</th><th class=\"text\">Text</th></tr>" + rows + "</table>");
     }
 
     void publish(const Request& req, Response& res, const Session& s) {
         const std::string title = field(req, "title"), content = field(req, "content");
-        if (title.empty() || content.empty()) return announcements(res, s, problem("Both the title and the text are needed."));
-        std::string error;
-        if (!store_.publish(title, content, &error)) return announcements(res, s, problem("Not published: " + error));
+        const Draft d{{"title", title}, {"content", content}};
+        std::string error = textProblem("title", title);
+        if (error.empty()) error = textProblem("text", content);
+        if (error.empty() && !store_.publish(title, content, &error)) error = "Could not publish: " + error;
+        if (!error.empty()) return announcements(res, s, problem("Not published: " + error), d);
         const long long version = store_.latestAnnouncement()->version;
+        store_.notePublisher(version, s.operatorName, now_());
         logChange(s, "published announcement version " + std::to_string(version));
-        announcements(res, s, notice("Published as version " + std::to_string(version) + "."));
+        announcements(res, s, notice("Published as version " + std::to_string(version) + "."), {});
+    }
+
+    // --- operators ---------------------------------------------------------------------------
+
+    void operators(Response& res, const Session& s, const std::string& note, const Draft& d) {
+        std::string rows;
+        for (const std::string& name : store_.operatorNames()) {
+            rows += "<tr><td class=\"text\">" + html::escape(name) + "</td><td>";
+            if (name == s.operatorName) rows += "you";
+            else
+                rows += "<form method=\"post\" action=\"/operators/remove\">" + html::csrfField(s.csrf) +
+                        "<input type=\"hidden\" name=\"name\" value=\"" + html::escape(name) +
+                        "\"><input type=\"password\" name=\"your_password\" placeholder=\"your password\" maxlength=\"256\" "
+                        "autocomplete=\"current-password\" required> <button class=\"quiet\" type=\"submit\">Remove</button></form>";
+            rows += "</td></tr>";
+        }
+        show(res, s, "Operators", note,
+             "<form class=\"card\" method=\"post\" action=\"/operators/set\">" + html::csrfField(s.csrf) +
+                 "<p><label>Operator <input type=\"text\" name=\"name\" maxlength=\"32\" required value=\"" +
+                 html::escape(value(d, "name")) + "\"></label>"
+                 "<label>New password <input type=\"password\" name=\"new_password\" maxlength=\"256\" autocomplete=\"new-password\" required></label></p>"
+                 "<p><label>Your own password <input type=\"password\" name=\"your_password\" maxlength=\"256\" "
+                 "autocomplete=\"current-password\" required></label><button type=\"submit\">Add or set password</button></p>"
+                 "<p>A new password, or a removal, ends every session of that operator.</p></form>"
+                 "<table><tr><th class=\"text\">Operator</th><th></th></tr>" + rows + "</table>");
+    }
+
+    // Changes to operators need the acting operator's password again: an open session alone
+    // cannot make itself a lasting account.
+    bool confirmed(const Request& req, Response& res, const Session& s, const Draft& d) {
+        const std::optional<bool> ok = checkPassword(s.operatorName, field(req, "your_password"), nullptr);
+        if (ok && *ok) return true;
+        operators(res, s, problem(ok ? "Nothing changed: your own password was not right."
+                                     : "Nothing changed: the console is busy checking passwords; try again in a moment."),
+                  d);
+        return false;
+    }
+
+    void setOperator(const Request& req, Response& res, const Session& s) {
+        const std::string name = field(req, "name"), password = field(req, "new_password");
+        const Draft d{{"name", name}};
+        std::string p = operatorNameProblem(name);
+        if (p.empty()) p = passwordProblem(password);
+        if (!p.empty()) return operators(res, s, problem("Nothing changed: " + p + "."), d);
+        if (!confirmed(req, res, s, d)) return;
+        const bool existed = store_.operatorHash(name).has_value();
+        // Hashing takes as much memory as a check, so it waits for one of the same places.
+        if (!sessions_.takeCheck(kCheckWaitMs))
+            return operators(res, s, problem("Nothing changed: the console is busy checking passwords; try again in a moment."), d);
+        std::string hash;
+        try {
+            hash = hashPassword(password);
+        } catch (...) {
+            sessions_.giveCheck();
+            throw;
+        }
+        sessions_.giveCheck();
+        store_.setOperatorHash(name, hash);
+        logChange(s, (existed ? "set a new password for operator " : "added operator ") + name);
+        operators(res, s, notice(existed ? "Operator " + name + " has a new password; their sessions have ended."
+                                         : "Operator " + name + " can log in now."),
+                  {});
+    }
+
+    void removeOperator(const Request& req, Response& res, const Session& s) {
+        const std::string name = field(req, "name");
+        if (name == s.operatorName)
+            return operators(res, s, problem("You cannot remove yourself; another operator can."), {});
+        if (!confirmed(req, res, s, {})) return;
+        if (!store_.removeOperator(name)) return operators(res, s, problem("There is no such operator."), {});
+        logChange(s, "removed operator " + name);
+        operators(res, s, notice("Operator " + name + " is removed; their sessions have ended."), {});
     }
 
     Store& store_;

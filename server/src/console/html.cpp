@@ -72,6 +72,14 @@ button{background:#f2b632;color:#3a2400;border:0;border-radius:6px;padding:6px 1
 button.quiet{background:#1f6a9c;color:#e8f4ff}
 label{margin-right:12px}
 svg text{fill:#bfe6ff;font-size:11px}
+svg text.value{fill:#ffffff;font-size:10px}
+svg text.unit{fill:#ffd45a;font-size:12px}
+main a{color:#7fe0ff}
+main a:visited{color:#c9b6ff}
+main a:hover{color:#ffffff}
+.pages{margin:8px 0}
+.pages a,.pages b{margin-right:10px}
+select{font:inherit;background:#021426;color:#e8f4ff;border:1px solid #2b7fb8;border-radius:6px;padding:5px 8px}
 )CSS";
 
 }  // namespace
@@ -82,8 +90,9 @@ std::string page(const std::string& title, const std::string& operatorName, cons
         "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + escape(title) +
         " · Reefshot console</title><style>" + kStyle + "</style></head><body><header><h1>Reefshot console</h1>";
     if (!operatorName.empty()) {
-        out += "<nav><a href=\"/\">Activity</a><a href=\"/economy\">Coins</a><a href=\"/player\">Player</a>"
-               "<a href=\"/tables\">Tables</a><a href=\"/codes\">Codes</a><a href=\"/announcements\">Announcements</a></nav>"
+        out += "<nav><a href=\"/\">Activity</a><a href=\"/economy\">Coins</a><a href=\"/players\">Players</a>"
+               "<a href=\"/tables\">Tables</a><a href=\"/codes\">Codes</a><a href=\"/announcements\">Announcements</a>"
+               "<a href=\"/operators\">Operators</a></nav>"
                "<form method=\"post\" action=\"/logout\">" + csrfField(csrf) +
                "<span>" + escape(operatorName) + "</span> <button class=\"quiet\" type=\"submit\">Log out</button></form>";
     }
