@@ -90,4 +90,23 @@ TEST_F(RoutesTest, BackupsPastTheirAllowanceGet429) {
     EXPECT_EQ(backup("u1", "198.51.100.1"), 200);
 }
 
+TEST_F(RoutesTest, BackupsWithFiguresTheGameCannotSendAreRefused) {
+    Store store(db());
+    GameRoutes routes(store, [this] { return now; }, Allowances{});
+    const std::string head = "/wopa/jidi/v1.0.0/update_acount.php";
+    const std::vector<std::pair<std::string, int>> cases{
+        {"userid=a&gamemoney=2000&gamezuanshi=20&isvip=0&prevtime=-1", 200},  // counters may be negative
+        {"userid=b&gamemoney=2147483647&gamezuanshi=0", 200},
+        {"userid=c&gamemoney=-5000000&gamezuanshi=20", 400},  // would be taken off the totals
+        {"userid=d&gamemoney=1234567890123", 400},            // would count as 0 but show raw
+        {"userid=e&gamemoney=2147483648", 400},
+        {"userid=f&gamemoney=100&gamezuanshi=1e3", 400},
+        {"userid=g&gamemoney=100&leijichongzhi=+5", 400},
+        {"userid=h&gamemoney=100&onlinetime=99999999999", 400},
+        {"userid=i&gamemoney=", 400},
+    };
+    for (const auto& [body, status] : cases) EXPECT_EQ(routes(post(head, body, "203.0.113.1")).status, status) << body;
+    EXPECT_EQ(store.backupCount(), 2);
+}
+
 }  // namespace

@@ -83,6 +83,9 @@ public:
         out_ = fdopen(fd, "r");
         char line[256] = {};
         if (out_ && std::fgets(line, sizeof line, out_)) std::sscanf(line, "listening on 127.0.0.1:%d", &port_);
+        for (const auto& o : options)
+            if (o == "--admin-listen" && out_ && std::fgets(line, sizeof line, out_))
+                std::sscanf(line, "console on 127.0.0.1:%d", &consolePort_);
         // The log goes on being read, or a full pipe would stop the server at its next line.
         if (out_)
             drain_ = std::thread([out = out_] {
@@ -103,6 +106,8 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+    int consolePort() const { return consolePort_; }  // with --admin-listen 127.0.0.1:0
+    pid_t pid() const { return pid_; }
     // Ends it at once, as a crash or an out-of-memory kill would.
     void killHard() {
         if (pid_ > 0) {
@@ -118,6 +123,7 @@ private:
     FILE* out_ = nullptr;
     std::thread drain_;
     int port_ = 0;
+    int consolePort_ = 0;
 };
 
 }  // namespace testsupport

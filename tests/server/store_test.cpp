@@ -150,6 +150,13 @@ TEST_P(StoreTest, RetentionKeepsRecentDailyThenLatest) {
     EXPECT_EQ(s.backupCount(), static_cast<long long>(a.size()) + 1);
     EXPECT_EQ(pruned, 301 - 105);
     EXPECT_EQ(s.prune({7, 90}, now, 25), 0);  // nothing more to do
+    // The daily figures are what arrived, not what is kept: three a day before the cut too.
+    const auto days = s.activity(now, 30);
+    for (size_t i = 0; i + 1 < days.size(); ++i) {
+        EXPECT_EQ(days[i].backups, 3) << i;
+        EXPECT_EQ(days[i].players, 1) << i;
+    }
+    EXPECT_EQ(days.back().backups, 1);
 }
 
 // A database made by the first version of the server: no version record, and a reservation
@@ -168,6 +175,11 @@ TEST_P(StoreTest, FirstSchemaIsMigratedForwardAndItsAnsweredRewardsCountAsSpent)
         s->run("INSERT INTO codes VALUES(?1, 500, 2, 100000)", {std::string("OLD")});
         s->run("INSERT INTO reservations(code, client, reserved_at) VALUES(?1, ?2, 5)",
                {std::string("OLD"), std::string("a")});
+        // Backups of two days: the daily counts start from them.
+        s->run("CREATE TABLE backups(id " + id + ", user_id " + text + " NOT NULL, body " + text +
+               " NOT NULL, received_at BIGINT NOT NULL)");
+        for (const auto& [user, at] : std::vector<std::pair<std::string, long long>>{{"a", 86400 + 1}, {"a", 86400 + 2}, {"b", 86400 + 3}, {"a", 2 * 86400 + 1}})
+            s->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {user, "userid=" + user, at});
     }
     Store s(target());
     EXPECT_EQ(s.storedSchemaVersion(), Store::schemaVersion);
@@ -178,6 +190,15 @@ TEST_P(StoreTest, FirstSchemaIsMigratedForwardAndItsAnsweredRewardsCountAsSpent)
     EXPECT_EQ(s.redeem("OLD", "c", 10).outcome, RedeemOutcome::Invalid);
     Store again(target());  // opening a current schema changes nothing
     EXPECT_EQ(again.usesLeft("OLD"), 0);
+    const auto days = again.activity(2 * 86400 + 100, 2);
+    EXPECT_EQ(days[0].backups, 3);
+    EXPECT_EQ(days[0].players, 2);
+    EXPECT_EQ(days[1].backups, 1);
+    // The migrated day's players are known: a second backup of "a" that day is no new player.
+    again.addBackup("a", "userid=a", 2 * 86400 + 50);
+    again.addBackup("b", "userid=b", 2 * 86400 + 60);
+    EXPECT_EQ(again.activity(2 * 86400 + 100, 1)[0].players, 2);
+    EXPECT_EQ(again.activity(2 * 86400 + 100, 1)[0].backups, 3);
 }
 
 TEST_P(StoreTest, TheConsoleFiguresComeFromBackupsRedeemsAndCodes) {
@@ -186,7 +207,7 @@ TEST_P(StoreTest, TheConsoleFiguresComeFromBackupsRedeemsAndCodes) {
     s.addBackup("7588", "userid=7588&gamemoney=2000&gamezuanshi=20", today - 3 * day + 5);
     s.addBackup("7588", "userid=7588&gamemoney=2600&gamezuanshi=18", today + 10);
     s.addBackup("9001", "userid=9001&gamemoney=150000&gamezuanshi=5", today + 20);
-    s.addBackup("9001", "userid=9001&gamemoney=abc", today + 30);  // unreadable figures count as 0
+    s.addBackup("9001", "userid=9001&gamemoney=abc", today + 30);  // stored before the route checked figures
     s.noteRedeem(RedeemOutcome::Redeemed, today + 1);
     s.noteRedeem(RedeemOutcome::Invalid, today + 2);
     s.noteRedeem(RedeemOutcome::Invalid, today - day);
@@ -208,25 +229,36 @@ TEST_P(StoreTest, TheConsoleFiguresComeFromBackupsRedeemsAndCodes) {
     EXPECT_EQ(held[0].userId, "7588");
     EXPECT_EQ(held[0].coins, 2600);
     EXPECT_EQ(held[0].diamonds, 18);
-    EXPECT_EQ(held[1].coins, 0);
+    EXPECT_FALSE(held[1].coins);  // left out of totals, not counted as 0
+    EXPECT_EQ(held[1].backups, 2);
 
-    s.createCode("A", 10, 2, today + day);
+    EXPECT_TRUE(s.addCode("A", 10, 2, today + day));
     EXPECT_TRUE(s.retireCode("A"));
     EXPECT_FALSE(s.retireCode("B"));
+    EXPECT_FALSE(s.addCode("A", 20, 5, today + day));  // a retired code is not revived
     ASSERT_EQ(s.codes().size(), 1u);
     EXPECT_EQ(s.codes()[0].usesLeft, 0);
+    EXPECT_TRUE(s.codes()[0].retired);
     EXPECT_EQ(s.redeem("A", "c", today).outcome, RedeemOutcome::Invalid);
 
     EXPECT_FALSE(s.operatorHash("alice"));
     s.setOperatorHash("alice", "h1");
     s.setOperatorHash("alice", "h2");
+    s.setOperatorHash("bob", "h3");
     EXPECT_EQ(s.operatorHash("alice"), "h2");
+    EXPECT_TRUE(s.removeOperator("bob"));
+    EXPECT_FALSE(s.removeOperator("bob"));
+    EXPECT_EQ(s.operatorNames(), std::vector<std::string>{"alice"});
     std::string error;
     ASSERT_TRUE(s.publish("One", "first", &error));
     ASSERT_TRUE(s.publish("Two", "second", &error));
+    s.notePublisher(2, "alice", today + 7);
     const auto history = s.announcements(10);
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0].title, "Two");
+    EXPECT_EQ(history[0].publishedBy, "alice");
+    EXPECT_EQ(history[0].publishedAt, today + 7);
+    EXPECT_EQ(history[1].publishedBy, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
