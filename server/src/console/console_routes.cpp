@@ -149,6 +149,12 @@ bool crossSite(const Request& req) {
     return !origin.empty() && origin != "null" && origin != "http://" + req.get_header_value("Host");
 }
 
+// A form the browser says came from one of our own pages.
+bool fromOwnPage(const Request& req) {
+    return !crossSite(req) && (req.get_header_value("Sec-Fetch-Site") == "same-origin" ||
+                               req.get_header_value("Origin") == "http://" + req.get_header_value("Host"));
+}
+
 // The game sends a code as typed, unencoded in "code=...": a space or one of & % + would reach
 // the server as something else, so such a code could never pay.
 std::string codeProblem(const std::string& code) {
@@ -269,7 +275,11 @@ private:
         return [this, h](const Request& req, Response& res) {
             auto s = session(req);
             if (!s) {
-                // The login comes first, and what was typed goes through it unchanged.
+                // The login comes first, and what was typed goes through it unchanged; only a
+                // form from our own page, so that another site can neither plant a draft nor
+                // drop the cookie.
+                if (!fromOwnPage(req) || cookie(req, kSessionCookie).empty())
+                    return loginPage(req, res, problem("Please log in."), 401);
                 const std::string& path = req.path;
                 const std::string page = path.substr(0, path.find('/', 1));
                 const Draft draft = postedDraft(req, "");
@@ -387,7 +397,9 @@ private:
         }
         sessions_.giveBackLogin(req.remote_addr, name, device, now);
         const std::string token = sessions_.open(name, hash, now);
-        res.set_header("Set-Cookie", setCookie(kSessionCookie, token, Sessions::lifetime));
+        // The cookie outlives the session by a day, so that a page opened after it can say the
+        // session ended rather than just ask for a login.
+        res.set_header("Set-Cookie", setCookie(kSessionCookie, token, Sessions::lifetime + 86400));
         res.set_header("Set-Cookie", setCookie(kDeviceCookie, sessions_.rememberDevice(name, now), Sessions::deviceLifetime));
         std::printf("console: operator %s logged in\n", name.c_str());
         std::fflush(stdout);
