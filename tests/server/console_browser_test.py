@@ -295,6 +295,11 @@ class Console(unittest.TestCase):
         # Values the game never sends are refused, so they bend no total.
         for bad in ("userid=evil&gamemoney=-5000000&gamezuanshi=20", "userid=evil&gamemoney=1234567890123"):
             self.assertEqual(self.game_status("POST", BACKUP, bad)[0], 400)
+        # The month before, as the daily counts keep it whatever retention deleted since.
+        today = int(time.time()) // 86400
+        with sqlite3.connect(self.db) as db:
+            db.executemany("INSERT INTO daily_activity(day, players, backups) VALUES(?, ?, ?)",
+                           [(today - d, 30 + d % 7 * 3, 70 + d * 5 % 23) for d in range(1, 30)])
         self.login()
         page = self.text()
         self.assertIn("Players today\n2", page)
@@ -303,7 +308,8 @@ class Console(unittest.TestCase):
         # Gridlines with values, the unit, and each day's value written on its bar.
         chart = self.browser.find_elements(By.CSS_SELECTOR, "svg")[1]
         self.assertIn("backups a day", chart.text)
-        self.assertIn("4", [t.text for t in chart.find_elements(By.CSS_SELECTOR, "text.value")])
+        values = [t.text for t in chart.find_elements(By.CSS_SELECTOR, "text.value")]
+        self.assertEqual(values[-2:], [str(70 + 5 % 23), "4"])  # yesterday's count, then today's
         self.assertGreaterEqual(len(chart.find_elements(By.CSS_SELECTOR, "line")), 3)
         self.shot("activity")
         # Retention deletes rows; the day's figures were counted as they came and stay.

@@ -121,7 +121,8 @@ std::string percent(double r) {
 
 std::string day(long long t) { return html::utcTime(t).substr(5, 5); }
 
-std::string figureOrGap(const std::optional<long long>& v) { return v ? html::grouped(*v) : "out of range"; }
+// A figure of a backup; a dash where the backup has none the game could have sent.
+std::string figureOrGap(const std::optional<long long>& v) { return v ? html::grouped(*v) : "—"; }
 
 std::string link(const std::string& href, const std::string& text) {
     return "<a href=\"" + html::escape(href) + "\">" + html::escape(text) + "</a>";
@@ -478,7 +479,7 @@ private:
              "<div class=\"figures\">" + figure("Players", static_cast<long long>(holdings.size())) +
                  figure("Coins held", coins) + figure("Diamonds held", diamonds) + figure("Median coins", median) + "</div>"
                  "<p>From each player's latest backup. " +
-                 (leftOut > 0 ? html::grouped(leftOut) + " latest backups with figures the game cannot send are left out. "
+                 (leftOut > 0 ? html::grouped(leftOut) + " latest backups without a coin figure the game could send are left out. "
                               : std::string()) +
                  "A backup holds at most 2,147,483,647 of each.</p><h2>Players by coins held</h2>" +
                  svg::barChart(spread, "#ffd45a", "players") +
