@@ -8,16 +8,19 @@
 namespace reefserver {
 namespace {
 
-constexpr const char* kHoldings[] = {"gamemoney", "gamezuanshi", "isvip", "unlockRoomNum", "leijichongzhi", "viplevel"};
-constexpr const char* kCounters[] = {"prevtime", "logindays", "first_time", "first_boss_time", "bossroom_flag",
-                                     "onlinetime", "onlinehalltime"};
+constexpr const char* kHoldings[] = {"gamemoney",     "gamezuanshi",   "isvip",
+                                     "unlockRoomNum", "leijichongzhi", "viplevel"};
+constexpr const char* kCounters[] = {"prevtime",        "logindays",     "first_time",
+                                     "first_boss_time", "bossroom_flag", "onlinetime",
+                                     "onlinehalltime"};
 
 std::optional<long long> decimal(const std::string& text, long long lo) {
     // At most a sign and ten digits: longer text cannot be a 32-bit integer.
     if (text.empty() || text.size() > 11) return std::nullopt;
     char* end = nullptr;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (!end || *end != '\0' || text[0] == '+' || text[0] == ' ' || v < lo || v > INT_MAX) return std::nullopt;
+    if (!end || *end != '\0' || text[0] == '+' || text[0] == ' ' || v < lo || v > INT_MAX)
+        return std::nullopt;
     return v;
 }
 

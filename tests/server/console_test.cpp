@@ -46,7 +46,8 @@ TEST(ConsoleSessions, ARightPasswordGivesItsTryBack) {
         ASSERT_EQ(s.startLogin("10.0.0.1", "alice", "", t0 + i), 0) << i;
         s.giveBackLogin("10.0.0.1", "alice", "", t0 + i);
     }
-    for (int i = 0; i < Sessions::failuresAllowed; ++i) EXPECT_EQ(s.startLogin("10.0.0.1", "alice", "", t0 + 30), 0);
+    for (int i = 0; i < Sessions::failuresAllowed; ++i)
+        EXPECT_EQ(s.startLogin("10.0.0.1", "alice", "", t0 + 30), 0);
     EXPECT_GT(s.startLogin("10.0.0.1", "alice", "", t0 + 30), 0);
 }
 
@@ -55,14 +56,16 @@ TEST(ConsoleSessions, ANameLockedByOthersStaysOpenToABrowserThatLoggedInBefore) 
     const std::string owner = s.rememberDevice("alice", t0), other = s.rememberDevice("bob", t0);
     // Someone else fails at "alice" from the owner's own address (a shared tunnel), over and over.
     for (int window = 0; window < 3; ++window)
-        for (int i = 0; i < 10; ++i) s.startLogin("127.0.0.1", "alice", "", t0 + window * Sessions::failureWindow + i);
+        for (int i = 0; i < 10; ++i)
+            s.startLogin("127.0.0.1", "alice", "", t0 + window * Sessions::failureWindow + i);
     const long long now = t0 + 2 * Sessions::failureWindow + 20;
     EXPECT_GT(s.startLogin("127.0.0.1", "alice", "", now), 0);
-    EXPECT_GT(s.startLogin("127.0.0.1", "alice", other, now), 0);        // known, but as another name
-    EXPECT_GT(s.startLogin("127.0.0.1", "alice", "forged", now), 0);     // not a token we gave out
-    EXPECT_EQ(s.startLogin("127.0.0.1", "alice", owner, now), 0);        // the owner's browser gets in
+    EXPECT_GT(s.startLogin("127.0.0.1", "alice", other, now), 0);     // known, but as another name
+    EXPECT_GT(s.startLogin("127.0.0.1", "alice", "forged", now), 0);  // not a token we gave out
+    EXPECT_EQ(s.startLogin("127.0.0.1", "alice", owner, now), 0);     // the owner's browser gets in
     // It has an allowance of its own, not an unlimited one.
-    for (int i = 1; i < Sessions::failuresAllowed; ++i) EXPECT_EQ(s.startLogin("127.0.0.1", "alice", owner, now), 0);
+    for (int i = 1; i < Sessions::failuresAllowed; ++i)
+        EXPECT_EQ(s.startLogin("127.0.0.1", "alice", owner, now), 0);
     EXPECT_GT(s.startLogin("127.0.0.1", "alice", owner, now), 0);
     // A month on the browser is forgotten and shares the name's lock again.
     const long long later = t0 + Sessions::deviceLifetime + 1;
@@ -131,7 +134,8 @@ TEST_F(ConsoleLogins, ABurstOfWrongLoginsGetsFiveChecksAndLittleMemory) {
     }
     // Freed memory goes back at once, so the peak shows how many checks ran together.
     std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
+    ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(),
+             1);
     testsupport::ServerProcess server(db(), {"--admin-listen", "127.0.0.1:0"});
     ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
     ASSERT_GT(server.consolePort(), 0);
@@ -145,14 +149,20 @@ TEST_F(ConsoleLogins, ABurstOfWrongLoginsGetsFiveChecksAndLittleMemory) {
             c.set_read_timeout(30, 0);
             auto form = c.Get("/login");
             const std::string set = form ? form->get_header_value("Set-Cookie") : "";
-            const std::string token = set.substr(set.find('=') + 1, set.find(';') - set.find('=') - 1);
+            const std::string token =
+                set.substr(set.find('=') + 1, set.find(';') - set.find('=') - 1);
             auto r = c.Post("/login", {{"Cookie", "rs_console_login=" + token}},
-                            "csrf=" + token + "&name=alice&password=not+the+password", "application/x-www-form-urlencoded");
-            if (r && r->status == 401) ++checked;
-            else if (r && r->status == 429) ++locked;
+                            "csrf=" + token + "&name=alice&password=not+the+password",
+                            "application/x-www-form-urlencoded");
+            if (r && r->status == 401)
+                ++checked;
+            else if (r && r->status == 429)
+                ++locked;
             else {
                 ++other;
-                std::printf("unexpected answer: %s %d\n", r ? "status" : httplib::to_string(r.error()).c_str(), r ? r->status : 0);
+                std::printf("unexpected answer: %s %d\n",
+                            r ? "status" : httplib::to_string(r.error()).c_str(),
+                            r ? r->status : 0);
             }
         });
     for (auto& t : tries) t.join();
@@ -163,7 +173,8 @@ TEST_F(ConsoleLogins, ABurstOfWrongLoginsGetsFiveChecksAndLittleMemory) {
     ASSERT_GT(before, 0);
     // Each check takes 64 MiB: five at once would be 320 MiB.
     EXPECT_LT(after - before, 250 * 1024);
-    std::printf("[ figures ] peak memory %lld MB before the burst, %lld MB after\n", before / 1024, after / 1024);
+    std::printf("[ figures ] peak memory %lld MB before the burst, %lld MB after\n", before / 1024,
+                after / 1024);
 }
 
 }  // namespace

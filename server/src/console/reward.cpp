@@ -21,19 +21,23 @@ std::string rewardName(long long reward) {
 
 long long rewardFromChoice(const std::string& kind, const std::string& coins, std::string* error) {
     error->clear();
-    if (kind.size() == 5 && kind.compare(0, 4, "item") == 0 && kind[4] >= '0' && kind[4] <= '3') return kind[4] - '0';
+    if (kind.size() == 5 && kind.compare(0, 4, "item") == 0 && kind[4] >= '0' && kind[4] <= '3')
+        return kind[4] - '0';
     if (kind == "vip") return 4;
     if (kind != "coins") {
         *error = "Choose a reward: an amount of coins, a shop item or the VIP pack.";
         return -1;
     }
     char* end = nullptr;
-    const long long n = coins.empty() || coins.size() > 12 ? -1 : std::strtoll(coins.c_str(), &end, 10);
+    const long long n =
+        coins.empty() || coins.size() > 12 ? -1 : std::strtoll(coins.c_str(), &end, 10);
     if (coins.empty() || !end || *end != '\0' || n < 0 || n > 100000000)
         *error = "Coins must be a whole number from 5 to 100,000,000.";
     else if (n < kFirstCoinReward)
-        *error = "The game pays 0 to 4 as a shop item or the VIP pack, not as coins: choose that item by name, "
-                 "or give at least 5 coins.";
+        *error =
+            "The game pays 0 to 4 as a shop item or the VIP pack, not as coins: choose that item "
+            "by name, "
+            "or give at least 5 coins.";
     return n;
 }
 

@@ -14,7 +14,8 @@ constexpr size_t kTableLimit = 10000;
 
 }  // namespace
 
-std::string Sessions::open(const std::string& operatorName, const std::string& passwordHash, long long now) {
+std::string Sessions::open(const std::string& operatorName, const std::string& passwordHash,
+                           long long now) {
     std::lock_guard lock(mutex_);
     std::erase_if(sessions_, [now](const auto& s) { return s.second.expiresAt <= now; });
     const std::string token = randomToken(32);
@@ -40,8 +41,8 @@ void Sessions::close(const std::string& token) {
 
 std::vector<std::string> Sessions::keys(const std::string& address, const std::string& name,
                                         const std::string& device, long long now) {
-    if (auto it = devices_.find(device); !device.empty() && it != devices_.end() && it->second.name == name &&
-                                         it->second.expiresAt > now)
+    if (auto it = devices_.find(device); !device.empty() && it != devices_.end() &&
+                                         it->second.name == name && it->second.expiresAt > now)
         return {"device:" + device};
     return {"address:" + address, "name:" + name};
 }
@@ -56,15 +57,16 @@ long long Sessions::waitFor(const std::string& key, long long now) {
     return it->second.count >= failuresAllowed ? it->second.windowStart + failureWindow - now : 0;
 }
 
-long long Sessions::startLogin(const std::string& address, const std::string& name, const std::string& device,
-                               long long now) {
+long long Sessions::startLogin(const std::string& address, const std::string& name,
+                               const std::string& device, long long now) {
     std::lock_guard lock(mutex_);
     const auto ks = keys(address, name, device, now);
     long long wait = 0;
     for (const auto& k : ks) wait = std::max(wait, waitFor(k, now));
     if (wait > 0) return wait;
     if (failures_.size() >= kTableLimit)
-        std::erase_if(failures_, [now](const auto& e) { return now - e.second.windowStart >= failureWindow; });
+        std::erase_if(failures_,
+                      [now](const auto& e) { return now - e.second.windowStart >= failureWindow; });
     for (const auto& k : ks) {
         Failures& f = failures_[k];
         if (now - f.windowStart >= failureWindow) f = {now, 0};
@@ -73,11 +75,12 @@ long long Sessions::startLogin(const std::string& address, const std::string& na
     return 0;
 }
 
-void Sessions::giveBackLogin(const std::string& address, const std::string& name, const std::string& device,
-                              long long now) {
+void Sessions::giveBackLogin(const std::string& address, const std::string& name,
+                             const std::string& device, long long now) {
     std::lock_guard lock(mutex_);
     for (const auto& k : keys(address, name, device, now))
-        if (auto it = failures_.find(k); it != failures_.end() && it->second.count > 0) --it->second.count;
+        if (auto it = failures_.find(k); it != failures_.end() && it->second.count > 0)
+            --it->second.count;
 }
 
 std::string Sessions::rememberDevice(const std::string& name, long long now) {
@@ -85,9 +88,10 @@ std::string Sessions::rememberDevice(const std::string& name, long long now) {
     if (devices_.size() >= kTableLimit) {
         std::erase_if(devices_, [now](const auto& d) { return d.second.expiresAt <= now; });
         if (devices_.size() >= kTableLimit)
-            devices_.erase(std::min_element(devices_.begin(), devices_.end(), [](const auto& a, const auto& b) {
-                return a.second.expiresAt < b.second.expiresAt;
-            }));
+            devices_.erase(std::min_element(devices_.begin(), devices_.end(),
+                                            [](const auto& a, const auto& b) {
+                                                return a.second.expiresAt < b.second.expiresAt;
+                                            }));
     }
     const std::string token = randomToken(32);
     devices_[token] = {name, now + deviceLifetime};
@@ -96,7 +100,8 @@ std::string Sessions::rememberDevice(const std::string& name, long long now) {
 
 bool Sessions::takeCheck(int waitMs) {
     std::unique_lock lock(mutex_);
-    if (!checkFreed_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return checksRunning_ < checksAtOnce; }))
+    if (!checkFreed_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                              [this] { return checksRunning_ < checksAtOnce; }))
         return false;
     ++checksRunning_;
     return true;

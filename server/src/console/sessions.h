@@ -20,15 +20,16 @@ struct Session {
 };
 
 class Sessions {
-public:
-    static constexpr long long lifetime = 8 * 3600;         // seconds; a working day
-    static constexpr long long failureWindow = 300;         // seconds
-    static constexpr int failuresAllowed = 5;               // per address, per name, per known browser
+  public:
+    static constexpr long long lifetime = 8 * 3600;  // seconds; a working day
+    static constexpr long long failureWindow = 300;  // seconds
+    static constexpr int failuresAllowed = 5;        // per address, per name, per known browser
     static constexpr long long deviceLifetime = 30 * 86400;  // a browser stays known this long
-    static constexpr int checksAtOnce = 2;                  // each password check takes 64 MiB
+    static constexpr int checksAtOnce = 2;                   // each password check takes 64 MiB
 
     // A new session's token (the cookie's value).
-    std::string open(const std::string& operatorName, const std::string& passwordHash, long long now);
+    std::string open(const std::string& operatorName, const std::string& passwordHash,
+                     long long now);
     std::optional<Session> find(const std::string& token, long long now);
     void close(const std::string& token);
 
@@ -36,9 +37,11 @@ public:
     // at once cannot all pass before the first fails; else the seconds to wait, nothing counted.
     // `device` is the token a browser got at an earlier login as `name`: such a browser has its own
     // allowance, so failures of others at that name or address do not lock the owner out.
-    long long startLogin(const std::string& address, const std::string& name, const std::string& device, long long now);
+    long long startLogin(const std::string& address, const std::string& name,
+                         const std::string& device, long long now);
     // The password was right, or could not be checked: the try is given back.
-    void giveBackLogin(const std::string& address, const std::string& name, const std::string& device, long long now);
+    void giveBackLogin(const std::string& address, const std::string& name,
+                       const std::string& device, long long now);
     // The token that marks this browser as one that logged in as `name`.
     std::string rememberDevice(const std::string& name, long long now);
 
@@ -47,7 +50,7 @@ public:
     bool takeCheck(int waitMs);
     void giveCheck();
 
-private:
+  private:
     struct Failures {
         long long windowStart = 0;
         int count = 0;
@@ -56,8 +59,8 @@ private:
         std::string name;
         long long expiresAt = 0;
     };
-    std::vector<std::string> keys(const std::string& address, const std::string& name, const std::string& device,
-                                  long long now);
+    std::vector<std::string> keys(const std::string& address, const std::string& name,
+                                  const std::string& device, long long now);
     long long waitFor(const std::string& key, long long now);
 
     std::mutex mutex_;

@@ -35,7 +35,8 @@ long long axisTop(long long highest) {
 }
 
 double yOf(long long v, long long top) {
-    return kHeight - kBottom - kPlotH * static_cast<double>(std::max(0LL, v)) / static_cast<double>(top);
+    return kHeight - kBottom -
+           kPlotH * static_cast<double>(std::max(0LL, v)) / static_cast<double>(top);
 }
 
 std::string frame(const std::string& inner, long long top, const std::string& unit) {
@@ -43,25 +44,29 @@ std::string frame(const std::string& inner, long long top, const std::string& un
     const long long step = gridStep(top);
     for (long long v = 0; v <= top; v += step) {
         const std::string y = num(yOf(v, top));
-        grid += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + y + "\" x2=\"" + std::to_string(kWidth - kRight) +
-                "\" y2=\"" + y + "\" stroke=\"" + (v == 0 ? "#2b7fb8" : "#123c5e") + "\"/><text x=\"" +
-                std::to_string(kLeft - 6) + "\" y=\"" + num(yOf(v, top) + 4) + "\" text-anchor=\"end\">" +
-                html::grouped(v) + "</text>";
+        grid += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + y + "\" x2=\"" +
+                std::to_string(kWidth - kRight) + "\" y2=\"" + y + "\" stroke=\"" +
+                (v == 0 ? "#2b7fb8" : "#123c5e") + "\"/><text x=\"" + std::to_string(kLeft - 6) +
+                "\" y=\"" + num(yOf(v, top) + 4) + "\" text-anchor=\"end\">" + html::grouped(v) +
+                "</text>";
     }
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
-           std::to_string(kHeight) + "\" role=\"img\"><rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" rx=\"8\" "
-           "fill=\"#021426\"/>" + grid + "<text class=\"unit\" x=\"" + std::to_string(kLeft) + "\" y=\"15\">" +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) +
+           "\" height=\"" + std::to_string(kHeight) +
+           "\" role=\"img\"><rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" rx=\"8\" "
+           "fill=\"#021426\"/>" +
+           grid + "<text class=\"unit\" x=\"" + std::to_string(kLeft) + "\" y=\"15\">" +
            html::escape(unit) + "</text>" + inner + "</svg>";
 }
 
 std::string valueLabel(double x, double y, long long v) {
-    return "<text class=\"value\" x=\"" + num(x) + "\" y=\"" + num(y - 4) + "\" text-anchor=\"middle\">" +
-           html::grouped(v) + "</text>";
+    return "<text class=\"value\" x=\"" + num(x) + "\" y=\"" + num(y - 4) +
+           "\" text-anchor=\"middle\">" + html::grouped(v) + "</text>";
 }
 
 }  // namespace
 
-std::string barChart(const std::vector<Bar>& bars, const std::string& colour, const std::string& unit, int every) {
+std::string barChart(const std::vector<Bar>& bars, const std::string& colour,
+                     const std::string& unit, int every) {
     long long highest = 0;
     for (const Bar& b : bars) highest = std::max(highest, b.value);
     const long long top = axisTop(highest);
@@ -70,19 +75,22 @@ std::string barChart(const std::vector<Bar>& bars, const std::string& colour, co
     for (size_t i = 0; i < bars.size(); ++i) {
         const double y = yOf(bars[i].value, top);
         const double x = kLeft + slot * static_cast<double>(i) + slot * 0.15;
-        inner += "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(slot * 0.7) + "\" height=\"" +
-                 num(kHeight - kBottom - y) + "\" fill=\"" + html::escape(colour) + "\"><title>" +
-                 html::escape(bars[i].label) + ": " + html::grouped(bars[i].value) + "</title></rect>";
+        inner += "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(slot * 0.7) +
+                 "\" height=\"" + num(kHeight - kBottom - y) + "\" fill=\"" + html::escape(colour) +
+                 "\"><title>" + html::escape(bars[i].label) + ": " + html::grouped(bars[i].value) +
+                 "</title></rect>";
         if (bars[i].value > 0) inner += valueLabel(x + slot * 0.35, y, bars[i].value);
         if (every > 0 && i % static_cast<size_t>(every) == 0)
-            inner += "<text x=\"" + num(x + slot * 0.35) + "\" y=\"" + std::to_string(kHeight - 10) +
-                     "\" text-anchor=\"middle\">" + html::escape(bars[i].label) + "</text>";
+            inner += "<text x=\"" + num(x + slot * 0.35) + "\" y=\"" +
+                     std::to_string(kHeight - 10) + "\" text-anchor=\"middle\">" +
+                     html::escape(bars[i].label) + "</text>";
     }
     return frame(inner, top, unit);
 }
 
-std::string lineChart(const std::vector<Point>& points, const std::string& xFirst, const std::string& xLast,
-                      const std::string& colour, const std::string& unit) {
+std::string lineChart(const std::vector<Point>& points, const std::string& xFirst,
+                      const std::string& xLast, const std::string& colour,
+                      const std::string& unit) {
     long long highest = 0;
     for (const Point& p : points) highest = std::max(highest, p.y);
     const long long top = axisTop(highest);
@@ -94,20 +102,22 @@ std::string lineChart(const std::vector<Point>& points, const std::string& xFirs
         // Values are written beside the points while they stay readable.
         const bool label = points.size() <= 24;
         for (const Point& p : points) {
-            const double x = flat ? kLeft + kPlotW / 2
-                                  : kLeft + kPlotW * static_cast<double>(p.x - x0) / static_cast<double>(span);
+            const double x =
+                flat ? kLeft + kPlotW / 2
+                     : kLeft + kPlotW * static_cast<double>(p.x - x0) / static_cast<double>(span);
             const double y = yOf(p.y, top);
             path += (path.empty() ? "" : " ") + num(x) + "," + num(y);
-            marks += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"3.5\" fill=\"" + html::escape(colour) +
-                     "\"><title>" + html::grouped(p.y) + "</title></circle>";
+            marks += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"3.5\" fill=\"" +
+                     html::escape(colour) + "\"><title>" + html::grouped(p.y) + "</title></circle>";
             if (label) marks += valueLabel(x, y, p.y);
         }
     }
-    std::string inner = "<polyline fill=\"none\" stroke-width=\"2.5\" stroke=\"" + html::escape(colour) +
-                        "\" points=\"" + path + "\"/>" + marks;
-    inner += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kHeight - 10) + "\">" +
-             html::escape(xFirst) + "</text><text x=\"" + std::to_string(kWidth - kRight) + "\" y=\"" +
-             std::to_string(kHeight - 10) + "\" text-anchor=\"end\">" + html::escape(xLast) + "</text>";
+    std::string inner = "<polyline fill=\"none\" stroke-width=\"2.5\" stroke=\"" +
+                        html::escape(colour) + "\" points=\"" + path + "\"/>" + marks;
+    inner += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kHeight - 10) +
+             "\">" + html::escape(xFirst) + "</text><text x=\"" + std::to_string(kWidth - kRight) +
+             "\" y=\"" + std::to_string(kHeight - 10) + "\" text-anchor=\"end\">" +
+             html::escape(xLast) + "</text>";
     return frame(inner, top, unit);
 }
 

@@ -14,7 +14,8 @@ struct Bar {
 };
 
 // Bars side by side with a value axis from 0; `every` labels every n-th bar.
-std::string barChart(const std::vector<Bar>& bars, const std::string& colour, const std::string& unit, int every = 1);
+std::string barChart(const std::vector<Bar>& bars, const std::string& colour,
+                     const std::string& unit, int every = 1);
 
 struct Point {
     long long x = 0;  // e.g. a time
@@ -22,7 +23,7 @@ struct Point {
 };
 
 // A line through the points in order, each marked; the first and last x are labelled.
-std::string lineChart(const std::vector<Point>& points, const std::string& xFirst, const std::string& xLast,
-                      const std::string& colour, const std::string& unit);
+std::string lineChart(const std::vector<Point>& points, const std::string& xFirst,
+                      const std::string& xLast, const std::string& colour, const std::string& unit);
 
 }  // namespace reefserver::svg
