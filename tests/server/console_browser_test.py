@@ -476,6 +476,15 @@ class Console(unittest.TestCase):
         self.assertIn("Operator bob is removed", self.text())
         self.assertTrue(self.console_get("/codes", bob)[0].endswith("/login?ended=1"))
         self.assertNotIn("bob", self.browser.find_element(By.CSS_SELECTOR, "main table").text)
+        # A new password of one's own keeps this session and ends the others.
+        other = self.session_cookie()
+        new_password = "a third long passphrase"
+        self.submit("/operators/set", name="alice", new_password=new_password, your_password=self.password)
+        type(self).password = new_password
+        self.assertIn("Your password is changed; your other sessions have ended", self.text())
+        self.assertTrue(self.console_get("/codes", other)[0].endswith("/login?ended=1"))
+        self.open("/codes")
+        self.assertEqual(self.browser.find_element(By.TAG_NAME, "h2").text, "Redeem codes")
         self.assertTrue(any("operator alice removed operator bob" in line for line in self.log))
 
     def test_l_a_database_held_by_another_process_gives_a_page_with_the_navigation(self):

@@ -904,6 +904,14 @@ private:
         sessions_.giveCheck();
         store_.setOperatorHash(name, hash);
         logChange(s, (existed ? "set a new password for operator " : "added operator ") + name);
+        if (name == s.operatorName) {
+            // The new password ends every session of its owner but this one, which goes on anew.
+            sessions_.close(cookie(req, kSessionCookie));
+            const std::string token = sessions_.open(name, hash, now_());
+            res.set_header("Set-Cookie", setCookie(kSessionCookie, token, Sessions::lifetime + 86400));
+            return operators(res, *sessions_.find(token, now_()),
+                             notice("Your password is changed; your other sessions have ended."), {});
+        }
         operators(res, s, notice(existed ? "Operator " + name + " has a new password; their sessions have ended."
                                          : "Operator " + name + " can log in now."),
                   {});
