@@ -374,7 +374,7 @@ class Console(unittest.TestCase):
 
     def test_h_hostile_text_in_every_field_shows_as_text(self):
         hostile = "<img src=x onerror=alert(1)>\"'&amp;"
-        code = "<img/src=x/onerror=alert(1)>\"'"  # a code holds no space or '&'
+        code = "<img/src=x/onerror=alert(1)>\"'&amp;"  # a code holds no space
         self.game_post(BACKUP, "userid=" + urllib.parse.quote(hostile) + "&gamemoney=5&gamezuanshi=1")
         self.login()
         self.open("/announcements")

@@ -156,15 +156,13 @@ bool fromOwnPage(const Request& req) {
                                req.get_header_value("Origin") == "http://" + req.get_header_value("Host"));
 }
 
-// The game sends a code as typed, unencoded in "code=...": a space or one of & % + would reach
-// the server as something else, so such a code could never pay.
+// Spaces around a code are dropped before this; one inside would have to be typed exactly so
+// by every player, which they do not.
 std::string codeProblem(const std::string& code) {
     if (code.empty() || code.size() > 80) return "A code has 1 to 80 characters.";
     for (unsigned char c : code) {
         if (c < 0x20 || c == 0x7f) return "A code cannot hold control characters.";
-        if (c == ' ' || c == '&' || c == '%' || c == '+')
-            return "A code cannot hold spaces, '&', '%' or '+': the game sends the code as typed, and these would "
-                   "reach the server changed.";
+        if (c == ' ') return "A code cannot hold spaces: players type it without them.";
     }
     return "";
 }
@@ -773,8 +771,8 @@ private:
                  "<label>Days <input type=\"number\" name=\"days\" min=\"1\" max=\"3650\" required value=\"" +
                  html::escape(value(d, "days", "7")) + "\"></label>"
                  "<button type=\"submit\">Create</button></p>"
-                 "<p>Letters, digits and signs without spaces, '&amp;', '%' or '+'. The coin amount counts only when the "
-                 "reward is coins; the game pays 0 to 4 as the items of the list.</p></form>"
+                 "<p>A code has no spaces. The coin amount counts only when the reward is coins; the game pays 0 to 4 "
+                 "as the items of the list.</p></form>"
                  "<p>Export: " + link("/export/redeems.csv", "every redemption (CSV)") + "</p>"
                  "<table><tr><th class=\"text\">Code</th><th class=\"text\">Reward</th><th>Uses left</th><th>Expires</th>"
                  "<th class=\"text\">State</th><th></th></tr>" + rows + "</table>");
