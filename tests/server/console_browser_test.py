@@ -321,6 +321,7 @@ class Console(unittest.TestCase):
         self.open("/economy")
         self.assertIn("Coins held\n151,900", self.text())
         self.assertIn("Diamonds held\n25", self.text())
+        self.assertIn("Median coins\n75,950", self.text())
         self.shot("economy")
         self.open("/player?id=9001")
         page = self.text()

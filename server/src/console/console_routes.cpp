@@ -463,7 +463,8 @@ private:
             ++spread[bucket].value;
         }
         std::sort(counted.begin(), counted.end());
-        const long long median = counted.empty() ? 0 : counted[counted.size() / 2];
+        const size_t n = counted.size();
+        const long long median = n == 0 ? 0 : n % 2 ? counted[n / 2] : (counted[n / 2 - 1] + counted[n / 2]) / 2;
         std::string richest;
         auto top = holdings;
         std::sort(top.begin(), top.end(), [](const Holding& a, const Holding& b) { return a.coins.value_or(-1) > b.coins.value_or(-1); });
