@@ -54,15 +54,9 @@ Steps migrationTo(int version, SqlEngine engine) {
         };
     if (version == 4)
         return {
-            // Daily counts kept as backups arrive, so pruning old rows leaves the figures whole;
-            // daily_players only tells a day's first backup of a player from the next ones.
+            // A day's counts, taken before retention first deletes any of its backups.
             "CREATE TABLE daily_activity(day " + integer + " PRIMARY KEY, players " + integer + " NOT NULL, backups " +
                 integer + " NOT NULL)",
-            "CREATE TABLE daily_players(day " + integer + " NOT NULL, user_id " + text + " NOT NULL, PRIMARY KEY(day, user_id))",
-            "INSERT INTO daily_activity(day, players, backups) SELECT received_at / 86400, COUNT(DISTINCT user_id), COUNT(*) "
-            "FROM backups GROUP BY received_at / 86400",
-            "INSERT INTO daily_players(day, user_id) SELECT DISTINCT received_at / 86400, user_id FROM backups "
-            "WHERE received_at / 86400 = (SELECT MAX(received_at) / 86400 FROM backups)",
             "ALTER TABLE codes ADD COLUMN retired " + integer + " NOT NULL DEFAULT 0",
             "CREATE TABLE announcement_log(version " + integer + " PRIMARY KEY, published_at " + integer +
                 " NOT NULL, operator " + text + " NOT NULL)",
@@ -148,11 +142,7 @@ std::optional<Announcement> Store::latestAnnouncement() const {
 }
 
 void Store::addBackup(const std::string& userId, const std::string& body, long long now) {
-    auto s = db_->session();
-    inTransaction(*s, [&] {
-        s->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
-        countBackupDay(*s, userId, now);
-    });
+    db_->session()->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
 }
 
 std::vector<Backup> Store::backups(const std::string& userId) const {
@@ -173,6 +163,7 @@ long long Store::prune(const RetentionRule& rule, long long now, long long batch
     const long long allCut = now - rule.keepAllDays * 86400;
     const long long dailyCut = now - rule.dailyDays * 86400;
     auto s = db_->session();
+    keepDailyCounts(*s, allCut, now);
     const SqlRows gone = s->run(
         "DELETE FROM backups WHERE id IN (SELECT b.id FROM backups b WHERE b.received_at < ?1 AND ("
         "(b.received_at >= ?2 AND EXISTS (SELECT 1 FROM backups n WHERE n.user_id = b.user_id AND n.id > b.id "

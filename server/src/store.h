@@ -124,8 +124,9 @@ public:
     bool removeOperator(const std::string& name);  // false when there is no such operator
     std::vector<std::string> operatorNames() const;
     void noteRedeem(RedeemOutcome outcome, long long at);
-    // `days` days ending with the one holding `now`, oldest first, every day present. Players and
-    // backups come from counters kept as backups arrive, so retention does not change them.
+    // `days` days ending with the one holding `now`, oldest first, every day present. A day's
+    // players and backups are counted before retention deletes any of its backups, so pruning
+    // does not change them.
     std::vector<DayActivity> activity(long long now, int days) const;
     std::vector<Holding> latestHoldings() const;  // by user id
     std::vector<CodeInfo> codes() const;
@@ -139,7 +140,9 @@ public:
 
 private:
     void migrate();
-    static void countBackupDay(SqlSession& s, const std::string& userId, long long now);
+    // Records the counts of every finished day that backups before `cut` belong to and that has
+    // none yet: called before retention deletes anything.
+    static void keepDailyCounts(SqlSession& s, long long cut, long long now);
     std::unique_ptr<Database> db_;
 };
 

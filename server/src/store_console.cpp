@@ -38,16 +38,15 @@ void Store::noteRedeem(RedeemOutcome outcome, long long at) {
     db_->session()->run("INSERT INTO redeem_log(at, outcome) VALUES(?1, ?2)", {at, static_cast<long long>(outcome)});
 }
 
-void Store::countBackupDay(SqlSession& s, const std::string& userId, long long now) {
-    const long long day = now / kDay;
-    const bool firstToday =
-        !s.run("INSERT INTO daily_players(day, user_id) VALUES(?1, ?2) ON CONFLICT DO NOTHING RETURNING day", {day, userId})
-             .empty();
-    s.run("INSERT INTO daily_activity(day, players, backups) VALUES(?1, ?2, 1) ON CONFLICT(day) DO UPDATE "
-          "SET players = daily_activity.players + excluded.players, backups = daily_activity.backups + 1",
-          {day, firstToday ? 1LL : 0LL});
-    // Only today's players are needed to tell a first backup; the counts keep the past.
-    if (firstToday) s.run("DELETE FROM daily_players WHERE day < ?1", {day});
+void Store::keepDailyCounts(SqlSession& s, long long cut, long long now) {
+    // Only finished days: today's backups are still arriving.
+    const long long lastDay = std::min(cut / kDay, now / kDay - 1);
+    // Days are kept in order, so only those after the last kept one are read.
+    s.run("INSERT INTO daily_activity(day, players, backups) SELECT received_at / 86400, COUNT(DISTINCT user_id), "
+          "COUNT(*) FROM backups WHERE received_at < ?1 AND received_at >= "
+          "(SELECT COALESCE(MAX(day) + 1, 0) FROM daily_activity) * 86400 GROUP BY received_at / 86400 "
+          "ON CONFLICT(day) DO NOTHING",
+          {(lastDay + 1) * kDay});
 }
 
 std::vector<DayActivity> Store::activity(long long now, int days) const {
@@ -59,7 +58,12 @@ std::vector<DayActivity> Store::activity(long long now, int days) const {
         return i >= 0 && i < static_cast<long long>(out.size()) ? &out[static_cast<size_t>(i)] : nullptr;
     };
     auto s = db_->session();
-    const SqlRows b = s->run("SELECT day, players, backups FROM daily_activity WHERE day >= ?1", {first / kDay});
+    // Days with kept counts take those; the others are counted from their backups, all still there.
+    const SqlRows b = s->run(
+        "SELECT day, players, backups FROM daily_activity WHERE day >= ?1 UNION ALL "
+        "SELECT received_at / 86400, COUNT(DISTINCT user_id), COUNT(*) FROM backups WHERE received_at >= ?2 AND "
+        "received_at / 86400 NOT IN (SELECT day FROM daily_activity WHERE day >= ?1) GROUP BY received_at / 86400",
+        {first / kDay, first});
     for (size_t i = 0; i < b.size(); ++i)
         if (DayActivity* d = slot(b.integer(i, 0))) {
             d->players = b.integer(i, 1);

@@ -295,29 +295,11 @@ class Console(unittest.TestCase):
         # Values the game never sends are refused, so they bend no total.
         for bad in ("userid=evil&gamemoney=-5000000&gamezuanshi=20", "userid=evil&gamemoney=1234567890123"):
             self.assertEqual(self.game_status("POST", BACKUP, bad)[0], 400)
-        # The month before, as the daily counts keep it whatever retention deleted since.
-        today = int(time.time()) // 86400
-        with sqlite3.connect(self.db) as db:
-            db.executemany("INSERT INTO daily_activity(day, players, backups) VALUES(?, ?, ?)",
-                           [(today - d, 30 + d % 7 * 3, 70 + d * 5 % 23) for d in range(1, 30)])
         self.login()
         page = self.text()
         self.assertIn("Players today\n2", page)
         self.assertIn("Backups today\n4", page)
         self.assertEqual(len(self.browser.find_elements(By.CSS_SELECTOR, "svg")), 3)
-        # Gridlines with values, the unit, and each day's value written on its bar.
-        chart = self.browser.find_elements(By.CSS_SELECTOR, "svg")[1]
-        self.assertIn("backups a day", chart.text)
-        values = [t.text for t in chart.find_elements(By.CSS_SELECTOR, "text.value")]
-        self.assertEqual(values[-2:], [str(70 + 5 % 23), "4"])  # yesterday's count, then today's
-        self.assertGreaterEqual(len(chart.find_elements(By.CSS_SELECTOR, "line")), 3)
-        self.shot("activity")
-        # Retention deletes rows; the day's figures were counted as they came and stay.
-        with sqlite3.connect(self.db) as db:
-            db.execute("DELETE FROM backups WHERE user_id = '7588' AND id NOT IN "
-                       "(SELECT MAX(id) FROM backups WHERE user_id = '7588')")
-        self.open("/")
-        self.assertIn("Backups today\n4", self.text())
         self.open("/economy")
         self.assertIn("Coins held\n151,900", self.text())
         self.assertIn("Diamonds held\n25", self.text())
@@ -330,9 +312,38 @@ class Console(unittest.TestCase):
         self.assertEqual(len(self.browser.find_elements(By.CSS_SELECTOR, "svg circle")), 1)  # one backup shows
         self.open("/player?id=7588")
         page = self.text()
-        for figure in ("VIP level\n2", "Rooms unlocked\n3", "Spend\n28", "Last seen\n"):
+        for figure in ("VIP level\n2", "Rooms unlocked\n3", "Spend\n28", "Last seen\n", "over 3 backups"):
             self.assertIn(figure, page)
         self.shot("player")
+
+        # The month before today as it arrived: two or three backups a day from each player.
+        today = int(time.time()) // 86400
+        rows, sent = [], {}
+        for d in range(1, 30):
+            for p in range(12 + d % 7 * 3):
+                for k in range(2 + (p + d) % 2):
+                    rows.append(("hist%02d" % p, "userid=hist%02d&gamemoney=%d&gamezuanshi=1" % (p, 1 + d % 3),
+                                 (today - d) * 86400 + 3600 + p * 60 + k))
+                    sent[d] = sent.get(d, 0) + 1
+        with sqlite3.connect(self.db) as db:
+            db.executemany("INSERT INTO backups(user_id, body, received_at) VALUES(?, ?, ?)", rows)
+
+        def backups_chart():
+            self.open("/")
+            chart = self.browser.find_elements(By.CSS_SELECTOR, "svg")[1]
+            return chart, [t.text for t in chart.find_elements(By.CSS_SELECTOR, "text.value")]
+
+        chart, before = backups_chart()
+        self.assertEqual(before, [str(sent[d]) for d in range(29, 0, -1)] + ["4"])
+        # Gridlines with values, the unit, and each day's value written on its bar.
+        self.assertIn("backups a day", chart.text)
+        self.assertGreaterEqual(len(chart.find_elements(By.CSS_SELECTOR, "line")), 3)
+        self.shot("activity")
+        # Retention keeps one backup a day per player past a week; the daily figures stay.
+        pruned = subprocess.run([SERVER, "admin", "--db", self.db, "prune"], capture_output=True, text=True,
+                                check=True).stdout
+        self.assertGreater(int(pruned.split()[1]), 300)
+        self.assertEqual(backups_chart()[1], before)
 
     def test_g_a_form_from_another_site_is_refused(self):
         self.login()

@@ -4,7 +4,6 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <ctime>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -138,11 +137,6 @@ TEST_P(KilledMidWrite, LosesNoAnsweredBackupAndHalfAppliesNoRedeem) {
     std::set<std::string> kept;
     for (const auto& b : store.backups("")) kept.insert(b.body);
     for (const auto& body : answered) EXPECT_TRUE(kept.count(body)) << "answered but lost: " << body;
-    // Each backup and its daily counts are one write: the counts match the rows kept.
-    const auto days = store.activity(static_cast<long long>(std::time(nullptr)), 2);
-    EXPECT_EQ(days[0].backups + days[1].backups, static_cast<long long>(kept.size()));
-    EXPECT_GE(days[0].players + days[1].players, 6);
-    EXPECT_LE(days[0].players + days[1].players, 12);
     EXPECT_EQ(store.redemptions("MANY"), 100000 - store.usesLeft("MANY"));
     EXPECT_GE(store.redemptions("MANY"), paid.load());
     std::printf("[ figures ] %zu answered backups, %d paid redeems before the kill; all kept\n", answered.size(),

@@ -150,13 +150,19 @@ TEST_P(StoreTest, RetentionKeepsRecentDailyThenLatest) {
     EXPECT_EQ(s.backupCount(), static_cast<long long>(a.size()) + 1);
     EXPECT_EQ(pruned, 301 - 105);
     EXPECT_EQ(s.prune({7, 90}, now, 25), 0);  // nothing more to do
-    // The daily figures are what arrived, not what is kept: three a day before the cut too.
-    const auto days = s.activity(now, 30);
-    for (size_t i = 0; i + 1 < days.size(); ++i) {
-        EXPECT_EQ(days[i].backups, 3) << i;
-        EXPECT_EQ(days[i].players, 1) << i;
+    // The daily figures are what arrived, not what is kept: three a day before the cut too, and
+    // still after later passes have moved the cut past more days.
+    for (const long long later : {0LL, 10 * day}) {
+        while (s.prune({7, 90}, now + later, 1000) > 0) {
+        }
+        const auto days = s.activity(now, 30);
+        for (size_t i = 0; i + 1 < days.size(); ++i) {
+            EXPECT_EQ(days[i].backups, 3) << i << " " << later;
+            EXPECT_EQ(days[i].players, 1) << i << " " << later;
+        }
+        EXPECT_EQ(days.back().backups, 1) << later;
     }
-    EXPECT_EQ(days.back().backups, 1);
+    EXPECT_EQ(s.activity(now - 50 * day, 1)[0].backups, 3);  // a day in the daily range
 }
 
 // A database made by the first version of the server: no version record, and a reservation

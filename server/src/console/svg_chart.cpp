@@ -8,7 +8,7 @@
 namespace reefserver::svg {
 namespace {
 
-constexpr int kWidth = 760, kHeight = 220, kLeft = 78, kRight = 12, kBottom = 28, kTop = 24;
+constexpr int kWidth = 760, kHeight = 230, kLeft = 78, kRight = 12, kBottom = 28, kTop = 36;
 constexpr double kPlotW = kWidth - kLeft - kRight, kPlotH = kHeight - kBottom - kTop;
 
 std::string num(double v) {
@@ -54,7 +54,7 @@ std::string frame(const std::string& inner, long long top, const std::string& un
            "\" height=\"" + std::to_string(kHeight) +
            "\" role=\"img\"><rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" rx=\"8\" "
            "fill=\"#021426\"/>" +
-           grid + "<text class=\"unit\" x=\"" + std::to_string(kLeft) + "\" y=\"15\">" +
+           grid + "<text class=\"unit\" x=\"" + std::to_string(kLeft) + "\" y=\"18\">" +
            html::escape(unit) + "</text>" + inner + "</svg>";
 }
 
