@@ -8,12 +8,13 @@
 #include <map>
 
 #include "backup_form.h"
-#include "console/csv.h"
+#include "console/exports.h"
 #include "console/html.h"
 #include "console/password.h"
 #include "console/reward.h"
 #include "console/sessions.h"
 #include "console/svg_chart.h"
+#include "console/table_rating.h"
 #include "printable.h"
 #include "routes.h"
 #include "store.h"
@@ -113,12 +114,6 @@ std::string value(const Draft& d, const std::string& name, const std::string& ot
 std::string notice(const std::string& text) { return "<p class=\"notice\">" + html::escape(text) + "</p>"; }
 std::string problem(const std::string& text) { return "<p class=\"error\">" + html::escape(text) + "</p>"; }
 
-std::string percent(double r) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f %%", r * 100.0);
-    return buf;
-}
-
 std::string day(long long t) { return html::utcTime(t).substr(5, 5); }
 
 // A figure of a backup; a dash where the backup has none the game could have sent.
@@ -217,9 +212,9 @@ public:
         page(server, "/codes", [this](const Request&, Response& res, const Session& s) { codes(res, s, "", {}); });
         page(server, "/announcements", [this](const Request&, Response& res, const Session& s) { announcements(res, s, "", {}); });
         page(server, "/operators", [this](const Request&, Response& res, const Session& s) { operators(res, s, "", {}); });
-        page(server, "/export/players.csv", [this](const Request&, Response& res, const Session&) { exportPlayers(res); });
-        page(server, "/export/backups.csv", [this](const Request&, Response& res, const Session&) { exportBackups(res); });
-        page(server, "/export/redeems.csv", [this](const Request&, Response& res, const Session&) { exportRedeems(res); });
+        page(server, "/export/players.csv", [this](const Request&, Response& res, const Session&) { sendCsv(res, "players.csv", playersCsv(store_)); });
+        page(server, "/export/backups.csv", [this](const Request&, Response& res, const Session&) { sendCsv(res, "backups.csv", backupsCsv(store_)); });
+        page(server, "/export/redeems.csv", [this](const Request&, Response& res, const Session&) { sendCsv(res, "redeems.csv", redeemsCsv(store_)); });
         action(server, "/tables/preview", [this](const Request& req, Response& res, const Session& s) { previewTable(req, res, s); });
         action(server, "/tables/publish", [this](const Request& req, Response& res, const Session& s) { publishTable(req, res, s); });
         action(server, "/codes/create", [this](const Request& req, Response& res, const Session& s) { createCode(req, res, s); });
@@ -588,73 +583,7 @@ private:
         res.set_content(body, "text/csv; charset=utf-8");
     }
 
-    static std::string number(const std::optional<long long>& v) { return v ? std::to_string(*v) : ""; }
-
-    void exportPlayers(Response& res) {
-        std::string out = "user_id,coins,diamonds,vip_level,rooms,spend,backups,last_seen_utc\r\n";
-        for (const Holding& h : store_.latestHoldings())
-            out += csv::text(h.userId) + "," + number(h.coins) + "," + number(h.diamonds) + "," + number(h.vipLevel) + "," +
-                   number(h.rooms) + "," + number(h.spend) + "," + std::to_string(h.backups) + "," + html::utcTime(h.at) + "\r\n";
-        sendCsv(res, "players.csv", out);
-    }
-
-    void exportBackups(Response& res) {
-        std::string out = "id,received_utc,user_id,coins,diamonds,vip_level,rooms,spend,form\r\n";
-        for (const Backup& b : store_.backups(""))
-            out += std::to_string(b.id) + "," + html::utcTime(b.receivedAt) + "," + csv::text(b.userId) + "," +
-                   number(backupHolding(b.body, "gamemoney")) + "," + number(backupHolding(b.body, "gamezuanshi")) + "," +
-                   number(backupHolding(b.body, "viplevel")) + "," + number(backupHolding(b.body, "unlockRoomNum")) + "," +
-                   number(backupHolding(b.body, "leijichongzhi")) + "," + csv::text(b.body) + "\r\n";
-        sendCsv(res, "backups.csv", out);
-    }
-
-    void exportRedeems(Response& res) {
-        std::string out = "redeemed_utc,code,client,delivered_utc\r\n";
-        for (const Redemption& r : store_.redemptionLog())
-            out += html::utcTime(r.redeemedAt) + "," + csv::text(r.code) + "," + csv::text(r.client) + "," +
-                   (r.deliveredAt ? html::utcTime(r.deliveredAt) : std::string()) + "\r\n";
-        sendCsv(res, "redeems.csv", out);
-    }
-
     // --- tables ------------------------------------------------------------------------------
-
-    static std::string hot(double v) { return v > 1.0 ? " class=\"hot\"" : ""; }
-
-    static std::string ratingTable(const GailvTable& t) {
-        static const char* kRooms[] = {"First room", "Second room", "Other rooms", "Boss challenge"};
-        std::string out = "<table><tr><th class=\"text\">Fish type</th><th>Period 1</th><th>Period 2</th><th>Period 3</th></tr>";
-        for (int type = 0; type < 26; ++type) {
-            out += "<tr><td class=\"text\">" + (type < 25 ? std::to_string(type) : std::string("room boss")) + "</td>";
-            for (int k = 0; k < 3; ++k) out += "<td" + hot(fishReturn(t, k, type)) + ">" + percent(fishReturn(t, k, type)) + "</td>";
-            out += "</tr>";
-        }
-        out += "<tr><th class=\"text\">Best fish</th>";
-        for (int k = 0; k < 3; ++k) out += "<th" + hot(periodReturn(t, k)) + ">" + percent(periodReturn(t, k)) + "</th>";
-        out += "</tr></table><table><tr><th class=\"text\">Room</th><th>Periods drawn</th><th>Weighted best return</th></tr>";
-        for (int g = 0; g < 4; ++g) {
-            const int a = t.periodThresholds[static_cast<size_t>(2 * g)], b = t.periodThresholds[static_cast<size_t>(2 * g + 1)];
-            out += "<tr><td class=\"text\">" + std::string(kRooms[g]) + "</td><td>" + std::to_string(a) + " / " +
-                   std::to_string(b - a) + " / " + std::to_string(100 - b) + " %</td><td>" + percent(roomReturn(t, g)) + "</td></tr>";
-        }
-        return out + "</table>";
-    }
-
-    // Chances by cannon level; a boss caught in the boss-challenge room pays 250 shots.
-    static std::string bossTable(const std::string& text, double* highest) {
-        std::string out = "<table><tr><th>Cannon level</th><th>Chance</th><th>Return</th></tr>";
-        size_t at = 0;
-        for (int level = 1; at < text.size(); ++level) {
-            const size_t end = text.find('%', at);
-            const double chance = std::strtod(text.substr(at, end - at).c_str(), nullptr);
-            const double ret = chance / 100.0 * 250.0;
-            *highest = std::max(*highest, ret);
-            char figure[32];
-            std::snprintf(figure, sizeof figure, "%.3f %%", chance);
-            out += "<tr><td>" + std::to_string(level) + "</td><td>" + figure + "</td><td" + hot(ret) + ">" + percent(ret) + "</td></tr>";
-            at = end + 1;
-        }
-        return out + "</table>";
-    }
 
     std::string uploadForm(const Session& s, const std::string& kind, const std::string& text) {
         return "<form class=\"card\" method=\"post\" action=\"/tables/preview\">" + html::csrfField(s.csrf) +
@@ -719,7 +648,7 @@ private:
                            "<input type=\"hidden\" name=\"kind\" value=\"" + html::escape(kind) + "\">"
                            "<input type=\"hidden\" name=\"table\" value=\"" + html::escape(text) + "\">";
         if (highest > 1.0)
-            body += problem("This table pays back more than it takes (" + percent(highest) + ").") +
+            body += problem("This table pays back more than it takes (" + returnText(highest) + ").") +
                     "<p><label><input type=\"checkbox\" name=\"confirm\" value=\"yes\"> Publish it all the same</label></p>";
         body += "<button type=\"submit\">Publish to players</button></form>";
         show(res, s, std::string("Returns of the uploaded ") + (kind == "boss" ? "boss-challenge" : "capture") + " table", "", body);
@@ -733,9 +662,9 @@ private:
         if (const std::string error = rate(kind, text, &highest, &markup); !error.empty())
             return tables(res, s, problem("Not published: " + error), draft);
         if (highest > 1.0 && field(req, "confirm") != "yes")
-            return tables(res, s, problem("Not published: it pays back " + percent(highest) + "; tick the confirmation to publish it."), draft);
+            return tables(res, s, problem("Not published: it pays back " + returnText(highest) + "; tick the confirmation to publish it."), draft);
         store_.setTable(kind, text);
-        logChange(s, "published a new " + kind + " table (highest return " + percent(highest) + ")");
+        logChange(s, "published a new " + kind + " table (highest return " + returnText(highest) + ")");
         tables(res, s, notice("Published: the game reads it at its next start or hall visit."), {});
     }
 
