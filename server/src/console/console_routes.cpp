@@ -151,8 +151,8 @@ bool fromOwnPage(const Request& req) {
                                req.get_header_value("Origin") == "http://" + req.get_header_value("Host"));
 }
 
-// Spaces around a code are dropped before this; one inside would have to be typed exactly so
-// by every player, which they do not.
+// Spaces around a code are dropped before this; players who copy a code with one inside type it
+// with none or two, and it would not pay.
 std::string codeProblem(const std::string& code) {
     if (code.empty() || code.size() > 80) return "A code has 1 to 80 characters.";
     for (unsigned char c : code) {
