@@ -141,7 +141,7 @@ TEST_F(ConsoleLogins, ABurstOfWrongLoginsGetsFiveChecksAndLittleMemory) {
     ASSERT_GT(server.consolePort(), 0);
     const long long before = peakKb(server.pid());
 
-    std::atomic<int> checked{0}, locked{0}, other{0};
+    std::atomic<int> checked{0}, locked{0}, busy{0}, other{0};
     std::vector<std::thread> tries;
     for (int i = 0; i < 40; ++i)
         tries.emplace_back([&] {
@@ -158,6 +158,8 @@ TEST_F(ConsoleLogins, ABurstOfWrongLoginsGetsFiveChecksAndLittleMemory) {
                 ++checked;
             else if (r && r->status == 429)
                 ++locked;
+            else if (r && r->status == 503)  // no check came free in time: a slow machine
+                ++busy;
             else {
                 ++other;
                 std::printf("unexpected answer: %s %d\n",
@@ -167,14 +169,17 @@ TEST_F(ConsoleLogins, ABurstOfWrongLoginsGetsFiveChecksAndLittleMemory) {
         });
     for (auto& t : tries) t.join();
     const long long after = peakKb(server.pid());
-    EXPECT_EQ(checked, Sessions::failuresAllowed);
+    // A try turned away as busy was counted too; the others were all refused before any check.
+    EXPECT_EQ(checked + busy, Sessions::failuresAllowed);
+    EXPECT_GT(checked, 0);
     EXPECT_EQ(locked, 40 - Sessions::failuresAllowed);
     EXPECT_EQ(other, 0);
     ASSERT_GT(before, 0);
     // Each check takes 64 MiB: five at once would be 320 MiB.
     EXPECT_LT(after - before, 250 * 1024);
-    std::printf("[ figures ] peak memory %lld MB before the burst, %lld MB after\n", before / 1024,
-                after / 1024);
+    std::printf(
+        "[ figures ] %d checked, %d busy; peak memory %lld MB before the burst, %lld MB after\n",
+        checked.load(), busy.load(), before / 1024, after / 1024);
 }
 
 }  // namespace

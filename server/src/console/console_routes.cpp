@@ -32,7 +32,7 @@ constexpr const char* kDeviceCookie = "rs_console_device";
 constexpr size_t kMaxTable = 4096;
 constexpr size_t kMaxText = 255;  // bytes: what the game's announcement answer carries
 constexpr size_t kPlayersPerPage = 50;
-constexpr int kCheckWaitMs = 3000;
+constexpr int kCheckWaitMs = 10000;  // a burst of logins queues for the checks this long at most
 
 // What was typed into a form, shown again after an error or a new login.
 using Draft = std::map<std::string, std::string>;
