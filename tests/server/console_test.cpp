@@ -145,26 +145,35 @@ TEST_F(ConsoleLogins, ABurstOfWrongLoginsGetsFiveChecksAndLittleMemory) {
     std::vector<std::thread> tries;
     for (int i = 0; i < 40; ++i)
         tries.emplace_back([&] {
-            httplib::Client c("127.0.0.1", server.consolePort());
-            c.set_read_timeout(30, 0);
-            auto form = c.Get("/login");
-            const std::string set = form ? form->get_header_value("Set-Cookie") : "";
-            const std::string token =
-                set.substr(set.find('=') + 1, set.find(';') - set.find('=') - 1);
-            auto r = c.Post("/login", {{"Cookie", "rs_console_login=" + token}},
-                            "csrf=" + token + "&name=alice&password=not+the+password",
-                            "application/x-www-form-urlencoded");
-            if (r && r->status == 401)
+            // Forty connections at once overflow the listener's short backlog: a request the
+            // server never received is sent again (it was not counted either).
+            int status = 0;
+            std::string failure;
+            for (int attempt = 0; attempt < 3 && status == 0; ++attempt) {
+                httplib::Client c("127.0.0.1", server.consolePort());
+                c.set_read_timeout(30, 0);
+                auto form = c.Get("/login");
+                if (!form) continue;
+                const std::string set = form->get_header_value("Set-Cookie");
+                const std::string token =
+                    set.substr(set.find('=') + 1, set.find(';') - set.find('=') - 1);
+                auto r = c.Post("/login", {{"Cookie", "rs_console_login=" + token}},
+                                "csrf=" + token + "&name=alice&password=not+the+password",
+                                "application/x-www-form-urlencoded");
+                if (r)
+                    status = r->status;
+                else
+                    failure = httplib::to_string(r.error());
+            }
+            if (status == 401) {
                 ++checked;
-            else if (r && r->status == 429)
+            } else if (status == 429) {
                 ++locked;
-            else if (r && r->status == 503)  // no check came free in time: a slow machine
+            } else if (status == 503) {  // no check came free in time: a slow machine
                 ++busy;
-            else {
+            } else {
                 ++other;
-                std::printf("unexpected answer: %s %d\n",
-                            r ? "status" : httplib::to_string(r.error()).c_str(),
-                            r ? r->status : 0);
+                std::printf("unexpected answer: %d %s\n", status, failure.c_str());
             }
         });
     for (auto& t : tries) t.join();
