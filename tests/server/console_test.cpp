@@ -53,7 +53,10 @@ TEST(ConsoleSessions, ARightPasswordGivesItsTryBack) {
 
 TEST(ConsoleSessions, ANameLockedByOthersStaysOpenToABrowserThatLoggedInBefore) {
     Sessions s;
-    const std::string owner = s.rememberDevice("alice", t0), other = s.rememberDevice("bob", t0);
+    const std::string owner = s.rememberDevice("alice", "", t0),
+                      other = s.rememberDevice("bob", "", t0);
+    EXPECT_EQ(s.rememberDevice("alice", owner, t0), owner);  // a known browser keeps its token
+    EXPECT_NE(s.rememberDevice("alice", other, t0), other);  // not one given to another name
     // Someone else fails at "alice" from the owner's own address (a shared tunnel), over and over.
     for (int window = 0; window < 3; ++window)
         for (int i = 0; i < 10; ++i)

@@ -394,7 +394,7 @@ private:
         // The cookie outlives the session by a day, so that a page opened after it can say the
         // session ended rather than just ask for a login.
         res.set_header("Set-Cookie", setCookie(kSessionCookie, token, Sessions::lifetime + 86400));
-        res.set_header("Set-Cookie", setCookie(kDeviceCookie, sessions_.rememberDevice(name, now), Sessions::deviceLifetime));
+        res.set_header("Set-Cookie", setCookie(kDeviceCookie, sessions_.rememberDevice(name, device, now), Sessions::deviceLifetime));
         std::printf("console: operator %s logged in\n", name.c_str());
         std::fflush(stdout);
         if (then.empty() || draft.empty()) return redirect(res, "/");

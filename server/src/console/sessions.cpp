@@ -83,8 +83,13 @@ void Sessions::giveBackLogin(const std::string& address, const std::string& name
             --it->second.count;
 }
 
-std::string Sessions::rememberDevice(const std::string& name, long long now) {
+std::string Sessions::rememberDevice(const std::string& name, const std::string& device,
+                                     long long now) {
     std::lock_guard lock(mutex_);
+    if (auto it = devices_.find(device); it != devices_.end() && it->second.name == name) {
+        it->second.expiresAt = now + deviceLifetime;
+        return device;
+    }
     if (devices_.size() >= kTableLimit) {
         std::erase_if(devices_, [now](const auto& d) { return d.second.expiresAt <= now; });
         if (devices_.size() >= kTableLimit)

@@ -42,8 +42,9 @@ class Sessions {
     // The password was right, or could not be checked: the try is given back.
     void giveBackLogin(const std::string& address, const std::string& name,
                        const std::string& device, long long now);
-    // The token that marks this browser as one that logged in as `name`.
-    std::string rememberDevice(const std::string& name, long long now);
+    // The token that marks this browser as one that logged in as `name`: `device` when it is
+    // one already, with its time renewed, else a new one.
+    std::string rememberDevice(const std::string& name, const std::string& device, long long now);
 
     // Holds one of the few password checks that may run at once; false when none came free in
     // `waitMs` milliseconds.
