@@ -11,6 +11,7 @@
 #include "console/exports.h"
 #include "console/html.h"
 #include "console/password.h"
+#include "console/player_pages.h"
 #include "console/reward.h"
 #include "console/sessions.h"
 #include "console/svg_chart.h"
@@ -31,7 +32,6 @@ constexpr const char* kLoginCookie = "rs_console_login";
 constexpr const char* kDeviceCookie = "rs_console_device";
 constexpr size_t kMaxTable = 4096;
 constexpr size_t kMaxText = 255;  // bytes: what the game's announcement answer carries
-constexpr size_t kPlayersPerPage = 50;
 constexpr int kCheckWaitMs = 10000;  // a burst of logins queues for the checks this long at most
 
 // What was typed into a form, shown again after an error or a new login.
@@ -111,30 +111,8 @@ std::string value(const Draft& d, const std::string& name, const std::string& ot
     return it == d.end() ? otherwise : it->second;
 }
 
-std::string notice(const std::string& text) { return "<p class=\"notice\">" + html::escape(text) + "</p>"; }
-std::string problem(const std::string& text) { return "<p class=\"error\">" + html::escape(text) + "</p>"; }
 
 std::string day(long long t) { return html::utcTime(t).substr(5, 5); }
-
-// A figure of a backup; a dash where the backup has none the game could have sent.
-std::string figureOrGap(const std::optional<long long>& v) { return v ? html::grouped(*v) : "—"; }
-
-std::string link(const std::string& href, const std::string& text) {
-    return "<a href=\"" + html::escape(href) + "\">" + html::escape(text) + "</a>";
-}
-
-std::string playerLink(const std::string& id) {
-    return link("/player?id=" + httplib::detail::encode_query_param(id), id);
-}
-
-bool wholeNumber(const std::string& s, long long lo, long long hi, long long* out) {
-    if (s.empty() || s.size() > 12) return false;
-    char* end = nullptr;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (!end || *end != '\0' || v < lo || v > hi) return false;
-    *out = v;
-    return true;
-}
 
 // A form posted from another site: its Origin or Sec-Fetch-Site says so even when the browser
 // would send our cookie.
@@ -194,8 +172,8 @@ public:
     void install(httplib::Server& server) {
         server.Get("/login", [this](const Request& req, Response& res) {
             std::string note;
-            if (field(req, "out") == "1") note = notice("You are logged out.");
-            else if (field(req, "ended") == "1") note = problem(kEnded);
+            if (field(req, "out") == "1") note = html::notice("You are logged out.");
+            else if (field(req, "ended") == "1") note = html::problem(kEnded);
             loginPage(req, res, note);
         });
         server.Post("/login", [this](const Request& req, Response& res) { login(req, res); });
@@ -205,9 +183,15 @@ public:
             redirect(res, "/login?out=1");
         }));
         page(server, "/", [this](const Request&, Response& res, const Session& s) { activity(res, s); });
-        page(server, "/economy", [this](const Request&, Response& res, const Session& s) { economy(res, s); });
-        page(server, "/players", [this](const Request& req, Response& res, const Session& s) { players(req, res, s); });
-        page(server, "/player", [this](const Request& req, Response& res, const Session& s) { player(req, res, s); });
+        page(server, "/economy", [this](const Request&, Response& res, const Session& s) {
+            show(res, s, "Coins and diamonds in circulation", economyPage(store_));
+        });
+        page(server, "/players", [this](const Request& req, Response& res, const Session& s) {
+            show(res, s, "Players", playersPage(store_, field(req, "q"), field(req, "sort"), field(req, "page")));
+        });
+        page(server, "/player", [this](const Request& req, Response& res, const Session& s) {
+            show(res, s, "Player", playerPage(store_, field(req, "id")));
+        });
         page(server, "/tables", [this](const Request&, Response& res, const Session& s) { tables(res, s, "", {}); });
         page(server, "/codes", [this](const Request&, Response& res, const Session& s) { codes(res, s, "", {}); });
         page(server, "/announcements", [this](const Request&, Response& res, const Session& s) { announcements(res, s, "", {}); });
@@ -273,18 +257,18 @@ private:
                 // form from our own page, so that another site can neither plant a draft nor
                 // drop the cookie.
                 if (!fromOwnPage(req) || cookie(req, kSessionCookie).empty())
-                    return loginPage(req, res, problem("Please log in."), 401);
+                    return loginPage(req, res, html::problem("Please log in."), 401);
                 const std::string& path = req.path;
                 const std::string page = path.substr(0, path.find('/', 1));
                 const Draft draft = postedDraft(req, "");
                 res.set_header("Set-Cookie", setCookie(kSessionCookie, "", 0));
                 return loginPage(req, res,
-                                 problem(std::string(kEnded) + (draft.empty() ? "" : " What you typed is kept and comes back after the login.")),
+                                 html::problem(std::string(kEnded) + (draft.empty() ? "" : " What you typed is kept and comes back after the login.")),
                                  401, page, draft);
             }
             if (crossSite(req) || field(req, "csrf") != s->csrf) {
                 send(res, 403, html::page("Refused", s->operatorName, s->csrf,
-                                          problem("This form did not come from this console's own page, so nothing was changed."), ""));
+                                          html::problem("This form did not come from this console's own page, so nothing was changed."), ""));
                 return;
             }
             h(req, res, *s);
@@ -296,6 +280,10 @@ private:
         send(res, status, html::page(title, s.operatorName, s.csrf, note, body));
     }
 
+    void show(Response& res, const Session& s, const std::string& title, const PageParts& page) {
+        show(res, s, title, page.note, page.body);
+    }
+
     void errorPage(const Request& req, Response& res, int status, const std::string& title, const std::string& text) {
         std::optional<Session> s;
         try {
@@ -303,7 +291,7 @@ private:
         } catch (...) {  // the store itself may be what failed
         }
         const std::string home = s ? "" : "<p><a href=\"/login\">Log in</a></p>";
-        send(res, status, html::page(title, s ? s->operatorName : "", s ? s->csrf : "", problem(text), home));
+        send(res, status, html::page(title, s ? s->operatorName : "", s ? s->csrf : "", html::problem(text), home));
     }
 
     void failed(const Request& req, Response& res, std::exception_ptr e) {
@@ -370,24 +358,24 @@ private:
 
         const std::string expected = cookie(req, kLoginCookie);
         if (crossSite(req) || expected.empty() || field(req, "csrf") != expected)
-            return again(problem("The login form had expired; please try again."), 403);
+            return again(html::problem("The login form had expired; please try again."), 403);
         const std::string name = field(req, "name"), password = field(req, "password"), device = cookie(req, kDeviceCookie);
         const long long now = now_();
         if (const long long wait = sessions_.startLogin(req.remote_addr, name, device, now); wait > 0) {
             std::printf("console: login refused from %s while locked (%lld s left)\n", req.remote_addr.c_str(), wait);
             std::fflush(stdout);
-            return again(problem("Too many failed logins. Try again in " + std::to_string(wait) + " s."), 429);
+            return again(html::problem("Too many failed logins. Try again in " + std::to_string(wait) + " s."), 429);
         }
         std::string hash;
         const std::optional<bool> ok = checkPassword(name, password, &hash);
         if (!ok) {
             sessions_.giveBackLogin(req.remote_addr, name, device, now);
-            return again(problem("The console is busy checking other logins; please try again in a moment."), 503);
+            return again(html::problem("The console is busy checking other logins; please try again in a moment."), 503);
         }
         if (!*ok) {
             std::printf("console: failed login from %s\n", req.remote_addr.c_str());
             std::fflush(stdout);
-            return again(problem("Wrong operator name or password."), 401);
+            return again(html::problem("Wrong operator name or password."), 401);
         }
         sessions_.giveBackLogin(req.remote_addr, name, device, now);
         const std::string token = sessions_.open(name, hash, now);
@@ -399,7 +387,7 @@ private:
         std::fflush(stdout);
         if (then.empty() || draft.empty()) return redirect(res, "/");
         const Session s = *sessions_.find(token, now);
-        const std::string back = notice("Logged in again. What you typed is back below; nothing was sent yet.");
+        const std::string back = html::notice("Logged in again. What you typed is back below; nothing was sent yet.");
         if (then == "/announcements") return announcements(res, s, back, draft);
         if (then == "/codes") return codes(res, s, back, draft);
         if (then == "/tables") return tables(res, s, back, draft);
@@ -437,143 +425,6 @@ private:
                  "<tr><td class=\"text\">Throttled</td><td>" + html::grouped(throttled) + "</td></tr></table>");
     }
 
-    void economy(Response& res, const Session& s) {
-        const auto holdings = store_.latestHoldings();
-        long long coins = 0, diamonds = 0, leftOut = 0;
-        static constexpr long long kEdges[] = {0, 1000, 10000, 100000, 1000000, 10000000};
-        static const char* kLabels[] = {"under 1k", "1k–10k", "10k–100k", "100k–1M", "1M–10M", "10M and more"};
-        std::vector<svg::Bar> spread;
-        for (const char* l : kLabels) spread.push_back({l, 0});
-        std::vector<long long> counted;
-        for (const Holding& h : holdings) {
-            if (!h.coins) {
-                ++leftOut;
-                continue;
-            }
-            coins += *h.coins;
-            diamonds += h.diamonds.value_or(0);
-            counted.push_back(*h.coins);
-            size_t bucket = 0;
-            while (bucket + 1 < std::size(kEdges) && *h.coins >= kEdges[bucket + 1]) ++bucket;
-            ++spread[bucket].value;
-        }
-        std::sort(counted.begin(), counted.end());
-        const size_t n = counted.size();
-        const long long median = n == 0 ? 0 : n % 2 ? counted[n / 2] : (counted[n / 2 - 1] + counted[n / 2]) / 2;
-        std::string richest;
-        auto top = holdings;
-        std::sort(top.begin(), top.end(), [](const Holding& a, const Holding& b) { return a.coins.value_or(-1) > b.coins.value_or(-1); });
-        for (size_t i = 0; i < top.size() && i < 10 && top[i].coins; ++i)
-            richest += "<tr><td class=\"text\">" + playerLink(top[i].userId) + "</td><td>" + html::grouped(*top[i].coins) +
-                       "</td><td>" + figureOrGap(top[i].diamonds) + "</td><td>" + html::utcTime(top[i].at) + "</td></tr>";
-        auto figure = [](const std::string& label, long long v) {
-            return "<div class=\"figure\">" + label + "<b>" + html::grouped(v) + "</b></div>";
-        };
-        show(res, s, "Coins and diamonds in circulation", "",
-             "<div class=\"figures\">" + figure("Players", static_cast<long long>(holdings.size())) +
-                 figure("Coins held", coins) + figure("Diamonds held", diamonds) + figure("Median coins", median) + "</div>"
-                 "<p>From each player's latest backup. " +
-                 (leftOut > 0 ? html::grouped(leftOut) + " latest backups without a coin figure the game could send are left out. "
-                              : std::string()) +
-                 "A backup holds at most 2,147,483,647 of each.</p><h2>Players by coins held</h2>" +
-                 svg::barChart(spread, "#ffd45a", "players") +
-                 "<h2>Most coins</h2><table><tr><th class=\"text\">User id</th><th>Coins</th><th>Diamonds</th><th>Latest backup</th></tr>" +
-                 richest + "</table>");
-    }
-
-    // --- players -----------------------------------------------------------------------------
-
-    static bool contains(const std::string& id, const std::string& part) {
-        auto lower = [](std::string t) {
-            for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return t;
-        };
-        return lower(id).find(lower(part)) != std::string::npos;
-    }
-
-    void players(const Request& req, Response& res, const Session& s) {
-        const std::string q = field(req, "q"), sort = field(req, "sort");
-        long long pageNo = 1;
-        if (!wholeNumber(field(req, "page"), 1, 1000000, &pageNo)) pageNo = 1;
-        std::string body = "<form class=\"card\" method=\"get\" action=\"/players\"><label>User id contains "
-                           "<input type=\"text\" name=\"q\" maxlength=\"128\" value=\"" + html::escape(q) +
-                           "\"></label><input type=\"hidden\" name=\"sort\" value=\"" + html::escape(sort) +
-                           "\"> <button type=\"submit\">Search</button></form>"
-                           "<p>Export: " + link("/export/players.csv", "players (CSV)") + " · " +
-                           link("/export/backups.csv", "every backup (CSV)") + "</p>";
-        if (q.size() > 128) return show(res, s, "Players", problem("A user id has at most 128 characters."), body);
-        std::vector<Holding> list;
-        for (Holding& h : store_.latestHoldings())
-            if (q.empty() || contains(h.userId, q)) list.push_back(std::move(h));
-        auto by = [&](auto key) {
-            std::stable_sort(list.begin(), list.end(), [&](const Holding& a, const Holding& b) { return key(a) > key(b); });
-        };
-        if (sort == "coins") by([](const Holding& h) { return h.coins.value_or(-1); });
-        else if (sort == "spend") by([](const Holding& h) { return h.spend.value_or(-1); });
-        else if (sort == "seen") by([](const Holding& h) { return h.at; });
-        const size_t pages = std::max<size_t>(1, (list.size() + kPlayersPerPage - 1) / kPlayersPerPage);
-        const size_t page = std::min(static_cast<size_t>(pageNo), pages);
-        auto href = [&](const std::string& sortBy, size_t p) {
-            return "/players?q=" + httplib::detail::encode_query_param(q) + "&sort=" + sortBy + "&page=" + std::to_string(p);
-        };
-        auto head = [&](const std::string& key, const std::string& label) {
-            return "<th>" + (sort == key ? "<b>" + html::escape(label) + " ▼</b>" : link(href(key, 1), label)) + "</th>";
-        };
-        std::string rows;
-        for (size_t i = (page - 1) * kPlayersPerPage; i < list.size() && i < page * kPlayersPerPage; ++i) {
-            const Holding& h = list[i];
-            rows += "<tr><td class=\"text\">" + playerLink(h.userId) + "</td><td>" + figureOrGap(h.coins) + "</td><td>" +
-                    figureOrGap(h.diamonds) + "</td><td>" + figureOrGap(h.vipLevel) + "</td><td>" + figureOrGap(h.spend) +
-                    "</td><td>" + html::grouped(h.backups) + "</td><td>" + html::utcTime(h.at) + "</td></tr>";
-        }
-        std::string paging = "<p class=\"pages\">" + html::grouped(static_cast<long long>(list.size())) + " players · page " +
-                             html::grouped(static_cast<long long>(page)) + " of " + html::grouped(static_cast<long long>(pages)) + " ";
-        if (page > 1) paging += link(href(sort, page - 1), "‹ previous");
-        if (page < pages) paging += link(href(sort, page + 1), "next ›");
-        paging += "</p>";
-        body += paging + "<table><tr>" +
-                (sort.empty() || sort == "id" ? std::string("<th class=\"text\"><b>User id ▲</b></th>")
-                                              : "<th class=\"text\">" + link(href("id", 1), "User id") + "</th>") +
-                head("coins", "Coins") + "<th>Diamonds</th><th>VIP level</th>" + head("spend", "Spend") +
-                "<th>Backups</th>" + head("seen", "Last seen") + "</tr>" + rows + "</table>";
-        show(res, s, "Players", list.empty() ? problem(q.empty() ? "No backups yet." : "No user id contains " + q + ".") : "", body);
-    }
-
-    void player(const Request& req, Response& res, const Session& s) {
-        const std::string id = field(req, "id");
-        std::string body = "<form class=\"card\" method=\"get\" action=\"/player\"><label>User id "
-                           "<input type=\"text\" name=\"id\" maxlength=\"128\" value=\"" + html::escape(id) +
-                           "\"></label> <button type=\"submit\">Show</button> " + link("/players", "all players") + "</form>";
-        if (id.size() > 128) return show(res, s, "Player", problem("A user id has at most 128 characters."), body);
-        if (id.empty()) return show(res, s, "Player", "", body);
-        const auto rows = store_.backups(id);
-        if (rows.empty()) return show(res, s, "Player", problem("No backups from user id " + id + "."), body);
-        const std::string& latest = rows.back().body;
-        auto figure = [](const std::string& label, const std::string& v) {
-            return "<div class=\"figure\">" + label + "<b>" + v + "</b></div>";
-        };
-        body += "<div class=\"figures\">" + figure("Coins", figureOrGap(backupHolding(latest, "gamemoney"))) +
-                figure("Diamonds", figureOrGap(backupHolding(latest, "gamezuanshi"))) +
-                figure("VIP level", figureOrGap(backupHolding(latest, "viplevel"))) +
-                figure("Rooms unlocked", figureOrGap(backupHolding(latest, "unlockRoomNum"))) +
-                figure("Spend", figureOrGap(backupHolding(latest, "leijichongzhi"))) +
-                figure("Last seen", html::utcTime(rows.back().receivedAt)) + "</div>";
-        std::vector<svg::Point> points;
-        for (const Backup& b : rows)
-            if (auto c = backupHolding(b.body, "gamemoney")) points.push_back({b.receivedAt, *c});
-        std::string table;
-        for (size_t i = rows.size(); i-- > 0 && rows.size() - i <= 20;)
-            table += "<tr><td>" + html::utcTime(rows[i].receivedAt) + "</td><td>" + figureOrGap(backupHolding(rows[i].body, "gamemoney")) +
-                     "</td><td>" + figureOrGap(backupHolding(rows[i].body, "gamezuanshi")) + "</td><td>" +
-                     figureOrGap(backupHolding(rows[i].body, "viplevel")) + "</td><td>" +
-                     figureOrGap(backupHolding(rows[i].body, "unlockRoomNum")) + "</td></tr>";
-        body += "<h2>Coins of " + html::escape(id) + " over " + html::grouped(static_cast<long long>(rows.size())) + " backups</h2>" +
-                svg::lineChart(points, html::utcTime(rows.front().receivedAt), html::utcTime(rows.back().receivedAt), "#ffd45a", "coins") +
-                "<h2>Latest backups</h2><table><tr><th>Received</th><th>Coins</th><th>Diamonds</th><th>VIP level</th><th>Rooms</th></tr>" +
-                table + "</table>";
-        show(res, s, "Player", "", body);
-    }
-
     // --- exports -----------------------------------------------------------------------------
 
     static void sendCsv(Response& res, const std::string& name, const std::string& body) {
@@ -601,13 +452,13 @@ private:
         const auto liveGailv = store_.table("gailv");
         if (!liveGailv) body += "<p>None published: the game plays its built-in table.</p>" + ratingTable(GailvTable::builtIn());
         else if (auto t = parseGailv(*liveGailv, &error)) body += ratingTable(*t);
-        else body += problem("The live table cannot be rated: " + error);
+        else body += html::problem("The live table cannot be rated: " + error);
         body += "<h2>Live boss-challenge table</h2>";
         double highest = 0;
         const auto liveBoss = store_.table("boss");
         if (!liveBoss) body += "<p>None published: the game plays its built-in table (0.25 % at every level).</p>";
         else if (validBossTable(*liveBoss, &error)) body += bossTable(*liveBoss, &highest);
-        else body += problem("The live table cannot be rated: " + error);
+        else body += html::problem("The live table cannot be rated: " + error);
         show(res, s, "Tables", note, body);
     }
 
@@ -642,13 +493,13 @@ private:
         double highest = 0;
         std::string markup;
         if (const std::string error = rate(kind, text, &highest, &markup); !error.empty())
-            return tables(res, s, problem("Not published: " + error), {{"kind", kind}, {"table", text}});
+            return tables(res, s, html::problem("Not published: " + error), {{"kind", kind}, {"table", text}});
         std::string body = "<p>This is what the uploaded table pays back. Nothing is published yet.</p>" + markup +
                            "<form class=\"card\" method=\"post\" action=\"/tables/publish\">" + html::csrfField(s.csrf) +
                            "<input type=\"hidden\" name=\"kind\" value=\"" + html::escape(kind) + "\">"
                            "<input type=\"hidden\" name=\"table\" value=\"" + html::escape(text) + "\">";
         if (highest > 1.0)
-            body += problem("This table pays back more than it takes (" + returnText(highest) + ").") +
+            body += html::problem("This table pays back more than it takes (" + returnText(highest) + ").") +
                     "<p><label><input type=\"checkbox\" name=\"confirm\" value=\"yes\"> Publish it all the same</label></p>";
         body += "<button type=\"submit\">Publish to players</button></form>";
         show(res, s, std::string("Returns of the uploaded ") + (kind == "boss" ? "boss-challenge" : "capture") + " table", "", body);
@@ -660,12 +511,12 @@ private:
         double highest = 0;
         std::string markup;
         if (const std::string error = rate(kind, text, &highest, &markup); !error.empty())
-            return tables(res, s, problem("Not published: " + error), draft);
+            return tables(res, s, html::problem("Not published: " + error), draft);
         if (highest > 1.0 && field(req, "confirm") != "yes")
-            return tables(res, s, problem("Not published: it pays back " + returnText(highest) + "; tick the confirmation to publish it."), draft);
+            return tables(res, s, html::problem("Not published: it pays back " + returnText(highest) + "; tick the confirmation to publish it."), draft);
         store_.setTable(kind, text);
         logChange(s, "published a new " + kind + " table (highest return " + returnText(highest) + ")");
-        tables(res, s, notice("Published: the game reads it at its next start or hall visit."), {});
+        tables(res, s, html::notice("Published: the game reads it at its next start or hall visit."), {});
     }
 
     // --- codes -------------------------------------------------------------------------------
@@ -703,7 +554,7 @@ private:
                  "<button type=\"submit\">Create</button></p>"
                  "<p>A code has no spaces. The coin amount counts only when the reward is coins; the game pays 0 to 4 "
                  "as the items of the list.</p></form>"
-                 "<p>Export: " + link("/export/redeems.csv", "every redemption (CSV)") + "</p>"
+                 "<p>Export: " + html::link("/export/redeems.csv", "every redemption (CSV)") + "</p>"
                  "<table><tr><th class=\"text\">Code</th><th class=\"text\">Reward</th><th>Uses left</th><th>Expires</th>"
                  "<th class=\"text\">State</th><th></th></tr>" + rows + "</table>");
     }
@@ -713,14 +564,14 @@ private:
         Draft d;
         for (const char* f : {"reward_kind", "coins", "uses", "days"}) d[f] = field(req, f);
         d["code"] = code;
-        auto refuse = [&](const std::string& why) { codes(res, s, problem("Not created: " + why), d); };
+        auto refuse = [&](const std::string& why) { codes(res, s, html::problem("Not created: " + why), d); };
         if (const std::string p = codeProblem(code); !p.empty()) return refuse(p);
         std::string error;
         const long long reward = rewardFromChoice(d["reward_kind"], d["coins"], &error);
         if (!error.empty()) return refuse(error);
         long long uses = 0, days = 0;
-        if (!wholeNumber(d["uses"], 1, 1000000, &uses)) return refuse("Uses must be a whole number from 1 to 1,000,000.");
-        if (!wholeNumber(d["days"], 1, 3650, &days)) return refuse("Days must be a whole number from 1 to 3,650.");
+        if (!html::wholeNumber(d["uses"], 1, 1000000, &uses)) return refuse("Uses must be a whole number from 1 to 1,000,000.");
+        if (!html::wholeNumber(d["days"], 1, 3650, &days)) return refuse("Days must be a whole number from 1 to 3,650.");
         if (!store_.addCode(code, reward, uses, now_() + days * 86400)) {
             for (const CodeInfo& c : store_.codes())
                 if (c.code == code)
@@ -729,14 +580,14 @@ private:
             return refuse("Code " + code + " exists already.");
         }
         logChange(s, "created code " + digest(code) + " paying " + rewardName(reward) + " for " + std::to_string(uses) + " uses");
-        codes(res, s, notice("Code " + code + " created: it pays " + rewardName(reward) + "."), {});
+        codes(res, s, html::notice("Code " + code + " created: it pays " + rewardName(reward) + "."), {});
     }
 
     void retireCode(const Request& req, Response& res, const Session& s) {
         const std::string code = field(req, "code");
-        if (code.size() > 80 || !store_.retireCode(code)) return codes(res, s, problem("There is no such code."), {});
+        if (code.size() > 80 || !store_.retireCode(code)) return codes(res, s, html::problem("There is no such code."), {});
         logChange(s, "retired code " + digest(code));
-        codes(res, s, notice("Code " + code + " retired: it pays no more."), {});
+        codes(res, s, html::notice("Code " + code + " retired: it pays no more."), {});
     }
 
     // --- announcements -----------------------------------------------------------------------
@@ -768,11 +619,11 @@ private:
         std::string error = textProblem("title", title);
         if (error.empty()) error = textProblem("text", content);
         if (error.empty() && !store_.publish(title, content, &error)) error = "Could not publish: " + error;
-        if (!error.empty()) return announcements(res, s, problem("Not published: " + error), d);
+        if (!error.empty()) return announcements(res, s, html::problem("Not published: " + error), d);
         const long long version = store_.latestAnnouncement()->version;
         store_.notePublisher(version, s.operatorName, now_());
         logChange(s, "published announcement version " + std::to_string(version));
-        announcements(res, s, notice("Published as version " + std::to_string(version) + "."), {});
+        announcements(res, s, html::notice("Published as version " + std::to_string(version) + "."), {});
     }
 
     // --- operators ---------------------------------------------------------------------------
@@ -805,7 +656,7 @@ private:
     bool confirmed(const Request& req, Response& res, const Session& s, const Draft& d) {
         const std::optional<bool> ok = checkPassword(s.operatorName, field(req, "your_password"), nullptr);
         if (ok && *ok) return true;
-        operators(res, s, problem(ok ? "Nothing changed: your own password was not right."
+        operators(res, s, html::problem(ok ? "Nothing changed: your own password was not right."
                                      : "Nothing changed: the console is busy checking passwords; try again in a moment."),
                   d);
         return false;
@@ -816,12 +667,12 @@ private:
         const Draft d{{"name", name}};
         std::string p = operatorNameProblem(name);
         if (p.empty()) p = passwordProblem(password);
-        if (!p.empty()) return operators(res, s, problem("Nothing changed: " + p + "."), d);
+        if (!p.empty()) return operators(res, s, html::problem("Nothing changed: " + p + "."), d);
         if (!confirmed(req, res, s, d)) return;
         const bool existed = store_.operatorHash(name).has_value();
         // Hashing takes as much memory as a check, so it waits for one of the same places.
         if (!sessions_.takeCheck(kCheckWaitMs))
-            return operators(res, s, problem("Nothing changed: the console is busy checking passwords; try again in a moment."), d);
+            return operators(res, s, html::problem("Nothing changed: the console is busy checking passwords; try again in a moment."), d);
         std::string hash;
         try {
             hash = hashPassword(password);
@@ -838,9 +689,9 @@ private:
             const std::string token = sessions_.open(name, hash, now_());
             res.set_header("Set-Cookie", setCookie(kSessionCookie, token, Sessions::lifetime + 86400));
             return operators(res, *sessions_.find(token, now_()),
-                             notice("Your password is changed; your other sessions have ended."), {});
+                             html::notice("Your password is changed; your other sessions have ended."), {});
         }
-        operators(res, s, notice(existed ? "Operator " + name + " has a new password; their sessions have ended."
+        operators(res, s, html::notice(existed ? "Operator " + name + " has a new password; their sessions have ended."
                                          : "Operator " + name + " can log in now."),
                   {});
     }
@@ -848,11 +699,11 @@ private:
     void removeOperator(const Request& req, Response& res, const Session& s) {
         const std::string name = field(req, "name");
         if (name == s.operatorName)
-            return operators(res, s, problem("You cannot remove yourself; another operator can."), {});
+            return operators(res, s, html::problem("You cannot remove yourself; another operator can."), {});
         if (!confirmed(req, res, s, {})) return;
-        if (!store_.removeOperator(name)) return operators(res, s, problem("There is no such operator."), {});
+        if (!store_.removeOperator(name)) return operators(res, s, html::problem("There is no such operator."), {});
         logChange(s, "removed operator " + name);
-        operators(res, s, notice("Operator " + name + " is removed; their sessions have ended."), {});
+        operators(res, s, html::notice("Operator " + name + " is removed; their sessions have ended."), {});
     }
 
     Store& store_;

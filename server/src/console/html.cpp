@@ -1,5 +1,6 @@
 #include "console/html.h"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace reefserver::html {
@@ -9,12 +10,23 @@ std::string escape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -24,9 +36,32 @@ std::string csrfField(const std::string& csrf) {
     return "<input type=\"hidden\" name=\"csrf\" value=\"" + escape(csrf) + "\">";
 }
 
+std::string notice(const std::string& text) {
+    return "<p class=\"notice\">" + escape(text) + "</p>";
+}
+std::string problem(const std::string& text) {
+    return "<p class=\"error\">" + escape(text) + "</p>";
+}
+
+std::string link(const std::string& href, const std::string& text) {
+    return "<a href=\"" + escape(href) + "\">" + escape(text) + "</a>";
+}
+
+bool wholeNumber(const std::string& text, long long lo, long long hi, long long* out) {
+    if (text.empty() || text.size() > 12) return false;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (!end || *end != '\0' || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+std::string groupedOrDash(const std::optional<long long>& n) { return n ? grouped(*n) : "—"; }
+
 std::string grouped(long long n) {
     const bool negative = n < 0;
-    std::string digits = std::to_string(negative ? -(n + 1) + 1ULL : static_cast<unsigned long long>(n));
+    std::string digits =
+        std::to_string(negative ? -(n + 1) + 1ULL : static_cast<unsigned long long>(n));
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
@@ -86,15 +121,19 @@ select{font:inherit;background:#021426;color:#e8f4ff;border:1px solid #2b7fb8;bo
 
 std::string page(const std::string& title, const std::string& operatorName, const std::string& csrf,
                  const std::string& notice, const std::string& body) {
-    std::string out =
-        "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + escape(title) +
-        " · Reefshot console</title><style>" + kStyle + "</style></head><body><header><h1>Reefshot console</h1>";
+    std::string out = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
+                      escape(title) + " · Reefshot console</title><style>" + kStyle +
+                      "</style></head><body><header><h1>Reefshot console</h1>";
     if (!operatorName.empty()) {
-        out += "<nav><a href=\"/\">Activity</a><a href=\"/economy\">Coins</a><a href=\"/players\">Players</a>"
-               "<a href=\"/tables\">Tables</a><a href=\"/codes\">Codes</a><a href=\"/announcements\">Announcements</a>"
-               "<a href=\"/operators\">Operators</a></nav>"
-               "<form method=\"post\" action=\"/logout\">" + csrfField(csrf) +
-               "<span>" + escape(operatorName) + "</span> <button class=\"quiet\" type=\"submit\">Log out</button></form>";
+        out +=
+            "<nav><a href=\"/\">Activity</a><a href=\"/economy\">Coins</a><a "
+            "href=\"/players\">Players</a>"
+            "<a href=\"/tables\">Tables</a><a href=\"/codes\">Codes</a><a "
+            "href=\"/announcements\">Announcements</a>"
+            "<a href=\"/operators\">Operators</a></nav>"
+            "<form method=\"post\" action=\"/logout\">" +
+            csrfField(csrf) + "<span>" + escape(operatorName) +
+            "</span> <button class=\"quiet\" type=\"submit\">Log out</button></form>";
     }
     out += "</header><main><h2>" + escape(title) + "</h2>";
     if (!notice.empty()) out += notice;
