@@ -25,6 +25,7 @@
 #include "engine/io/log.h"
 #include "engine/io/random.h"
 #include "engine/res/files.h"
+#include "engine/res/folder_lock.h"
 #include "engine/res/image.h"
 #include "engine/res/settings.h"
 
@@ -299,6 +300,22 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                      data.c_str());
         return 1;
     }
+    // One running copy per writable folder: two would each pay the same claims and overwrite
+    // each other's saves. The second says so and leaves before it reads or writes anything.
+    std::string lockError;
+    const std::optional<FolderLock> folderLock =
+        FolderLock::take(Files::get().writableDir(), lockError);
+    if (!folderLock) {
+        const std::string message = lockError +
+                                    " (one save folder, one running game: close the "
+                                    "other copy first, or give this one --data-dir)";
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        // Started from a menu nobody reads stderr: the player is told in a box.
+        if (!opt.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Reefshot is already running",
+                                     message.c_str(), nullptr);
+        return 1;
+    }
     openLogFile(Files::get().writableDir() / "logs");
     setLogVerbose(opt.verbose);
     Settings::get().open(Files::get().writableDir() / "settings.txt");
@@ -377,7 +394,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     double nextStats = statsEvery;
     FrameStats stats;
     const Scene* shownScene = nullptr;
-    auto due = Clock::now();  // when the next frame is due to start
+    auto due = Clock::now();         // when the next frame is due to start
     auto statsSince = Clock::now();  // wall time and frame count at the last stats line
     long long framesSince = 0;
     while (!stop && gSignal == 0 && !gQuit) {
