@@ -203,6 +203,11 @@ void ControlLayer::update(float dt) {
         }
     }
 
+    // A locked fish that was caught or swam off the end of its track is no target: the lock
+    // goes, and rapid fire fires and charges nothing until the player locks on again.
+    const int locked = fishLayer_->lockedFishIndex();
+    if (Fish* fish = fishLayer_->fishAt(locked); fish && fish->isGone()) releaseLock(locked);
+
     updateBullets();
 
     if (keyFiring_) {
@@ -265,7 +270,8 @@ void ControlLayer::fireHoming() {
     homingBullets_.push_back(bullet);
     firedValue_ += bullet->value();
     ++shotsFired_;
-    engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(-Gun::costOf(level), CoinCause::Shot));
+    engine::Director::get().events().dispatch("REFRASHCOIN",
+                                              coinPayload(-Gun::costOf(level), CoinCause::Shot));
 }
 
 void ControlLayer::fireOrdinary() {
@@ -289,7 +295,8 @@ void ControlLayer::fireOrdinary() {
     addBullet(bullet);
     firedValue_ += bullet->value();
     ++shotsFired_;
-    engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(-Gun::costOf(level), CoinCause::Shot));
+    engine::Director::get().events().dispatch("REFRASHCOIN",
+                                              coinPayload(-Gun::costOf(level), CoinCause::Shot));
 }
 
 void ControlLayer::updateBullets() {
@@ -393,9 +400,10 @@ const ControlLayer::FishBound& ControlLayer::boundOf(std::size_t index, const Fi
     const auto scaleOf = [](const engine::Node& n) {
         return std::max(std::abs(n.scaleX()), std::abs(n.scaleY()));
     };
-    const float parentStretch = !fish.parent()                ? 1
-                                : fish.parent() == fishParent_ ? fishParentStretch_
-                                                               : stretchOf(fish.parent()->nodeToWorld());
+    const float parentStretch = !fish.parent() ? 1
+                                : fish.parent() == fishParent_
+                                    ? fishParentStretch_
+                                    : stretchOf(fish.parent()->nodeToWorld());
     const float fishStretch = parentStretch * scaleOf(fish);
     for (const Fish::CircleGroup& group : fish.circleGroups()) {
         const engine::Node* space = fish.circleSpace(group.firstCircle);
