@@ -500,9 +500,15 @@ void ControlLayer::chainCapture(int fishIndex, int value) {
     engine::log("tmpGailv : %f , spc_fish_gailv : %f", r, static_cast<double>(chance));
     if (Fish::drawCatches(r, chance)) {
         fishLayer_->dropGoneChainPlates();
-        // The sweep keeps its own list: a tide clearing the screen must not take the plates
-        // this chain has won.
-        sweep_ = fishLayer_->chainPlates();
+        // The sweep pays exactly the plates counted in the chance, from its own list: a tide
+        // clearing the screen must not take them. They are won, so they stop where they are and
+        // nothing else can catch them: a tide warning speeding every fish off the screen must
+        // not carry them away before the sweep reaches them.
+        sweep_.clear();
+        for (Fish* plate : fishLayer_->liveChainPlates()) {
+            plate->setGone(true);
+            sweep_.push_back(engine::share(plate));
+        }
         chainFishIndex_ = fishIndex;
         chainValue_ = value;
         schedule([this](float dt) { update_yiwang(dt); }, kChainSweep, kChainSweepKey);
@@ -609,7 +615,6 @@ void ControlLayer::update_yiwang(float) {
     }
     engine::Ptr<Fish> plate = sweep_.front();
     sweep_.erase(sweep_.begin());
-    if (plate->isGone() || !plate->onScreen()) return;
 
     const double r = engine::random01();
     if (r >= 0.5)
@@ -620,7 +625,6 @@ void ControlLayer::update_yiwang(float) {
     engine::Director::get().events().dispatch("MISSION_ADDNUM", std::to_string(a));
     random_coin(plate->position(), Fish::multiplierOf(a), chainValue_, true, Fish::kChainPlate);
 
-    plate->setGone(true);
     // A plate the tide already took off the screen is paid without its spin.
     if (!plate->parent()) return;
     const float turn = plate->cursor().forward() ? 1080.f : -1080.f;
@@ -638,11 +642,8 @@ void ControlLayer::update_yiwang(float) {
 void ControlLayer::creditInFlight() {
     if (chainSweeping()) {
         // The chain was won: the plates the sweep has not reached are paid as it would have.
-        for (auto& plate : sweep_) {
-            if (plate->isGone() || !plate->onScreen()) continue;
+        for (auto& plate : sweep_)
             payout_->owe(Fish::multiplierOf(plate->companionA()) * chainValue_);
-            plate->setGone(true);
-        }
         sweep_.clear();
         unschedule(kChainSweepKey);
     }
