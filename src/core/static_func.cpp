@@ -72,7 +72,8 @@ void writeFigure(std::string_view name, long long value) {
                     name.data());
         return;
     }
-    engine::Files::get().save(path, std::to_string(value));
+    // A journaled figure's every change is in the journal first: its queued saves may merge.
+    engine::Files::get().save(path, std::to_string(value), CoinJournal::journaled(name));
 }
 
 }  // namespace
@@ -85,7 +86,8 @@ bool StaticFunc::hasFileData(std::string_view name) {
     std::string_view s(*text);
     if (s.back() == '\n') s.remove_suffix(1);
     if (!s.empty() && s.front() == '-') s.remove_prefix(1);
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void StaticFunc::setFileData(std::string_view name, int value, CoinCause cause,

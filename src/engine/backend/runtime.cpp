@@ -502,6 +502,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     Http::get().shutdown();
     // Saves still being flushed (the last answers' among them) are on disk before the exit.
     Files::get().waitForSaves();
+    const SaveQueue::Counts saves = Files::get().saveCounts();
+    log("saves: %lld written, %lld merged into a waiting one", saves.written, saves.merged);
     Audio::get().shutdown();
     window.reset();
     setLogFile({});

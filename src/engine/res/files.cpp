@@ -111,7 +111,9 @@ bool Files::writeAtomic(const fs::path& path, std::string_view bytes) {
     return saves_.saveAndWait(path, std::string(bytes));
 }
 
-void Files::save(const fs::path& path, std::string bytes) { saves_.save(path, std::move(bytes)); }
+void Files::save(const fs::path& path, std::string bytes, bool mergeable) {
+    saves_.save(path, std::move(bytes), mergeable);
+}
 
 void Files::waitForSaves() { saves_.waitForAll(); }
 
