@@ -18,6 +18,7 @@
 #include "engine/ui/particle_system.h"
 #include "engine/ui/sprite.h"
 #include "fishing/fish_net.h"
+#include "shop/coin_history_rows.h"
 
 namespace reef {
 
@@ -130,10 +131,15 @@ void ControlLayer::onEnter() {
     Node::onEnter();
     // Payout pictures go on the scene layer so that they are drawn above the shooting layer.
     payout_->setHost(parent() ? parent() : this);
+    // The coin history shows the visit's shots and catches as one row under the room's name.
+    RoomVisits::enter(StaticFunc::roomType == Fish::kBossRoom
+                          ? std::string("Boss room")
+                          : "Room " + std::to_string(StaticFunc::roomType + 1));
 }
 
 void ControlLayer::onExit() {
     creditInFlight();
+    RoomVisits::leave();
     // The visit's account, for long runs to check: every coin won was credited exactly once.
     engine::log(
         "visit ledger: coins %d -> %d, shots %lld charged %lld, awarded %lld, credited %lld",

@@ -32,6 +32,10 @@ class Files {
     bool exists(std::string_view name) const { return !fullPath(name).empty(); }
     // The whole file; nullopt when it is missing or cannot be read.
     std::optional<std::string> read(std::string_view name) const;
+    // Its last `maxBytes` at most (the whole file when smaller), read from the disk: for files
+    // that only grow by appends and may be too big to read whole.
+    std::optional<std::string> readTail(const std::filesystem::path& path,
+                                        std::size_t maxBytes) const;
 
     // Replaces the file so that a reader sees either the old or the new content, never a mix:
     // temporary file beside it, flush, fsync, rename, fsync of the folder. False and a log line
