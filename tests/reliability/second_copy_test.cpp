@@ -1,32 +1,12 @@
 // One save folder, one running game: a second copy started on a folder in use says so and leaves
 // without touching it, and a first copy killed with SIGKILL leaves no lock behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 
 #include "core/coin_journal.h"
 #include "reliability/game_run.h"
 
 namespace reliability {
 namespace {
-
-// Whether some process holds the folder's lock (probed without keeping it).
-bool held(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return busy;
-}
-
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 int loginRewards(const fs::path& data) {
     std::istringstream in(readFile(data / reef::CoinJournal::kFileName));
@@ -55,7 +35,7 @@ TEST(SecondCopy, IsTurnedAwayWhileTheFirstRunsAndAKillLeavesNoLock) {
 
     Game first(args("stay.script", "first.json"), tmp / "first.log");
     ASSERT_TRUE(first.started());
-    ASSERT_TRUE(waitFor([&] { return held(data); }, 60)) << readFile(tmp / "first.log");
+    ASSERT_TRUE(waitFor([&] { return folderHeld(data); }, 60)) << readFile(tmp / "first.log");
     ASSERT_TRUE(waitFor([&] { return loginRewards(data) == 1; }, 120))
         << readFile(tmp / "first.log");
 
@@ -68,18 +48,18 @@ TEST(SecondCopy, IsTurnedAwayWhileTheFirstRunsAndAKillLeavesNoLock) {
         << said;
     EXPECT_FALSE(fs::exists(tmp / "second.json"));
     EXPECT_EQ(readFile(data / reef::CoinJournal::kFileName), journalBefore);
-    EXPECT_TRUE(held(data));
+    EXPECT_TRUE(folderHeld(data));
 
     // The kernel drops the lock of a killed copy: the next start plays, and the day's reward
     // stays paid once.
     first.kill(SIGKILL);
     EXPECT_EQ(first.wait(10), 128 + SIGKILL);
-    EXPECT_FALSE(held(data));
+    EXPECT_FALSE(folderHeld(data));
     Game third(args("once.script", "third.json"), tmp / "third.log");
     EXPECT_EQ(third.wait(120), 0) << readFile(tmp / "third.log");
     EXPECT_TRUE(fs::exists(tmp / "third.json"));
     EXPECT_EQ(loginRewards(data), 1);
-    EXPECT_FALSE(held(data));
+    EXPECT_FALSE(folderHeld(data));
 }
 
 }  // namespace
