@@ -23,6 +23,7 @@ constexpr float kTextSize = 18;
 
 // Column left edges in the list.
 constexpr float kTimeX = 12, kCauseX = 150, kAmountRight = 470, kBalanceRight = 608;
+constexpr float kColumnGap = 14;
 
 engine::Ptr<engine::Label> cell(const std::string& text, float x, float y, bool right,
                                 engine::Color3B color) {
@@ -125,10 +126,15 @@ void CoinHistory::init() {
             rows->addChild(band);
         }
         rows->addChild(cell(timeText(e.time), kTimeX, y, false, kPlain));
-        rows->addChild(cell(e.what.empty() ? causeText(e.cause, e.diamonds) : e.what, kCauseX, y,
-                            false, kPlain));
         const std::string amount = (e.amount > 0 ? "+" : "") + std::to_string(e.amount);
-        rows->addChild(cell(amount, kAmountRight, y, true, e.amount < 0 ? kLoss : kGain));
+        auto amountCell = cell(amount, kAmountRight, y, true, e.amount < 0 ? kLoss : kGain);
+        auto what = cell(e.what.empty() ? causeText(e.cause, e.diamonds) : e.what, kCauseX, y,
+                         false, kPlain);
+        // A visit's summary is long: it shrinks to stay clear of the amount.
+        const float room = kAmountRight - amountCell->contentSize().width - kColumnGap - kCauseX;
+        if (const float w = what->contentSize().width; w > room) what->setScale(room / w);
+        rows->addChild(what);
+        rows->addChild(amountCell);
         rows->addChild(cell(std::to_string(e.after), kBalanceRight, y, true, kPlain));
     }
     if (rows_ == 0)
