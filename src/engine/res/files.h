@@ -44,8 +44,8 @@ class Files {
     bool writeAtomic(const std::filesystem::path& path, std::string_view bytes);
     // The same replacement for the game's frequent saves, behind every earlier one, flushed by a
     // worker thread (see SaveQueue): returns at once, and reads here see the new content at once.
-    // A failure is logged when it happens. `mergeable`: the file's every change is recorded
-    // elsewhere first, so a later save may replace this one while it waits (see SaveQueue).
+    // A failure is logged when it happens. `mergeable`: a later save of the file may replace
+    // this one while it waits (see SaveQueue for when that is safe).
     void save(const std::filesystem::path& path, std::string bytes, bool mergeable = false);
     SaveQueue::Counts saveCounts() const { return saves_.counts(); }
     // Returns once every save asked for is on disk (or has failed).

@@ -4,8 +4,8 @@
 // the new whole content, and after a crash the folder holds the saves of some prefix of the
 // order: a later save is never on disk while an earlier one is lost.
 //
-// A file whose every change is also recorded elsewhere first (the coin journal's figures) may be
-// saved as mergeable: a later mergeable save of it replaces the content still waiting in the
+// A file whose every change is also recorded elsewhere first (the coin journal's figures), or
+// whose intermediate values matter to nobody (a progress counter), may be saved as mergeable: a later mergeable save of it replaces the content still waiting in the
 // queue, in its place, so a figure saved every frame costs one write per turn of the queue, not
 // one per change. Such a file may then reach the disk ahead of other files' earlier saves; every
 // other save keeps the prefix promise, with the mergeable files at that save or a later one.
