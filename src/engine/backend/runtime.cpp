@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -311,9 +312,15 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                                     "other copy first, or give this one --data-dir)";
         std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
         // Started from a menu nobody reads stderr: the player is told in a box.
-        if (!opt.headless)
+        if (!opt.headless) {
+            std::string box = lockError +
+                              ".\n\nOne save folder, one running game: close the "
+                              "other copy first,\nor start this one with "
+                              "--data-dir and another folder.";
+            box[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(box[0])));
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Reefshot is already running",
-                                     message.c_str(), nullptr);
+                                     box.c_str(), nullptr);
+        }
         return 1;
     }
     openLogFile(Files::get().writableDir() / "logs");
