@@ -54,6 +54,9 @@ HistoryRow rowOf(const Group& g, const std::vector<RoomVisit>& visits) {
 
 void RoomVisits::enter(std::string room) {
     leave();
+    // The panel reads a bounded end of the journal: older visits can no longer show.
+    constexpr std::size_t kKept = 1000;
+    if (visits().size() >= kKept) visits().erase(visits().begin());
     visits().push_back({std::move(room), lastSeq() + 1, std::numeric_limits<long long>::max()});
 }
 
