@@ -97,8 +97,7 @@ bool StaticFunc::hasFileData(std::string_view name) {
     std::string_view s(*text);
     if (s.back() == '\n') s.remove_suffix(1);
     if (!s.empty() && s.front() == '-') s.remove_prefix(1);
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void StaticFunc::setFileData(std::string_view name, int value, CoinCause cause,

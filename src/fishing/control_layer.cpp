@@ -276,8 +276,7 @@ void ControlLayer::fireHoming() {
     homingBullets_.push_back(bullet);
     firedValue_ += bullet->value();
     ++shotsFired_;
-    engine::Director::get().events().dispatch("REFRASHCOIN",
-                                              coinPayload(-Gun::costOf(level), CoinCause::Shot));
+    engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(-Gun::costOf(level), CoinCause::Shot));
 }
 
 void ControlLayer::fireOrdinary() {
@@ -301,8 +300,7 @@ void ControlLayer::fireOrdinary() {
     addBullet(bullet);
     firedValue_ += bullet->value();
     ++shotsFired_;
-    engine::Director::get().events().dispatch("REFRASHCOIN",
-                                              coinPayload(-Gun::costOf(level), CoinCause::Shot));
+    engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(-Gun::costOf(level), CoinCause::Shot));
 }
 
 void ControlLayer::updateBullets() {
@@ -406,10 +404,9 @@ const ControlLayer::FishBound& ControlLayer::boundOf(std::size_t index, const Fi
     const auto scaleOf = [](const engine::Node& n) {
         return std::max(std::abs(n.scaleX()), std::abs(n.scaleY()));
     };
-    const float parentStretch = !fish.parent() ? 1
-                                : fish.parent() == fishParent_
-                                    ? fishParentStretch_
-                                    : stretchOf(fish.parent()->nodeToWorld());
+    const float parentStretch = !fish.parent()                ? 1
+                                : fish.parent() == fishParent_ ? fishParentStretch_
+                                                               : stretchOf(fish.parent()->nodeToWorld());
     const float fishStretch = parentStretch * scaleOf(fish);
     for (const Fish::CircleGroup& group : fish.circleGroups()) {
         const engine::Node* space = fish.circleSpace(group.firstCircle);

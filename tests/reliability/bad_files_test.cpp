@@ -61,10 +61,9 @@ std::string giantPng() {
 
 // A valid header, then one chunk whose length claims about 1.3 GB: 57 bytes in all.
 std::string chunkPastEndPng() {
-    return std::string(
-               "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0"
-               "\x52\x21\x5a\x89\x4d\0\0\0bKGD",
-               41) +
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0"
+                       "\x52\x21\x5a\x89\x4d\0\0\0bKGD",
+                       41) +
            std::string(16, '\0');
 }
 
