@@ -558,10 +558,9 @@ bool GameHallLayer::touchBegan(const engine::Touch& touch) {
 
 void GameHallLayer::collectPickup() {
     const float w = visible_.width, h = visible_.height;
-    StaticFunc::setFileData("nengLiang.txt", 1, CoinCause::DiamondFish);
-    auto& settings = engine::Settings::get();
-    settings.setInt("zuanshiNums", settings.getInt("zuanshiNums") + 1);
-    settings.flush();
+    // One more diamond on whatever the player holds, counted in the same journal entry.
+    StaticFunc::addFileData("nengLiang.txt", 1, CoinCause::DiamondFish,
+                            {{"zuanshiNums", engine::Settings::get().getInt("zuanshiNums") + 1}});
 
     engine::Vec2 from = pickupFish_ ? pickupFish_->position() : engine::Vec2{w / 2, h / 2};
     if (pickupFish_ && pickupFish_->parent())
