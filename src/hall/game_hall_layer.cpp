@@ -578,7 +578,8 @@ void GameHallLayer::collectPickup() {
         engine::spawn({engine::jumpTo(0.5f, icon, 100, 1), engine::scaleTo(0.5f, 0.28f)}),
         engine::call([this, icon] {
             StaticFunc::playSound("music/coin.");
-            if (diamonds_) diamonds_->setString("1");
+            if (diamonds_)
+                diamonds_->setString(std::to_string(StaticFunc::getFileData("nengLiang.txt")));
             auto flash = hall::picture("nl_icon.png");
             flash->setPosition(icon);
             flash->runAction(engine::sequence({

@@ -239,6 +239,9 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
         if (j.figure.count(true)) {
             EXPECT_EQ(fileNumber(data / "nengLiang.txt"), j.figure.at(true));
         }
+        // A record file is never ahead of its line: the start found nothing changed by hand.
+        for (const auto& e : j.entries)
+            EXPECT_NE(e.first.cause, reef::CoinCause::Reconcile) << "a record write before its line";
 
         if (row.fruit) {
             // Settled at start: nothing left on the table, the running balance moved with
