@@ -83,6 +83,8 @@ const Row kRows[] = {
      {{"gameMoney.txt", 100000}}, {}, true, true, "", {"%PLAY%quit\n"}},
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 std::string expand(std::string script) {
     const auto at = script.find("%PLAY%");
     if (at != std::string::npos) script.replace(at, 6, kFruitPlay);
