@@ -30,8 +30,6 @@ constexpr std::string_view kDiamondFile = "nengLiang.txt";
 constexpr std::size_t kClaimsKept = 64;
 // Figures per currency kept to recognise a lost record write, whatever entries came after it.
 constexpr std::size_t kFiguresKept = 4096;
-// A start finding this many lines since the checkpoint folds them (all their parts have landed).
-constexpr std::size_t kCompactAtStart = 2000;
 // A line longer than this is damage, not an entry.
 constexpr std::size_t kMaxLine = 4096;
 
@@ -89,8 +87,7 @@ bool parseMarks(std::string_view m, ClaimMarks* marks) {
         const std::string_view item = m.substr(0, comma);
         const auto eq = item.find('=');
         long long v = 0;
-        if (eq == std::string_view::npos || eq == 0 || !toInt(item.substr(eq + 1), v))
-            return false;
+        if (eq == std::string_view::npos || eq == 0 || !toInt(item.substr(eq + 1), v)) return false;
         if (marks) marks->emplace_back(std::string(item.substr(0, eq)), v);
         if (comma == std::string_view::npos) break;
         m.remove_prefix(comma + 1);
@@ -169,8 +166,8 @@ std::string CoinJournal::checkpointLine() const {
         for (std::size_t c = 0; c < kCoinCauseNames.size(); ++c) {
             if (t.count[c] == 0) continue;
             if (!totals.empty()) totals += ',';
-            totals += std::string(diamonds ? "d:" : "c:") + std::string(kCoinCauseNames[c]) +
-                      ':' + std::to_string(t.sum[c]) + ':' + std::to_string(t.count[c]);
+            totals += std::string(diamonds ? "d:" : "c:") + std::string(kCoinCauseNames[c]) + ':' +
+                      std::to_string(t.sum[c]) + ':' + std::to_string(t.count[c]);
         }
     }
     return withSum(std::to_string(seq_) + ' ' + std::to_string(engine::nowSeconds()) + " k " +
@@ -342,9 +339,6 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
         return;
     }
     engine::noteCompletedWrite();
-    // Never inside a claim's own change: its settings are not on disk yet, and a folded claim
-    // is no longer marked again at start.
-    if (lines_ >= kCompactAt && !e.claim) compact();
 }
 
 void CoinJournal::compact() {
@@ -469,7 +463,9 @@ int CoinJournal::reconcile(const ReadFigure& read, const WriteFigure& write) {
     }
     if (replayed) settings.flush();
     claims_.clear();
-    if (lines_ >= kCompactAtStart) compact();
+    // Folded at start only: every part of every change has landed by now, and the save queue is
+    // idle (during play the rewrite's sync would wait behind the queue's).
+    if (lines_ >= kCompactAt) compact();
     return differed;
 }
 

@@ -55,8 +55,8 @@ class CoinJournal {
 
     static CoinJournal& get();
 
-    // Lines since the checkpoint at which the journal is folded again.
-    static constexpr std::size_t kCompactAt = 10000;
+    // Lines since the checkpoint at which a start folds the journal again.
+    static constexpr std::size_t kCompactAt = 2000;
 
     // True for the record files the journal keeps ("gameMoney.txt", "nengLiang.txt").
     static bool journaled(std::string_view file);

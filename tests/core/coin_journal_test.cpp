@@ -294,25 +294,30 @@ TEST_F(CoinJournalTest, ALongPlayIsFoldedIntoACheckpointThatKeepsFiguresTotalsAn
     StaticFunc::addFileData("gameMoney.txt", 500, CoinCause::FreeGold, {{"zd_jiangli_1", 1}});
     const int n = static_cast<int>(CoinJournal::kCompactAt) + 500;
     for (int i = 0; i < n; ++i)
-        StaticFunc::addFileData("gameMoney.txt", i % 2 ? 3 : -5, i % 2 ? CoinCause::Capture
-                                                                        : CoinCause::Shot);
+        StaticFunc::addFileData("gameMoney.txt", i % 2 ? 3 : -5,
+                                i % 2 ? CoinCause::Capture : CoinCause::Shot);
     StaticFunc::addFileData("nengLiang.txt", 2, CoinCause::EnergyBar);
-    const auto size = std::filesystem::file_size(file(std::string(CoinJournal::kFileName)));
-    EXPECT_LT(size, 100u * 1024u) << "folded while playing";
     const long long coins = 100500 + (n / 2) * -5 + (n / 2) * 3;
     ASSERT_EQ(StaticFunc::getFileData("gameMoney.txt"), coins);
-    EXPECT_EQ(restart(), 0);
-    const auto& t = CoinJournal::get().totals(false);
-    EXPECT_EQ(t.count[static_cast<std::size_t>(CoinCause::Shot)], n / 2);
-    EXPECT_EQ(t.sum[static_cast<std::size_t>(CoinCause::Capture)], 3LL * (n / 2));
-    EXPECT_EQ(t.sum[static_cast<std::size_t>(CoinCause::FreeGold)], 500);
-    EXPECT_EQ(CoinJournal::get().last(false), coins);
-    EXPECT_EQ(CoinJournal::get().last(true), 2);
-    EXPECT_EQ(CoinJournal::get().recent().size(), CoinJournal::kRecent);
-    EXPECT_EQ(CoinJournal::get().dropped(), 0);
-    // The claimed setting is in the checkpoint: a lost settings file still gets it back.
-    CoinJournal::get().restoreMarks();
-    EXPECT_EQ(engine::Settings::get().getInt("zd_jiangli_1"), 1);
+    ASSERT_EQ(restart(), 0);
+    const auto size = std::filesystem::file_size(file(std::string(CoinJournal::kFileName)));
+    EXPECT_LT(size, 20u * 1024u) << "folded at start";
+    // What the start read, and the folded file the next one reads.
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const auto& t = CoinJournal::get().totals(false);
+        EXPECT_EQ(t.count[static_cast<std::size_t>(CoinCause::Shot)], n / 2);
+        EXPECT_EQ(t.sum[static_cast<std::size_t>(CoinCause::Capture)], 3LL * (n / 2));
+        EXPECT_EQ(t.sum[static_cast<std::size_t>(CoinCause::FreeGold)], 500);
+        EXPECT_EQ(CoinJournal::get().last(false), coins);
+        EXPECT_EQ(CoinJournal::get().last(true), 2);
+        EXPECT_EQ(CoinJournal::get().recent().size(), CoinJournal::kRecent);
+        EXPECT_EQ(CoinJournal::get().dropped(), 0);
+        // The claimed setting is in the checkpoint: a lost settings file still gets it back.
+        CoinJournal::get().restoreMarks();
+        EXPECT_EQ(engine::Settings::get().getInt("zd_jiangli_1"), 1);
+        EXPECT_EQ(restart(), 0);
+    }
 }
 
 }  // namespace
