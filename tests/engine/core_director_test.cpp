@@ -199,12 +199,11 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     EXPECT_TRUE(script->finished());
     // wait 0.5 takes frames 0-3; each input command one frame after that; a held key stays down
     // through the wait until its keyup.
-    EXPECT_EQ(log,
-              (std::vector<std::string>{
-                  "down 100 200 @4", "up 100 200 @5", "down 1 2 @6", "move 3 4 @7", "up 5 6 @8",
-                  "key 6 @9", "release 6 @10", "key 32 @11", "release 32 @14", "key 1001 @15",
-                  "release 1001 @16", "shot out.png", "type [GIFT code 7]", "background",
-                  "foreground", "quit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "down 100 200 @4", "up 100 200 @5", "down 1 2 @6", "move 3 4 @7",
+                       "up 5 6 @8", "key 6 @9", "release 6 @10", "key 32 @11", "release 32 @14",
+                       "key 1001 @15", "release 1001 @16", "shot out.png", "type [GIFT code 7]",
+                       "background", "foreground", "quit"}));
     // The pointer follows the script's fingers, for the keys that aim.
     EXPECT_EQ(Director::get().pointer(), Vec2(5, 6));
 }

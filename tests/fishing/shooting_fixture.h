@@ -96,7 +96,7 @@ class ShootingTest : public FishingTest {
 
     engine::Ptr<engine::Node> root_;
     engine::Ptr<ControlLayer> layer_;
-    std::vector<int> credits_;  // every "REFRASHCOIN" payload
+    std::vector<int> credits_;             // every "REFRASHCOIN" payload
     std::vector<CoinCause> creditCauses_;  // the cause each of them names
     engine::ListenerId shell_ = 0;
 };

@@ -47,40 +47,97 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"LoginReward", "tap 282 429\nwait 1\nquit\n", reef::CoinCause::LoginReward,
-     {"LoginDays", "prevTime"}, {}, {}, false},
+    {"LoginReward",
+     "tap 282 429\nwait 1\nquit\n",
+     reef::CoinCause::LoginReward,
+     {"LoginDays", "prevTime"},
+     {},
+     {},
+     false},
     // 03:33 in UTC+8 under the fixed clock: the 02:00 chest.
-    {"FreeGold", "tap 178 68\nwait 1.5\ntap 672 450\nwait 1\nquit\n", reef::CoinCause::FreeGold,
+    {"FreeGold",
+     "tap 178 68\nwait 1.5\ntap 672 450\nwait 1\nquit\n",
+     reef::CoinCause::FreeGold,
      {"zd_jiangli_2"}},
     // The hall pays it when its coins change next: here by the login reward.
-    {"ReviewReward", "tap 282 429\nwait 1\nquit\n", reef::CoinCause::ReviewReward, {"deng_flag"},
-     {}, {{"deng_flag", 1}}, false},
-    {"VipPack", "tap 845 60\nwait 1.5\ntap 616 213\nwait 1\nquit\n", reef::CoinCause::VipPack,
+    {"ReviewReward",
+     "tap 282 429\nwait 1\nquit\n",
+     reef::CoinCause::ReviewReward,
+     {"deng_flag"},
+     {},
+     {{"deng_flag", 1}},
+     false},
+    {"VipPack",
+     "tap 845 60\nwait 1.5\ntap 616 213\nwait 1\nquit\n",
+     reef::CoinCause::VipPack,
      {"player_vip", "maxpao.txt", "totalbuy.txt", "vipLevel.txt", "first_time.txt"},
      {{"totalbuy.txt", 100}, {"first_time.txt", 1}}},
-    {"ShopItem", "tap 579 60\nwait 1.5\ntap 491 271\nwait 1\nquit\n", reef::CoinCause::Shop,
-     {"totalbuy.txt", "vipLevel.txt"}, {{"totalbuy.txt", 16}}},
+    {"ShopItem",
+     "tap 579 60\nwait 1.5\ntap 491 271\nwait 1\nquit\n",
+     reef::CoinCause::Shop,
+     {"totalbuy.txt", "vipLevel.txt"},
+     {{"totalbuy.txt", 16}}},
     // A VIP player's hall has no VIP button: the shop is one place further right.
-    {"ShopItemFirstBuyBonus", "tap 645 60\nwait 1.5\ntap 491 271\nwait 1\nquit\n",
-     reef::CoinCause::Shop, {"shouchong_1", "totalbuy.txt", "vipLevel.txt"},
-     {{"totalbuy.txt", 16}}, {{"player_vip", 1}}},
-    {"CannonUnlock", "tap 445 60\nwait 1.5\ntap 430 384\nwait 1\nquit\n",
-     reef::CoinCause::CannonUnlock, {"maxpao.txt"}},
-    {"SkillPurchase", "tap 512 422\nwait 5\ntap 33 99\nwait 1\nquit\n", reef::CoinCause::Skill,
-     {}},
-    {"PromoCode", "tap 603 720\nwait 1.5\ntap 616 387\ntype 135724\ntap 616 250\nwait 1\nquit\n",
-     reef::CoinCause::PromoCode, {"guanzhuflag"}},
-    {"Redeem", "tap 603 720\nwait 1.5\ntap 616 387\ntype GIFT-1\ntap 616 250\nwait 2\nquit\n",
-     reef::CoinCause::Redeem, {"totalbuy.txt", "vipLevel.txt"}, {{"totalbuy.txt", 16}}, {},
-     true, false, "1"},
-    {"FruitStake", "tap 440 720\nwait 2\ntap 800 198\nwait 0.5\nquit\n", reef::CoinCause::FruitBet,
-     {}, {{"gameMoney.txt", 100000}}, {}, true, true},
-    {"FruitWin", "%PLAY%quit\n", reef::CoinCause::FruitWin, {}, {{"gameMoney.txt", 100000}}, {},
-     true, true},
-    {"FruitGamble", "%PLAY%tap 742 430\nwait 4\nquit\n", reef::CoinCause::Gamble, {},
-     {{"gameMoney.txt", 100000}}, {}, true, true, "", {"%PLAY%quit\n"}},
-    {"FruitCollect", "%PLAY%tap 918 185\nwait 1\nquit\n", reef::CoinCause::FruitWin, {},
-     {{"gameMoney.txt", 100000}}, {}, true, true, "", {"%PLAY%quit\n"}},
+    {"ShopItemFirstBuyBonus",
+     "tap 645 60\nwait 1.5\ntap 491 271\nwait 1\nquit\n",
+     reef::CoinCause::Shop,
+     {"shouchong_1", "totalbuy.txt", "vipLevel.txt"},
+     {{"totalbuy.txt", 16}},
+     {{"player_vip", 1}}},
+    {"CannonUnlock",
+     "tap 445 60\nwait 1.5\ntap 430 384\nwait 1\nquit\n",
+     reef::CoinCause::CannonUnlock,
+     {"maxpao.txt"}},
+    {"SkillPurchase", "tap 512 422\nwait 5\ntap 33 99\nwait 1\nquit\n", reef::CoinCause::Skill, {}},
+    {"PromoCode",
+     "tap 603 720\nwait 1.5\ntap 616 387\ntype 135724\ntap 616 250\nwait 1\nquit\n",
+     reef::CoinCause::PromoCode,
+     {"guanzhuflag"}},
+    {"Redeem",
+     "tap 603 720\nwait 1.5\ntap 616 387\ntype GIFT-1\ntap 616 250\nwait 2\nquit\n",
+     reef::CoinCause::Redeem,
+     {"totalbuy.txt", "vipLevel.txt"},
+     {{"totalbuy.txt", 16}},
+     {},
+     true,
+     false,
+     "1"},
+    {"FruitStake",
+     "tap 440 720\nwait 2\ntap 800 198\nwait 0.5\nquit\n",
+     reef::CoinCause::FruitBet,
+     {},
+     {{"gameMoney.txt", 100000}},
+     {},
+     true,
+     true},
+    {"FruitWin",
+     "%PLAY%quit\n",
+     reef::CoinCause::FruitWin,
+     {},
+     {{"gameMoney.txt", 100000}},
+     {},
+     true,
+     true},
+    {"FruitGamble",
+     "%PLAY%tap 742 430\nwait 4\nquit\n",
+     reef::CoinCause::Gamble,
+     {},
+     {{"gameMoney.txt", 100000}},
+     {},
+     true,
+     true,
+     "",
+     {"%PLAY%quit\n"}},
+    {"FruitCollect",
+     "%PLAY%tap 918 185\nwait 1\nquit\n",
+     reef::CoinCause::FruitWin,
+     {},
+     {{"gameMoney.txt", 100000}},
+     {},
+     true,
+     true,
+     "",
+     {"%PLAY%quit\n"}},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -126,10 +183,9 @@ class RedeemServer {
         server_.Post("/google/v1/gift.php", [this](const httplib::Request&, httplib::Response& r) {
             r.set_content(answer_, "text/plain");
         });
-        server_.Post("/google/v1/gift_hand.php",
-                     [](const httplib::Request&, httplib::Response& r) {
-                         r.set_content("ok", "text/plain");
-                     });
+        server_.Post("/google/v1/gift_hand.php", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content("ok", "text/plain");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -178,8 +234,8 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
     // A folder through its first start (and today's login reward), then the row's figures.
     const fs::path primed = tmp_ / "primed";
     fs::create_directories(primed);
-    ASSERT_EQ(run(primed, std::string(kStart) + (row.takeLogin ? "tap 282 429\nwait 3\n" : "") +
-                              "quit\n"),
+    ASSERT_EQ(run(primed,
+                  std::string(kStart) + (row.takeLogin ? "tap 282 429\nwait 3\n" : "") + "quit\n"),
               0)
         << readFile(tmp_ / "log");
     for (const auto& [name, value] : row.files) writeFile(primed / name, std::to_string(value));
@@ -243,7 +299,8 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
         }
         // A record file is never ahead of its line: the start found nothing changed by hand.
         for (const auto& e : j.entries)
-            EXPECT_NE(e.first.cause, reef::CoinCause::Reconcile) << "a record write before its line";
+            EXPECT_NE(e.first.cause, reef::CoinCause::Reconcile)
+                << "a record write before its line";
 
         if (row.fruit) {
             // Settled at start: nothing left on the table, the running balance moved with
@@ -285,8 +342,8 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
         EXPECT_GT(allowed.size(), row.cause == reef::CoinCause::FruitBet ? 0u : 1u)
             << "the play won nothing: the row tests nothing past the stake";
         std::string left;
-        for (const auto& [c, count] : landed) left += " " + std::to_string(c - coins0) + " x" +
-                                                      std::to_string(count);
+        for (const auto& [c, count] : landed)
+            left += " " + std::to_string(c - coins0) + " x" + std::to_string(count);
         std::printf("[ figures ] %s: %d kills; coins after the restart:%s\n", row.name, kills,
                     left.c_str());
     } else {

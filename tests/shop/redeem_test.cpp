@@ -10,9 +10,9 @@
 
 #include "engine/io/http.h"
 #include "engine/ui/edit_box.h"
+#include "online/server_address.h"
 #include "shop/loading.h"
 #include "shop/promo_code.h"
-#include "online/server_address.h"
 #include "shop/right_dhm.h"
 #include "shop_fixture.h"
 
@@ -220,23 +220,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"2", 1, true, {{"HALLMONEY", ""}}, 390000, 0, 20, "shop_success", 390000},
         AnswerCase{"2", 1, false, {{"HALLMONEY", ""}}, 300000, 0, 20, "shop_success", 300000},
-        AnswerCase{"3", 2, false, {{"HALLMONEY", ""}, {"NENGLIANG", "0"}}, 0, 100, 10,
-                   "shop_success1", 100},
+        AnswerCase{"3",
+                   2,
+                   false,
+                   {{"HALLMONEY", ""}, {"NENGLIANG", "0"}},
+                   0,
+                   100,
+                   10,
+                   "shop_success1",
+                   100},
         AnswerCase{"3", 1, true, {{"HALLZUANSHI", ""}}, 0, 130, 10, "shop_success1", 130},
         // The pack is redeemed only by a player without it.
         AnswerCase{"4", 1, true, {}, 0, 0, 0, "duihuan_tishi1", 0},
-        AnswerCase{"4",
-                   2,
-                   false,
-                   {{"HALLMONEY", ""},
-                    {"REFRASHCOIN", "0"},
-                    {"UNLOCKJINENG", ""},
-                    {"SCENE_VIP", ""}},
-                   250000,
-                   0,
-                   100,
-                   "shop_success",
-                   250000},
+        AnswerCase{
+            "4",
+            2,
+            false,
+            {{"HALLMONEY", ""}, {"REFRASHCOIN", "0"}, {"UNLOCKJINENG", ""}, {"SCENE_VIP", ""}},
+            250000,
+            0,
+            100,
+            "shop_success",
+            250000},
         AnswerCase{"4",
                    1,
                    false,

@@ -162,10 +162,10 @@ TEST_F(ShopPanelTest, VipPackInTheFishingSceneGoesToTheRecordAndTellsTheScene) {
     open(5);
     EXPECT_TRUE(StaticFunc::isPause);
     result("4");
-    EXPECT_EQ(events, (std::vector<Event>{{"HALLMONEY", ""},
-                                          {"REFRASHCOIN", "0"},
-                                          {"UNLOCKJINENG", ""},
-                                          {"SCENE_VIP", ""}}));
+    EXPECT_EQ(
+        events,
+        (std::vector<Event>{
+            {"HALLMONEY", ""}, {"REFRASHCOIN", "0"}, {"UNLOCKJINENG", ""}, {"SCENE_VIP", ""}}));
     EXPECT_EQ(file("gameMoney.txt"), coins + 250000);
     EXPECT_FALSE(StaticFunc::isPause);
     EXPECT_NE(analytics("payment").at(0).find("amount=3 "), std::string::npos);
