@@ -356,5 +356,48 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
 INSTANTIATE_TEST_SUITE_P(Changes, CompositeKill, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& p) { return p.param.name; });
 
+// RESET MY SAVE after claims, then starts: the new player gets none of the old claims back and
+// its first coins are the welcome figure, not minus the old balance.
+TEST(ResetMySave, StaysAResetAcrossStarts) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
+    TempDir tmp;
+    const fs::path data = tmp / "data";
+    fs::create_directories(data);
+    auto run = [&](const std::string& script) {
+        writeFile(tmp / "run.script", script);
+        auto args = gameArgs(data, tmp / "reefshot.conf");
+        args.insert(args.end(), {"--package", packageDir().string(), "--script",
+                                 (tmp / "run.script").string()});
+        return Game(args, tmp / "log").wait(60);
+    };
+    // Today's login reward and the 02:00 chest, then settings, RESET MY SAVE, RESET.
+    ASSERT_EQ(run(std::string(kStart) +
+                  "tap 282 429\nwait 3\ntap 178 68\nwait 1.5\ntap 672 450\nwait 1\nkey back\n"
+                  "wait 1\nquit\n"),
+              0)
+        << readFile(tmp / "log");
+    ASSERT_GT(fileNumber(data / "gameMoney.txt"), 2000);
+    ASSERT_EQ(run(std::string(kStart) + "tap 534 718\nwait 1.5\ntap 611 227\nwait 1\n"
+                                        "tap 631 289\nwait 1\nquit\n"),
+              0)
+        << readFile(tmp / "log");
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(run("wait 1\nquit\n"), 0) << readFile(tmp / "log");
+        EXPECT_EQ(readFile(tmp / "log").find("marked again"), std::string::npos);
+        EXPECT_EQ(fileNumber(data / "gameMoney.txt"), 2000);
+        engine::Settings s;
+        ASSERT_TRUE(s.open(data / "settings.txt"));
+        EXPECT_EQ(s.getInt("LoginDays"), 0);
+        EXPECT_EQ(s.getInt64("prevTime"), 0);
+        EXPECT_NE(s.getInt("zd_jiangli_2"), 1);
+        const Journal j = readJournal(data, 0);
+        ASSERT_FALSE(j.entries.empty());
+        EXPECT_EQ(j.entries.front().first.cause, reef::CoinCause::FirstRun);
+        EXPECT_EQ(j.entries.front().first.amount, 2000) << "not minus the old balance";
+        for (const auto& [e, marks] : j.entries) EXPECT_FALSE(e.claim) << e.seq;
+    }
+}
+
 }  // namespace
 }  // namespace reliability
