@@ -399,5 +399,46 @@ TEST(ResetMySave, StaysAResetAcrossStarts) {
     }
 }
 
+// The settings file deleted or damaged after today's login reward and chest: the next start runs
+// the first-run ladder again, and the claims come back over its defaults, so going to the hall and
+// tapping where the login panel's button would be pays nothing twice.
+TEST(LostSettings, NeverPayAClaimTwice) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
+    for (const char* damage : {"", "garbage\n\x01\x02 not settings\n"}) {
+        SCOPED_TRACE(*damage ? "damaged" : "deleted");
+        TempDir tmp;
+        const fs::path data = tmp / "data";
+        fs::create_directories(data);
+        auto run = [&](const std::string& script) {
+            writeFile(tmp / "run.script", script);
+            auto args = gameArgs(data, tmp / "reefshot.conf");
+            args.insert(args.end(), {"--package", packageDir().string(), "--script",
+                                     (tmp / "run.script").string()});
+            return Game(args, tmp / "log").wait(60);
+        };
+        const std::string claims = std::string(kStart) +
+                                   "tap 282 429\nwait 3\ntap 178 68\nwait 1.5\ntap 672 450\n"
+                                   "wait 1\nkey back\nwait 1\nquit\n";
+        ASSERT_EQ(run(claims), 0) << readFile(tmp / "log");
+        const long long coins = fileNumber(data / "gameMoney.txt");
+        if (*damage)
+            writeFile(data / "settings.txt", damage);
+        else
+            fs::remove(data / "settings.txt");
+        for (int again = 0; again < 2; ++again) ASSERT_EQ(run(claims), 0) << readFile(tmp / "log");
+        EXPECT_EQ(fileNumber(data / "gameMoney.txt"), coins);
+        int paid = 0;
+        for (const auto& [e, marks] : readJournal(data, 0).entries)
+            if (e.cause == reef::CoinCause::LoginReward || e.cause == reef::CoinCause::FreeGold)
+                ++paid;
+        EXPECT_EQ(paid, 2);
+        engine::Settings s;
+        ASSERT_TRUE(s.open(data / "settings.txt"));
+        EXPECT_EQ(s.getInt("LoginDays"), 1);
+        // The chest's day starts again without its day setting, but its paid period is back.
+        EXPECT_GT(s.getInt64("zd_paid_period"), 0);
+    }
+}
+
 }  // namespace
 }  // namespace reliability
