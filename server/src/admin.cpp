@@ -126,7 +126,11 @@ int runAdmin(Store& store, const std::vector<std::string>& args, const Retention
     }
     if (cmd == "prune" && args.size() == 1) {
         long long total = 0;
-        for (long long n; (n = store.prune(rule, static_cast<long long>(std::time(nullptr)), 1000)) > 0;) total += n;
+        for (bool more = true; more;) {
+            const PruneStep step = store.prune(rule, static_cast<long long>(std::time(nullptr)), 1000);
+            total += step.deleted;
+            more = step.more;
+        }
         std::printf("pruned %lld backups\n", total);
         return 0;
     }

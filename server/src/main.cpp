@@ -121,12 +121,13 @@ public:
             while (!wake_.wait_for(lock, std::chrono::seconds(everySeconds), [this] { return stop_; })) {
                 lock.unlock();
                 try {
-                    long long n = 0, total = 0;
-                    do {
-                        n = store.prune(rule, static_cast<long long>(std::time(nullptr)), 200);
-                        total += n;
-                        std::this_thread::sleep_for(std::chrono::milliseconds(n > 0 ? 20 : 0));
-                    } while (n > 0 && !stopping());
+                    long long total = 0;
+                    for (bool more = true; more && !stopping();) {
+                        const PruneStep step = store.prune(rule, static_cast<long long>(std::time(nullptr)), 200);
+                        total += step.deleted;
+                        more = step.more;
+                        if (more) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
                     if (total > 0) std::printf("pruned %lld backups\n", total);
                 } catch (const std::exception& e) {
                     std::printf("prune failed: %s\n", e.what());

@@ -52,6 +52,16 @@ Steps migrationTo(int version, SqlEngine engine) {
             "CREATE TABLE redeem_log(at " + integer + " NOT NULL, outcome " + integer + " NOT NULL)",
             "CREATE INDEX redeem_log_at ON redeem_log(at)",
         };
+    if (version == 4)
+        return {
+            // Retention: each backup's mark (see store_retention.cpp), an index over what is due,
+            // and the cursor of the marking; old allowance counts found by their window.
+            "ALTER TABLE backups ADD COLUMN superseded " + integer + " NOT NULL DEFAULT 0",
+            "CREATE INDEX backups_due ON backups(superseded, received_at)",
+            "CREATE TABLE retention_cursor(position " + integer + " NOT NULL)",
+            "INSERT INTO retention_cursor(position) VALUES(0)",
+            "CREATE INDEX hits_window ON hits(window_start)",
+        };
     return {};
 }
 
@@ -149,22 +159,6 @@ std::vector<Backup> Store::backups(const std::string& userId) const {
 }
 
 long long Store::backupCount() const { return db_->session()->run("SELECT COUNT(*) FROM backups").integer(0, 0); }
-
-long long Store::prune(const RetentionRule& rule, long long now, long long batch) {
-    const long long allCut = now - rule.keepAllDays * 86400;
-    const long long dailyCut = now - rule.dailyDays * 86400;
-    auto s = db_->session();
-    const SqlRows gone = s->run(
-        "DELETE FROM backups WHERE id IN (SELECT b.id FROM backups b WHERE b.received_at < ?1 AND ("
-        "(b.received_at >= ?2 AND EXISTS (SELECT 1 FROM backups n WHERE n.user_id = b.user_id AND n.id > b.id "
-        "AND n.received_at / 86400 = b.received_at / 86400)) OR "
-        "(b.received_at < ?2 AND EXISTS (SELECT 1 FROM backups n WHERE n.user_id = b.user_id AND n.id > b.id))) "
-        "ORDER BY b.id LIMIT ?3) RETURNING id",
-        {allCut, dailyCut, batch});
-    // Throttle counters older than a day count for nothing.
-    s->run("DELETE FROM hits WHERE window_start < ?1", {now - 86400});
-    return static_cast<long long>(gone.size());
-}
 
 void Store::createCode(const std::string& code, long long reward, long long uses, long long expiresAt) {
     db_->session()->run(

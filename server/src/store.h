@@ -35,9 +35,17 @@ struct RedeemResult {
 
 // Which backups are kept: all of the last `keepAllDays`, then the last of each day per player up to
 // `dailyDays`, and beyond that only each player's latest.
+// Redeem log rows are kept `redeemLogDays`.
 struct RetentionRule {
     long long keepAllDays = 7;
     long long dailyDays = 90;
+    long long redeemLogDays = 90;
+};
+
+// One batch of retention: backups deleted, and whether more is due.
+struct PruneStep {
+    long long deleted = 0;
+    bool more = false;
 };
 
 // For the operator console: one day (UTC) of activity.
@@ -74,7 +82,7 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
     int storedSchemaVersion() const;
 
     // Operator tables: the exact answer texts of the probability and boss requests.
@@ -90,8 +98,8 @@ public:
     void addBackup(const std::string& userId, const std::string& body, long long now);
     std::vector<Backup> backups(const std::string& userId) const;  // empty id: all users
     long long backupCount() const;
-    // Deletes at most `batch` backups that the rule no longer keeps; the number deleted.
-    long long prune(const RetentionRule& rule, long long now, long long batch);
+    // One batch of retention, its work proportional to `batch` whatever the history's length.
+    PruneStep prune(const RetentionRule& rule, long long now, long long batch);
 
     // Redeem codes. A use is spent when the reward is answered, in one statement, so a code pays
     // at most its uses whatever clients send; the acknowledgement only records the delivery.
