@@ -38,11 +38,12 @@ const char* reason(int status) {
     }
 }
 
-std::string serialize(int status, const std::string& body, bool keepAlive) {
-    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) +
-                      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+std::string serialize(const HttpResponse& r, bool keepAlive) {
+    std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) +
+                      (r.allow.empty() ? "" : "\r\nAllow: " + r.allow) +
+                      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(r.body.size()) +
                       (keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
-    out += body;
+    out += r.body;
     return out;
 }
 
@@ -64,8 +65,8 @@ struct HttpServer::Connection {
     unsigned events = 0;
 };
 
-HttpServer::HttpServer(HttpLimits limits, HttpHandler handler)
-    : limits_(limits), handler_(std::move(handler)) {
+HttpServer::HttpServer(HttpLimits limits, HttpHandler handler, QuickHandler quick)
+    : limits_(limits), handler_(std::move(handler)), quick_(std::move(quick)) {
     epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
@@ -179,7 +180,7 @@ void HttpServer::acceptAll(double now) {
         int& count = perAddress_[text];
         if (count >= limits_.maxConnectionsPerAddress ||
             static_cast<int>(connections_.size()) >= limits_.maxConnections) {
-            const std::string busy = serialize(503, "busy", false);
+            const std::string busy = serialize({503, "busy"}, false);
             [[maybe_unused]] const auto w = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
             if (count == 0) perAddress_.erase(text);
@@ -247,11 +248,16 @@ void HttpServer::tryParse(Connection& c, double now) {
     ParsedRequest p = parseRequest(c.in, limits_.maxHeadBytes, limits_.maxBodyBytes);
     if (p.state == ParsedRequest::State::Incomplete) return;
     if (p.state == ParsedRequest::State::Invalid) {
-        respond(c, p.errorStatus, "error", false, now);
+        respond(c, {p.errorStatus, "error"}, false, now);
         return;
     }
     c.in.erase(0, p.consumed);
     p.request.remoteAddr = c.addr;
+    if (quick_)
+        if (const auto answer = quick_(p.request)) {
+            respond(c, *answer, p.request.keepAlive, now);
+            return;
+        }
     c.state = Connection::State::Working;
     watch(c, 0);
     {
@@ -261,8 +267,8 @@ void HttpServer::tryParse(Connection& c, double now) {
     jobsReady_.notify_one();
 }
 
-void HttpServer::respond(Connection& c, int status, const std::string& body, bool keepAlive, double now) {
-    c.out = serialize(status, body, keepAlive);
+void HttpServer::respond(Connection& c, const HttpResponse& response, bool keepAlive, double now) {
+    c.out = serialize(response, keepAlive);
     c.sent = 0;
     c.closeAfterWrite = !keepAlive;
     c.state = Connection::State::Writing;
@@ -313,7 +319,7 @@ void HttpServer::expire(double now) {
         Connection& c = *connections_[fd];
         if (c.state == Connection::State::Reading && !c.in.empty()) {
             // Too slow: say so in one non-blocking write, then drop it.
-            const std::string timeout = serialize(408, "error", false);
+            const std::string timeout = serialize({408, "error"}, false);
             [[maybe_unused]] const auto w = ::send(fd, timeout.data(), timeout.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         }
         close(fd);
@@ -366,7 +372,7 @@ void HttpServer::work() {
 void HttpServer::finish(Job& job, const HttpResponse& response) {
     Connection& c = *job.connection;
     const bool keepAlive = job.request.keepAlive;
-    std::string out = serialize(response.status, response.body, keepAlive);
+    std::string out = serialize(response, keepAlive);
     std::size_t sent = 0;
     while (!c.peerGone && sent < out.size()) {
         const ssize_t n = ::send(c.fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);

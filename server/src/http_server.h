@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "http_request.h"
@@ -22,11 +24,17 @@
 namespace reefserver {
 
 struct HttpResponse {
+    HttpResponse() = default;
+    HttpResponse(int s, std::string b, std::string a = "")
+        : status(s), body(std::move(b)), allow(std::move(a)) {}
     int status = 200;
     std::string body;
+    std::string allow;  // the methods a 405 names
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+// Answers what needs no worker (nothing that can wait) on the loop itself; nullopt for the rest.
+using QuickHandler = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
 struct HttpLimits {
     int workers = 16;
@@ -41,7 +49,7 @@ struct HttpLimits {
 
 class HttpServer {
 public:
-    HttpServer(HttpLimits limits, HttpHandler handler);
+    HttpServer(HttpLimits limits, HttpHandler handler, QuickHandler quick = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -73,7 +81,7 @@ private:
     void onWritable(Connection& c, double now);
     void drain(Connection& c);
     void tryParse(Connection& c, double now);
-    void respond(Connection& c, int status, const std::string& body, bool keepAlive, double now);
+    void respond(Connection& c, const HttpResponse& response, bool keepAlive, double now);
     void watch(Connection& c, unsigned events);
     void close(int fd);
     void expire(double now);
@@ -83,6 +91,7 @@ private:
 
     HttpLimits limits_;
     HttpHandler handler_;
+    QuickHandler quick_;
     int listenFd_ = -1;
     int epollFd_ = -1;
     int wakeFd_ = -1;  // eventfd: stop() and finished work

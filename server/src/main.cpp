@@ -229,7 +229,9 @@ int serve(Store& store, const Options& o) {
     allowances.wrongGuessesPerAddress = o["wrong-guesses-per-address"];
     allowances.wrongGuessesServerWide = o["wrong-guesses-server-wide"];
     GameRoutes routes(store, [] { return static_cast<long long>(std::time(nullptr)); }, allowances);
-    HttpServer server(limits, [&routes](const HttpRequest& r) { return routes(r); });
+    HttpServer server(
+        limits, [&routes](const HttpRequest& r) { return routes(r); },
+        [&routes](const HttpRequest& r) { return routes.withoutStore(r); });
 
     const int bound = server.listen(host, port);
     if (bound < 0) return refuse("cannot listen on " + o.listen);
@@ -280,7 +282,8 @@ int main(int argc, char** argv) {
     if (o.db.empty()) return refuse("--db FILE or --db postgresql://... is required\n" + std::string(kUsage));
     if (!isAdmin && o.listen.empty()) return refuse("--listen HOST:PORT is required\n" + std::string(kUsage));
     try {
-        Store store(o.db, static_cast<int>(std::max(1LL, isAdmin ? 1 : o["db-pool"])));
+        Store store(o.db, static_cast<int>(std::max(1LL, isAdmin ? 1 : o["db-pool"])),
+                    isAdmin ? Wait::Unbounded : Wait::Request);
         if (isAdmin) return runAdmin(store, rest, o.retention());
         return serve(store, o);
     } catch (const std::exception& e) {

@@ -71,24 +71,64 @@ std::string digest(const std::string& secret) {
 GameRoutes::GameRoutes(Store& store, ClockFn now, Allowances allowances)
     : store_(store), now_(std::move(now)), allowances_(allowances), backupCounts_(allowances.window) {}
 
+namespace {
+
+struct Route {
+    const char* path;
+    const char* method;
+};
+
+constexpr Route kRoutes[] = {
+    {"/wopa/jidi/v1.0.0/gailv.php", "GET"},
+    {"/wopa/jidi/v1.0.0/boss_para.php", "GET"},
+    {"/time.php", "GET"},
+    {"/wopa/jidi/v1.0.0/gonggao.php", "GET"},
+    {"/wopa/jidi/v1.0.0/update_acount.php", "POST"},
+    {"/google/v1/gift.php", "POST"},
+    {"/google/v1/gift_hand.php", "POST"},
+    {"/health", "GET"},
+};
+
+}  // namespace
+
+std::optional<HttpResponse> GameRoutes::withoutStore(const HttpRequest& r) const {
+    for (const Route& route : kRoutes)
+        if (r.path == route.path) {
+            if (r.method != route.method) return HttpResponse{405, "error", route.method};
+            if (r.path == "/time.php") return HttpResponse{200, std::to_string(now_())};
+            return std::nullopt;
+        }
+    return HttpResponse{404, ""};
+}
+
 HttpResponse GameRoutes::operator()(const HttpRequest& r) {
-    const bool get = r.method == "GET", post = r.method == "POST";
+    if (auto answer = withoutStore(r)) return *answer;
+    try {
+        return withStore(r);
+    } catch (const StoreUnavailable& e) {
+        std::printf("store unavailable: %s\n", e.what());
+        return {503, "unavailable"};
+    }
+}
+
+HttpResponse GameRoutes::withStore(const HttpRequest& r) {
     auto servedTable = [&](const char* name) -> HttpResponse {
         if (auto body = store_.table(name)) return {200, *body};
         return {404, ""};
     };
-    if (r.path == "/wopa/jidi/v1.0.0/gailv.php" && get) return servedTable("gailv");
-    if (r.path == "/wopa/jidi/v1.0.0/boss_para.php" && get) return servedTable("boss");
-    if (r.path == "/time.php" && get) return {200, std::to_string(now_())};
-    if (r.path == "/wopa/jidi/v1.0.0/gonggao.php" && get) {
+    if (r.path == "/wopa/jidi/v1.0.0/gailv.php") return servedTable("gailv");
+    if (r.path == "/wopa/jidi/v1.0.0/boss_para.php") return servedTable("boss");
+    if (r.path == "/wopa/jidi/v1.0.0/gonggao.php") {
         if (auto a = store_.latestAnnouncement())
             return {200, a->title + "-" + a->content + "-" + std::to_string(a->version)};
         return {404, ""};
     }
-    if (r.path == "/wopa/jidi/v1.0.0/update_acount.php" && post) return backup(r);
-    if (r.path == "/google/v1/gift.php" && post) return redeem(r);
-    if (r.path == "/google/v1/gift_hand.php" && post) return acknowledge(r);
-    return {404, ""};
+    if (r.path == "/wopa/jidi/v1.0.0/update_acount.php") return backup(r);
+    if (r.path == "/google/v1/gift.php") return redeem(r);
+    if (r.path == "/google/v1/gift_hand.php") return acknowledge(r);
+    // The balancer's question: this instance is alive; whether its store answers.
+    if (store_.answers()) return {200, "ok"};
+    return {503, "store unavailable"};
 }
 
 HttpResponse GameRoutes::backup(const HttpRequest& r) {

@@ -3,6 +3,7 @@
 // the allowances that keep one client from flooding the store or guessing codes.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "http_server.h"
@@ -29,8 +30,11 @@ class GameRoutes {
 public:
     GameRoutes(Store& store, ClockFn now, Allowances allowances);
     HttpResponse operator()(const HttpRequest& request);
+    // What is answered without the store: the time, unknown paths, wrong methods.
+    std::optional<HttpResponse> withoutStore(const HttpRequest& request) const;
 
 private:
+    HttpResponse withStore(const HttpRequest& request);
     HttpResponse backup(const HttpRequest& request);
     HttpResponse redeem(const HttpRequest& request);
     HttpResponse acknowledge(const HttpRequest& request);

@@ -69,13 +69,16 @@ bool carriable(const std::string& s) { return s.find('-') == std::string::npos &
 
 }  // namespace
 
-Store::Store(const std::string& target, int poolSize) : db_(openDatabase(target, poolSize)) { migrate(); }
+Store::Store(const std::string& target, int poolSize, Wait wait) : db_(openDatabase(target, poolSize)) {
+    db_->defaultWait = wait;
+    migrate();
+}
 
 Store::~Store() = default;
 
 void Store::migrate() {
     const bool pg = db_->engine() == SqlEngine::Postgres;
-    auto s = db_->session();
+    auto s = db_->session(Wait::Unbounded);  // an index over a long history takes its time
     inTransaction(*s, [&] {
         // Instances starting together migrate one after the other.
         if (pg) s->run("SELECT pg_advisory_xact_lock(7588)");
@@ -103,6 +106,14 @@ void Store::migrate() {
 int Store::storedSchemaVersion() const {
     const SqlRows rows = db_->session()->run("SELECT version FROM schema_version");
     return rows.empty() ? 0 : static_cast<int>(rows.integer(0, 0));
+}
+
+bool Store::answers() const {
+    try {
+        return !db_->session(Wait::Probe)->run("SELECT 1").empty();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void Store::setTable(const std::string& name, const std::string& text) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace reefserver {
+#include "database.h"
 
-class Database;
+namespace reefserver {
 
 struct Announcement {
     std::string title;
@@ -75,15 +75,18 @@ struct CodeInfo {
 
 class Store {
 public:
-    // A SQLite file, or "postgresql://..." with a pool of `poolSize` connections. Throws
-    // std::runtime_error when it cannot be opened or migrated.
-    explicit Store(const std::string& target, int poolSize = 4);
+    // A SQLite file, or "postgresql://..." with a pool of `poolSize` connections whose waits are
+    // held to `wait`'s bound (StoreUnavailable past it). Throws std::runtime_error when it cannot
+    // be opened or migrated.
+    explicit Store(const std::string& target, int poolSize = 4, Wait wait = Wait::Request);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
     static constexpr int schemaVersion = 4;
     int storedSchemaVersion() const;
+    // Whether the database answers a trivial statement within a health probe's bound.
+    bool answers() const;
 
     // Operator tables: the exact answer texts of the probability and boss requests.
     void setTable(const std::string& name, const std::string& text);

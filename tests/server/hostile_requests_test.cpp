@@ -162,12 +162,23 @@ TEST_F(HostileClients, RequestsTheGameNeverSendsGetTheirStatus) {
         {gift + "Content-Length: 6\r\nTransfer-Encoding: chunked\r\n\r\ncode=x", "HTTP/1.1 411"},
         {gift + "Content-Length: 6x\r\n\r\ncode=x", "HTTP/1.1 400"},
         {gift + "Content-Length: 2048\r\n\r\n" + std::string(2048, 'a'), "HTTP/1.1 413"},
-        {"POST /wopa/jidi/v1.0.0/update_acount.php HTTP/1.1\r\nContent-Length: 1100\r\n\r\nuserid=u&gamemoney=1&" +
+        {"POST /wopa/jidi/v1.0.0/update_acount.php HTTP/1.1\r\nHost: x\r\nContent-Length: 1100\r\n\r\nuserid=u&gamemoney=1&" +
              std::string(1079, 'x'),
          "HTTP/1.1 413"},
         {"GET /time.php HTTP/9.9\r\n\r\n", "HTTP/1.1 505"},
-        {"GET /time.php HTTP/1.1\r\nBad Header: x\r\n\r\n", "HTTP/1.1 400"},
-        {"DELETE /time.php HTTP/1.1\r\n\r\n", "HTTP/1.1 404"},
+        {"GET /time.php HTTP/1.1\r\nHost: x\r\nBad Header: x\r\n\r\n", "HTTP/1.1 400"},
+        // A known path with another method names the one it takes.
+        {"DELETE /time.php HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\nAllow: GET\r\n"},
+        {"HEAD /wopa/jidi/v1.0.0/gailv.php HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\nAllow: GET\r\n"},
+        {"GET /google/v1/gift.php HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\nAllow: POST\r\n"},
+        {"GET /nowhere HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404"},
+        // HTTP/1.1 needs one Host; HTTP/1.0 may leave it out.
+        {"GET /time.php HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
+        {"GET /time.php HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", "HTTP/1.1 400"},
+        {"GET /time.php HTTP/1.0\r\n\r\n", "HTTP/1.1 200"},
+        // Bare LF line ends are answered at once, not at the deadline.
+        {"GET /time.php HTTP/1.1\nHost: x\n\n", "HTTP/1.1 200"},
+        {gift + "Content-Length: 6\n\ncode=x", "HTTP/1.1 200"},
     };
     for (const auto& [request, status] : cases)
         EXPECT_EQ(rawExchange(s.port(), request).rfind(status, 0), 0u) << request.substr(0, 120);
