@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "console/password.h"
 
@@ -130,6 +131,8 @@ int runAdmin(Store& store, const std::vector<std::string>& args, const Retention
             const PruneStep step = store.prune(rule, static_cast<long long>(std::time(nullptr)), 1000);
             total += step.deleted;
             more = step.more;
+            // A pause between batches lets a server on the same file write in between.
+            if (more) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         std::printf("pruned %lld backups\n", total);
         return 0;

@@ -16,9 +16,9 @@ namespace {
 constexpr Oid kByteaOid = 17;
 
 // Every wait on the database server is bounded. The server ends a statement after 5 s and a lock
-// wait after 2 s; we stop waiting for an answer after 6 s (a stopped or unreachable server
-// enforces nothing), for a connection after 3 s, and the kernel gives up on a peer that takes
-// nothing for 5 s. A health probe waits 2 s.
+// wait after 2 s; a session (a request's statements) waits 6 s in all for a free connection and
+// its answers (a stopped or unreachable server enforces nothing), a new connection may take 3 s,
+// and the kernel gives up on a peer that takes nothing for 5 s. A health probe waits 2 s.
 constexpr const char* kServerTimeouts =
     "-c statement_timeout=5s -c lock_timeout=2s -c idle_in_transaction_session_timeout=10s "
     "-c client_min_messages=warning";
@@ -64,8 +64,8 @@ class PostgresDatabase;
 
 class PostgresSession : public SqlSession {
   public:
-    PostgresSession(PostgresDatabase& db, Connection* c, Wait wait, bool probe)
-        : db_(db), c_(c), wait_(wait), probe_(probe) {}
+    PostgresSession(PostgresDatabase& db, Connection* c, Wait wait, bool probe, double deadline)
+        : db_(db), c_(c), wait_(wait), probe_(probe), deadline_(deadline) {}
     ~PostgresSession() override;
     SqlRows run(const std::string& sql, const std::vector<SqlParam>& params) override;
     void begin() override { run("BEGIN", {}); }
@@ -79,6 +79,7 @@ class PostgresSession : public SqlSession {
     Connection* c_;
     Wait wait_;
     bool probe_;
+    double deadline_;  // for every answer of the session, unless unbounded
 };
 
 class PostgresDatabase : public Database {
@@ -98,17 +99,21 @@ class PostgresDatabase : public Database {
     SqlEngine engine() const override { return SqlEngine::Postgres; }
     std::unique_ptr<SqlSession> session(Wait wait) override {
         const bool probe = admit(wait);
+        // One bound for all of a session's waits: for a connection, and for every answer.
+        const double deadline =
+            monotonicSeconds() + (wait == Wait::Probe ? kProbeWaitMs : kRequestWaitMs) / 1000.0;
         std::unique_lock lock(mutex_);
-        const auto ready = [this] { return !idle_.empty() || down_; };
+        const auto ready = [&] { return !idle_.empty() || (down_ && !probe); };
         if (wait == Wait::Unbounded)
             available_.wait(lock, ready);
-        else if (!available_.wait_for(lock, std::chrono::milliseconds(kRequestWaitMs), ready))
-            throw StoreUnavailable("no database connection came free");
-        if (idle_.empty()) {
+        else if (!available_.wait_for(
+                     lock, std::chrono::duration<double>(deadline - monotonicSeconds()), ready)) {
             lock.unlock();
             if (probe) failed();
-            throw StoreUnavailable("the database is not answering");
+            throw StoreUnavailable("no database connection came free");
         }
+        // Found away while this one waited: refused now, not after a connection attempt.
+        if (down_ && !probe) throw StoreUnavailable("the database is not answering");
         Connection* c = idle_.back();
         idle_.pop_back();
         lock.unlock();
@@ -121,7 +126,7 @@ class PostgresDatabase : public Database {
                 throw StoreUnavailable("cannot connect to the database: " + lastError());
             }
         }
-        auto s = std::make_unique<PostgresSession>(*this, c, wait, probe);
+        auto s = std::make_unique<PostgresSession>(*this, c, wait, probe, deadline);
         s->start();
         return s;
     }

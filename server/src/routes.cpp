@@ -1,6 +1,7 @@
 #include "routes.h"
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <utility>
 #include <vector>
@@ -71,6 +72,14 @@ std::string digest(const std::string& secret) {
 GameRoutes::GameRoutes(Store& store, ClockFn now, Allowances allowances)
     : store_(store), now_(std::move(now)), allowances_(allowances), backupCounts_(allowances.window) {}
 
+GameRoutes::~GameRoutes() {
+    try {
+        flushRefusals(now_() + 60);  // the minute in progress too
+    } catch (const std::exception& e) {
+        std::printf("throttled guesses not counted: %s\n", e.what());
+    }
+}
+
 namespace {
 
 struct Route {
@@ -131,17 +140,50 @@ HttpResponse GameRoutes::withStore(const HttpRequest& r) {
     return {503, "store unavailable"};
 }
 
+bool GameRoutes::takePlaces(const std::vector<Place>& places, long long now, bool inMemory) {
+    const long long window = allowances_.window;
+    auto count = [&](const std::string& key, long long delta) {
+        return inMemory ? backupCounts_.count(key, now, delta) : store_.countEvent(key, window, now, delta);
+    };
+    // One already used up: refused without writing anything, however fast the client sends.
+    for (const auto& [key, limit] : places)
+        if ((inMemory ? backupCounts_.peek(key, now) : store_.events(key, window, now)) >= limit) return false;
+    // Each place is taken in one statement, so requests sent at once cannot all pass one check;
+    // the loser of a race gives back what it took.
+    std::size_t taken = 0;
+    bool over = false;
+    for (; taken < places.size() && !over; ++taken) over = count(places[taken].first, 1) > places[taken].second;
+    if (over)
+        for (std::size_t i = 0; i < taken; ++i) count(places[i].first, -1);
+    return !over;
+}
+
 HttpResponse GameRoutes::backup(const HttpRequest& r) {
     std::string user, money;
     if (!formField(r.body, "userid", &user) || user.size() > kMaxUserId || !formField(r.body, "gamemoney", &money))
         return {400, "bad backup"};
     const long long now = now_();
     const Allowances& a = allowances_;
-    const bool overAddress = backupCounts_.count("address:" + r.remoteAddr, now) > a.backupsPerAddress;
-    if (backupCounts_.count("user:" + user, now) > a.backupsPerUser || overAddress) return {429, "slow down"};
+    // Instances sharing a store share the backup allowances; alone, this process counts them.
+    if (!takePlaces({{"backup-user:" + user, a.backupsPerUser}, {"backup-address:" + r.remoteAddr, a.backupsPerAddress}},
+                    now, !store_.shared()))
+        return {429, "slow down"};
     store_.addBackup(user, r.body, now);
     std::printf("backup from user %s\n", digest(user).c_str());
     return {200, "ok"};
+}
+
+void GameRoutes::flushRefusals(long long now) {
+    for (const auto& f : refusals_.ended(now)) {
+        const std::time_t at = f.minute;
+        std::tm utc{};
+        ::gmtime_r(&at, &utc);
+        char minute[32];
+        std::strftime(minute, sizeof minute, "%Y-%m-%d %H:%M", &utc);
+        std::printf("throttled %lld gift code guesses from %s in the minute from %s UTC\n", f.count, f.address.c_str(),
+                    minute);
+        store_.noteThrottled(f.minute, f.count);
+    }
 }
 
 HttpResponse GameRoutes::redeem(const HttpRequest& r) {
@@ -151,27 +193,23 @@ HttpResponse GameRoutes::redeem(const HttpRequest& r) {
     const bool named = formField(r.body, "userid", &user) && !user.empty() && user.size() <= kMaxUserId;
     const long long now = now_();
     const Allowances& a = allowances_;
-    // Every guess takes its place in the allowances first, in one statement each, so guesses
-    // sent at once cannot all pass one check; a right guess gives its place back.
-    std::vector<std::pair<std::string, long long>> places{{"guess-address:" + r.remoteAddr, a.wrongGuessesPerAddress},
-                                                          {"guess-all", a.wrongGuessesServerWide}};
+    flushRefusals(now);
+    std::vector<Place> places{{"guess-address:" + r.remoteAddr, a.wrongGuessesPerAddress},
+                              {"guess-all", a.wrongGuessesServerWide}};
     if (named) places.insert(places.begin(), {"guess-user:" + user, a.wrongGuessesPerUser});
-    bool throttled = false;
-    for (const auto& [key, limit] : places) throttled = store_.countEvent(key, a.window, now) > limit || throttled;
-    const RedeemResult result =
-        throttled ? RedeemResult{RedeemOutcome::Throttled, 0} : store_.redeem(code, r.remoteAddr, now);
-    if (result.outcome != RedeemOutcome::Invalid)
+    if (!takePlaces(places, now, false)) {
+        // Counted, not stored one by one: one line and one count per address and minute.
+        refusals_.note(r.remoteAddr, now);
+        return {429, "error"};
+    }
+    const RedeemResult result = store_.redeem(code, r.remoteAddr, now);
+    // A right guess gives its places back.
+    if (result.outcome == RedeemOutcome::Redeemed)
         for (const auto& [key, limit] : places) store_.countEvent(key, a.window, now, -1);
     store_.noteRedeem(result.outcome, now);
     std::printf("gift code %s from %s: %s\n", digest(code).c_str(), r.remoteAddr.c_str(),
-                result.outcome == RedeemOutcome::Redeemed    ? "redeemed"
-                : result.outcome == RedeemOutcome::Throttled ? "throttled"
-                                                             : "refused");
-    switch (result.outcome) {
-        case RedeemOutcome::Redeemed: return {200, std::to_string(result.reward)};
-        case RedeemOutcome::Throttled: return {429, "error"};
-        case RedeemOutcome::Invalid: break;
-    }
+                result.outcome == RedeemOutcome::Redeemed ? "redeemed" : "refused");
+    if (result.outcome == RedeemOutcome::Redeemed) return {200, std::to_string(result.reward)};
     return {200, "error"};
 }
 

@@ -5,8 +5,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "http_server.h"
+#include "refusal_fold.h"
 #include "window_counter.h"
 
 namespace reefserver {
@@ -15,8 +18,9 @@ class Store;
 
 using ClockFn = std::function<long long()>;
 
-// Allowances per window of `window` seconds. Guess counts live in the store, so every instance
-// on one database shares them; backup counts are each instance's own.
+// Allowances over a sliding window of `window` seconds. Their counts live in the store, so every
+// instance on one database shares them; on a store no other instance shares (SQLite), backup
+// counts stay in this process's memory.
 struct Allowances {
     long long window = 60;
     long long wrongGuessesPerUser = 10;
@@ -29,12 +33,17 @@ struct Allowances {
 class GameRoutes {
 public:
     GameRoutes(Store& store, ClockFn now, Allowances allowances);
+    ~GameRoutes();
     HttpResponse operator()(const HttpRequest& request);
     // What is answered without the store: the time, unknown paths, wrong methods.
     std::optional<HttpResponse> withoutStore(const HttpRequest& request) const;
 
 private:
+    using Place = std::pair<std::string, long long>;  // an allowance's key and limit
     HttpResponse withStore(const HttpRequest& request);
+    // Takes a place in every allowance, or none: false when one is used up.
+    bool takePlaces(const std::vector<Place>& places, long long now, bool inMemory);
+    void flushRefusals(long long now);
     HttpResponse backup(const HttpRequest& request);
     HttpResponse redeem(const HttpRequest& request);
     HttpResponse acknowledge(const HttpRequest& request);
@@ -42,6 +51,7 @@ private:
     ClockFn now_;
     Allowances allowances_;
     WindowCounter backupCounts_;
+    RefusalFold refusals_;
 };
 
 // Form bodies ("a=1&b=x%26y"): the value of one field, decoded; false when absent.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "database.h"
+#include "window_counter.h"
 
 namespace reefserver {
 namespace {
@@ -61,6 +62,8 @@ Steps migrationTo(int version, SqlEngine engine) {
             "CREATE TABLE retention_cursor(position " + integer + " NOT NULL)",
             "INSERT INTO retention_cursor(position) VALUES(0)",
             "CREATE INDEX hits_window ON hits(window_start)",
+            // Throttled guesses by the day: a flood adds to one row, not a row a guess.
+            "CREATE TABLE throttled_days(day " + integer + " PRIMARY KEY, n " + integer + " NOT NULL)",
         };
     return {};
 }
@@ -107,6 +110,8 @@ int Store::storedSchemaVersion() const {
     const SqlRows rows = db_->session()->run("SELECT version FROM schema_version");
     return rows.empty() ? 0 : static_cast<int>(rows.integer(0, 0));
 }
+
+bool Store::shared() const { return db_->engine() == SqlEngine::Postgres; }
 
 bool Store::answers() const {
     try {
@@ -209,16 +214,21 @@ long long Store::redemptions(const std::string& code) const {
 }
 
 long long Store::countEvent(const std::string& key, long long window, long long now, long long delta) {
-    return db_->session()->run("INSERT INTO hits(name, window_start, n) VALUES(?1, ?2, ?3) ON CONFLICT(name, window_start) "
-              "DO UPDATE SET n = hits.n + ?3 RETURNING n",
-              {key, now - now % window, delta})
-        .integer(0, 0);
+    const long long start = now - now % window;
+    const SqlRows rows = db_->session()->run(
+        "INSERT INTO hits(name, window_start, n) VALUES(?1, ?2, ?3) ON CONFLICT(name, window_start) "
+        "DO UPDATE SET n = hits.n + ?3 RETURNING n, (SELECT p.n FROM hits p WHERE p.name = ?1 AND p.window_start = ?4)",
+        {key, start, delta, start - window});
+    return slidingCount(rows.integer(0, 1), rows.integer(0, 0), window, now);
 }
 
 long long Store::events(const std::string& key, long long window, long long now) const {
-    const SqlRows rows =
-        db_->session()->run("SELECT n FROM hits WHERE name = ?1 AND window_start = ?2", {key, now - now % window});
-    return rows.empty() ? 0 : rows.integer(0, 0);
+    const long long start = now - now % window;
+    const SqlRows rows = db_->session()->run(
+        "SELECT window_start, n FROM hits WHERE name = ?1 AND window_start IN (?2, ?3)", {key, start, start - window});
+    long long current = 0, previous = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) (rows.integer(i, 0) == start ? current : previous) = rows.integer(i, 1);
+    return slidingCount(previous, current, window, now);
 }
 
 }  // namespace reefserver

@@ -85,6 +85,8 @@ public:
 
     static constexpr int schemaVersion = 4;
     int storedSchemaVersion() const;
+    // Whether other instances may share this store (PostgreSQL), and with it every count.
+    bool shared() const;
     // Whether the database answers a trivial statement within a health probe's bound.
     bool answers() const;
 
@@ -112,8 +114,8 @@ public:
     long long usesLeft(const std::string& code) const;
     long long redemptions(const std::string& code) const;  // rewards answered for the code
 
-    // Counters of events in fixed windows of `window` seconds: count `delta` (one, or minus one
-    // to take one back) and get the new count, or read the count so far.
+    // Counters of events over a sliding window of `window` seconds (see slidingCount): count
+    // `delta` (one, or minus one to take one back) and get the new count, or read the count.
     long long countEvent(const std::string& key, long long window, long long now, long long delta = 1);
     long long events(const std::string& key, long long window, long long now) const;
 
@@ -121,6 +123,8 @@ public:
     void setOperatorHash(const std::string& name, const std::string& hash);
     std::optional<std::string> operatorHash(const std::string& name) const;
     void noteRedeem(RedeemOutcome outcome, long long at);
+    // Throttled guesses are counted by the day, not logged one by one.
+    void noteThrottled(long long at, long long count);
     // `days` days ending with the one holding `now`, oldest first, every day present.
     std::vector<DayActivity> activity(long long now, int days) const;
     std::vector<Holding> latestHoldings() const;

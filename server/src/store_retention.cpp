@@ -23,39 +23,44 @@ bool markSuperseded(SqlSession& s, SqlEngine engine, long long now, long long ba
             s.run(engine == SqlEngine::Postgres ? "SELECT position FROM retention_cursor FOR UPDATE"
                                                 : "SELECT position FROM retention_cursor");
         const long long from = cursor.integer(0, 0);
-        const SqlRows next =
-            s.run("SELECT id, received_at FROM backups WHERE id > ?1 ORDER BY id LIMIT ?2",
-                  {from, batch});
+        // Each backup since the cursor with the one before it of the same player, which it marks.
+        const SqlRows next = s.run(
+            "SELECT n.id, n.received_at, (SELECT MAX(p.id) FROM backups p WHERE p.user_id = "
+            "n.user_id AND p.id < n.id) "
+            "FROM backups n WHERE n.id > ?1 ORDER BY n.id LIMIT ?2",
+            {from, batch});
         long long to = from;
-        for (std::size_t i = 0; i < next.size() && next.integer(i, 1) < now - kSettleSeconds; ++i)
+        for (std::size_t i = 0; i < next.size() && next.integer(i, 1) < now - kSettleSeconds; ++i) {
             to = next.integer(i, 0);
+            if (next.text(i, 2).empty()) continue;  // the player's first
+            s.run(
+                "UPDATE backups SET superseded = CASE WHEN received_at / 86400 = ?2 THEN 2 ELSE 1 "
+                "END "
+                "WHERE id = ?1 AND superseded = 0",
+                {next.integer(i, 2), next.integer(i, 1) / 86400});
+        }
         if (to == from) return false;
-        s.run(
-            "UPDATE backups SET superseded = CASE WHEN received_at / 86400 = (SELECT n.received_at "
-            "/ 86400 FROM backups n "
-            "WHERE n.user_id = backups.user_id AND n.id > backups.id ORDER BY n.id LIMIT 1) THEN 2 "
-            "ELSE 1 END "
-            "WHERE superseded = 0 AND id IN (SELECT (SELECT MAX(p.id) FROM backups p WHERE "
-            "p.user_id = n.user_id AND "
-            "p.id < n.id) FROM backups n WHERE n.id > ?1 AND n.id <= ?2)",
-            {from, to});
         s.run("UPDATE retention_cursor SET position = ?1", {to});
         return static_cast<long long>(next.size()) == batch;
     });
 }
 
-long long deleteDueBackups(SqlSession& s, const RetentionRule& rule, long long now,
-                           long long batch) {
+long long deleteDueBackups(SqlSession& s, SqlEngine engine, const RetentionRule& rule,
+                           long long now, long long batch) {
     const long long allCut = now - rule.keepAllDays * 86400;
     const long long dailyCut = now - rule.dailyDays * 86400;
+    // SQLite, without statistics, would take the index on received_at and walk the kept history.
+    const std::string due =
+        engine == SqlEngine::Sqlite ? "backups INDEXED BY backups_due" : "backups";
     long long gone = 0;
     for (const auto& [mark, cut] : {std::pair{2LL, allCut}, std::pair{1LL, dailyCut}}) {
         if (gone >= batch) break;
-        gone += static_cast<long long>(s.run("DELETE FROM backups WHERE id IN (SELECT id FROM "
-                                             "backups WHERE superseded = ?1 AND received_at < ?2 "
-                                             "LIMIT ?3) RETURNING id",
-                                             {mark, cut, batch - gone})
-                                           .size());
+        gone +=
+            static_cast<long long>(s.run("DELETE FROM backups WHERE id IN (SELECT id FROM " + due +
+                                             " WHERE superseded = ?1 AND received_at < ?2 ORDER BY "
+                                             "received_at LIMIT ?3) RETURNING id",
+                                         {mark, cut, batch - gone})
+                                       .size());
     }
     return gone;
 }
@@ -81,7 +86,7 @@ PruneStep Store::prune(const RetentionRule& rule, long long now, long long batch
     auto s = db_->session();
     PruneStep step;
     step.more = markSuperseded(*s, db_->engine(), now, batch);
-    step.deleted = deleteDueBackups(*s, rule, now, batch);
+    step.deleted = deleteDueBackups(*s, db_->engine(), rule, now, batch);
     step.more = step.more || step.deleted == batch;
     step.more =
         deleteOldest(*s, "redeem_log", "at", now - rule.redeemLogDays * 86400, batch) || step.more;

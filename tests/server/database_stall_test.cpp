@@ -68,13 +68,16 @@ TEST(DatabaseStall, RequestsAreAnsweredWhileThePausedDatabaseIsAwayAndRecoverAft
     const Timed health = get(s.port(), "/health");
     EXPECT_EQ(health.status, 503);
     EXPECT_LT(health.seconds, 3.0);
-    std::printf("paused: /time.php worst %.3f s; first table requests %.2f s at most; then %.3f s; health %.3f s\n",
-                worst.seconds, slowest, refused.seconds, health.seconds);
+    std::printf(
+        "paused: /time.php worst %.3f s; first table requests %.2f s at most; then %.3f s; health "
+        "%.3f s\n",
+        worst.seconds, slowest, refused.seconds, health.seconds);
 
     pg.resume();
     const auto resumed = Clock::now();
     Timed back;
-    while (Clock::now() - resumed < std::chrono::seconds(15) && (back = get(s.port(), table)).status != 200)
+    while (Clock::now() - resumed < std::chrono::seconds(15) &&
+           (back = get(s.port(), table)).status != 200)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(back.status, 200);
     EXPECT_EQ(get(s.port(), "/health").status, 200);

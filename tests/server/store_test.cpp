@@ -110,15 +110,19 @@ TEST_P(StoreTest, BackupsKeepTheirHistoryAndEveryByteAcrossReopen) {
     EXPECT_EQ(s.storedSchemaVersion(), Store::schemaVersion);
 }
 
-TEST_P(StoreTest, EventCountsAreKeptPerKeyAndWindow) {
+TEST_P(StoreTest, EventCountsAreKeptPerKeyOverASlidingWindow) {
     Store s(target());
     EXPECT_EQ(s.events("k", 60, 120), 0);
     EXPECT_EQ(s.countEvent("k", 60, 120), 1);
     EXPECT_EQ(s.countEvent("k", 60, 179), 2);
     EXPECT_EQ(s.countEvent("other", 60, 179), 1);
     EXPECT_EQ(s.events("k", 60, 150), 2);
-    EXPECT_EQ(s.events("k", 60, 180), 0);  // a new window
-    EXPECT_EQ(s.countEvent("k", 60, 180), 1);
+    // The last minute's 2 count whole at its end, half of them half a minute on, none a minute on.
+    EXPECT_EQ(s.events("k", 60, 180), 2);
+    EXPECT_EQ(s.events("k", 60, 210), 1);
+    EXPECT_EQ(s.countEvent("k", 60, 210), 2);
+    EXPECT_EQ(s.countEvent("k", 60, 211, -1), 1);  // taken back: the last minute's share remains
+    EXPECT_EQ(s.events("k", 60, 300), 0);
 }
 
 TEST_P(StoreTest, RetentionKeepsRecentDailyThenLatest) {

@@ -1,8 +1,9 @@
 // reefshot-prune-bench: retention on a long history. Fills a store (SQLite, or a PostgreSQL the
 // tool starts itself) with PLAYERS players backing up twice a day for DAYS days, then prunes it to
 // the rule in batches of 200 while four client threads make the store calls of the game's requests
-// (a table read, an announcement read, a backup); reports batch times and the clients' latencies,
-// then the time of one prune pass an hour later, when little is due.
+// (a table read, an announcement read, a backup); the batches come 20 ms apart, as the server's
+// pruner sends them. Reports batch times and the clients' latencies, then the time of one prune
+// pass an hour later, when little is due.
 //
 // Usage: reefshot-prune-bench sqlite|postgres [PLAYERS, default 5000] [DAYS, default 100]
 #include <algorithm>
@@ -94,6 +95,7 @@ void run(const std::string& target, long long players, long long days) {
         batches.push_back(msSince(t));
         deleted += step.deleted;
         if (!step.more || msSince(start) > 120'000) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const double total = msSince(start);
     stop = true;
