@@ -74,6 +74,20 @@ TEST_P(SeveralInstances, GuessThrottleHoldsAcrossInstances) {
     EXPECT_EQ(statuses, expected);
 }
 
+TEST_P(SeveralInstances, BackupAllowanceHoldsAcrossInstances) {
+    const auto servers = start(4, {"--backups-per-user", "5"});
+    int stored = 0;
+    for (int k = 0; k < 20; ++k) {
+        auto r = post(servers[static_cast<size_t>(k % 4)]->port(), "/wopa/jidi/v1.0.0/update_acount.php",
+                      "userid=one&gamemoney=" + std::to_string(k));
+        ASSERT_TRUE(r);
+        if (r->status == 200) ++stored;
+        else EXPECT_EQ(r->status, 429);
+    }
+    EXPECT_EQ(stored, 5);  // not 5 on each instance
+    EXPECT_EQ(reefserver::Store(target()).backups("one").size(), 5u);
+}
+
 TEST_P(SeveralInstances, AnnouncementsGetOneSequenceOfVersions) {
     const auto servers = start(2);
     std::vector<std::thread> admins;
