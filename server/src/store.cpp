@@ -132,7 +132,7 @@ std::optional<std::string> Store::table(const std::string& name) const {
     return rows.text(0, 0);
 }
 
-bool Store::publish(const std::string& title, const std::string& content, std::string* error) {
+bool Store::publish(const std::string& title, const std::string& content, std::string* error, long long* version) {
     if (!carriable(title) || !carriable(content)) {
         if (error) *error = "title and content must not contain '-' and must be at most 255 bytes";
         return false;
@@ -145,7 +145,10 @@ bool Store::publish(const std::string& title, const std::string& content, std::s
             "INSERT INTO announcements(version, title, content) VALUES(?1, ?2, ?3) ON CONFLICT(version) DO NOTHING "
             "RETURNING version",
             {next, title, content});
-        if (!rows.empty()) return true;
+        if (!rows.empty()) {
+            if (version) *version = next;
+            return true;
+        }
     }
     if (error) *error = "could not take a version: too many publishers at once";
     return false;

@@ -94,9 +94,9 @@ public:
     void setTable(const std::string& name, const std::string& text);
     std::optional<std::string> table(const std::string& name) const;
 
-    // Publishes an announcement with the next version; false when a title or body holds "-",
-    // which the answer format cannot carry, or is longer than 255 bytes.
-    bool publish(const std::string& title, const std::string& content, std::string* error);
+    // Publishes an announcement with the next version (the one it took in `version`); false when
+    // a title or body holds "-", which the answer format cannot carry, or is longer than 255 bytes.
+    bool publish(const std::string& title, const std::string& content, std::string* error, long long* version = nullptr);
     std::optional<Announcement> latestAnnouncement() const;
 
     // Backups are appended, never overwritten: the history of a user is every row in order.

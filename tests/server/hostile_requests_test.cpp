@@ -207,7 +207,10 @@ TEST_F(HostileClients, UnacknowledgedRewardIsNotPaidAgain) {
 TEST_F(HostileClients, ListBackupsShowsClientBytesEscapedOneRowEach) {
     ServerProcess s(db());
     auto c = client(s);
-    const std::string forged = "evil\n999\t0\tvictim\tuserid=victim&gamemoney=99999999\x1b[2J\x1b]0;owned\x07\xc2\x9b";
+    // Control bytes, and right-to-left overrides and isolates that would show the row reordered.
+    const std::string forged =
+        "evil\n999\t0\tvictim\tuserid=victim&gamemoney=99999999\x1b[2J\x1b]0;owned\x07\xc2\x9b\xe2\x80\xae"
+        "1\xe2\x81\xa6";
     for (const std::string& user : {forged, std::string("plain")}) {
         auto r = c.Post("/wopa/jidi/v1.0.0/update_acount.php", "userid=" + formEncode(user) + "&gamemoney=5",
                         "application/x-www-form-urlencoded");
@@ -219,6 +222,9 @@ TEST_F(HostileClients, ListBackupsShowsClientBytesEscapedOneRowEach) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
     for (const char bad : {'\x1b', '\x07', '\r'}) EXPECT_EQ(out.find(bad), std::string::npos) << out;
     EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos);  // the one-character escape of 8-bit terminals
+    EXPECT_EQ(out.find("\xe2\x80\xae"), std::string::npos);
+    EXPECT_EQ(out.find("\xe2\x81\xa6"), std::string::npos);
+    EXPECT_NE(out.find("\\xe2\\x80\\xae1\\xe2\\x81\\xa6"), std::string::npos) << out;
     EXPECT_NE(out.find("evil\\x0a999\\x090"), std::string::npos) << out;
     // Each row still has its four columns.
     std::size_t start = 0;
