@@ -61,6 +61,7 @@ struct HttpServer::Connection {
     std::atomic<State> state = State::Reading;
     bool closeAfterWrite = false;
     std::atomic<bool> peerGone = false;
+    bool refused = false;  // turned away at accept: counts against no address
     double deadline = 0;
     unsigned events = 0;
 };
@@ -179,11 +180,9 @@ void HttpServer::acceptAll(double now) {
             ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr, text, sizeof text);
         int& count = perAddress_[text];
         if (count >= limits_.maxConnectionsPerAddress ||
-            static_cast<int>(connections_.size()) >= limits_.maxConnections) {
-            const std::string busy = serialize({503, "busy"}, false);
-            [[maybe_unused]] const auto w = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            ::close(fd);
+            static_cast<int>(connections_.size()) - refusing_ >= limits_.maxConnections) {
             if (count == 0) perAddress_.erase(text);
+            refuse(fd, now);
             continue;
         }
         ++count;
@@ -204,6 +203,31 @@ void HttpServer::acceptAll(double now) {
     }
 }
 
+void HttpServer::refuse(int fd, double now) {
+    const std::string busy = serialize({503, "busy"}, false);
+    [[maybe_unused]] const auto w = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (refusing_ >= kMaxRefusing) {
+        ::close(fd);
+        return;
+    }
+    // Closed at once, a request the client has already sent would reset the connection and take
+    // the answer with it: the refusal reads what comes for a second, then closes.
+    ::shutdown(fd, SHUT_WR);
+    auto c = std::make_unique<Connection>();
+    c->fd = fd;
+    c->serial = nextSerial_++;
+    c->refused = true;
+    c->state = Connection::State::Draining;
+    c->deadline = now + 1;
+    connections_[fd] = std::move(c);
+    ++refusing_;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
+    connections_[fd]->events = EPOLLIN;
+}
+
 void HttpServer::watch(Connection& c, unsigned events) {
     if (c.events == events) return;
     epoll_event ev{};
@@ -216,7 +240,8 @@ void HttpServer::watch(Connection& c, unsigned events) {
 void HttpServer::close(int fd) {
     auto it = connections_.find(fd);
     if (it == connections_.end()) return;
-    if (auto a = perAddress_.find(it->second->addr); a != perAddress_.end() && --a->second <= 0)
+    if (it->second->refused) --refusing_;
+    else if (auto a = perAddress_.find(it->second->addr); a != perAddress_.end() && --a->second <= 0)
         perAddress_.erase(a);
     ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
     ::close(fd);

@@ -77,6 +77,8 @@ private:
     };
 
     void acceptAll(double now);
+    // Answers 503 and lets the connection go without a reset.
+    void refuse(int fd, double now);
     void onReadable(Connection& c, double now);
     void onWritable(Connection& c, double now);
     void drain(Connection& c);
@@ -99,6 +101,8 @@ private:
     unsigned long long nextSerial_ = 1;
     std::unordered_map<int, std::unique_ptr<Connection>> connections_;
     std::unordered_map<std::string, int> perAddress_;
+    static constexpr int kMaxRefusing = 1024;  // refusals waiting to close; past it they close at once
+    int refusing_ = 0;
 
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
