@@ -70,7 +70,7 @@ std::string digest(const std::string& secret) {
 }
 
 GameRoutes::GameRoutes(Store& store, ClockFn now, Allowances allowances)
-    : store_(store), now_(std::move(now)), allowances_(allowances), backupCounts_(allowances.window) {}
+    : store_(store), now_(std::move(now)), allowances_(allowances), localCounts_(allowances.window) {}
 
 GameRoutes::~GameRoutes() {
     try {
@@ -140,21 +140,21 @@ HttpResponse GameRoutes::withStore(const HttpRequest& r) {
     return {503, "store unavailable"};
 }
 
-bool GameRoutes::takePlaces(const std::vector<Place>& places, long long now, bool inMemory) {
+bool GameRoutes::takePlaces(const std::vector<Place>& places, long long now) {
     const long long window = allowances_.window;
-    auto count = [&](const std::string& key, long long delta) {
-        return inMemory ? backupCounts_.count(key, now, delta) : store_.countEvent(key, window, now, delta);
+    auto count = [&](const Place& p, long long delta) {
+        return p.inStore ? store_.countEvent(p.key, window, now, delta) : localCounts_.count(p.key, now, delta);
     };
     // One already used up: refused without writing anything, however fast the client sends.
-    for (const auto& [key, limit] : places)
-        if ((inMemory ? backupCounts_.peek(key, now) : store_.events(key, window, now)) >= limit) return false;
+    for (const Place& p : places)
+        if ((p.inStore ? store_.events(p.key, window, now) : localCounts_.peek(p.key, now)) >= p.limit) return false;
     // Each place is taken in one statement, so requests sent at once cannot all pass one check;
     // the loser of a race gives back what it took.
     std::size_t taken = 0;
     bool over = false;
-    for (; taken < places.size() && !over; ++taken) over = count(places[taken].first, 1) > places[taken].second;
+    for (; taken < places.size() && !over; ++taken) over = count(places[taken], 1) > places[taken].limit;
     if (over)
-        for (std::size_t i = 0; i < taken; ++i) count(places[i].first, -1);
+        for (std::size_t i = 0; i < taken; ++i) count(places[i], -1);
     return !over;
 }
 
@@ -164,9 +164,12 @@ HttpResponse GameRoutes::backup(const HttpRequest& r) {
         return {400, "bad backup"};
     const long long now = now_();
     const Allowances& a = allowances_;
-    // Instances sharing a store share the backup allowances; alone, this process counts them.
-    if (!takePlaces({{"backup-user:" + user, a.backupsPerUser}, {"backup-address:" + r.remoteAddr, a.backupsPerAddress}},
-                    now, !store_.shared()))
+    // A user's allowance holds across the instances sharing a store. An address's is each
+    // instance's own: behind a balancer every client has one address, and one shared count
+    // would be a row every backup of every player writes.
+    if (!takePlaces({{"backup-user:" + user, a.backupsPerUser, store_.shared()},
+                     {"backup-address:" + r.remoteAddr, a.backupsPerAddress, false}},
+                    now))
         return {429, "slow down"};
     store_.addBackup(user, r.body, now);
     std::printf("backup from user %s\n", digest(user).c_str());
@@ -194,10 +197,10 @@ HttpResponse GameRoutes::redeem(const HttpRequest& r) {
     const long long now = now_();
     const Allowances& a = allowances_;
     flushRefusals(now);
-    std::vector<Place> places{{"guess-address:" + r.remoteAddr, a.wrongGuessesPerAddress},
-                              {"guess-all", a.wrongGuessesServerWide}};
-    if (named) places.insert(places.begin(), {"guess-user:" + user, a.wrongGuessesPerUser});
-    if (!takePlaces(places, now, false)) {
+    std::vector<Place> places{{"guess-address:" + r.remoteAddr, a.wrongGuessesPerAddress, true},
+                              {"guess-all", a.wrongGuessesServerWide, true}};
+    if (named) places.insert(places.begin(), {"guess-user:" + user, a.wrongGuessesPerUser, true});
+    if (!takePlaces(places, now)) {
         // Counted, not stored one by one: one line and one count per address and minute.
         refusals_.note(r.remoteAddr, now);
         return {429, "error"};
@@ -205,7 +208,7 @@ HttpResponse GameRoutes::redeem(const HttpRequest& r) {
     const RedeemResult result = store_.redeem(code, r.remoteAddr, now);
     // A right guess gives its places back.
     if (result.outcome == RedeemOutcome::Redeemed)
-        for (const auto& [key, limit] : places) store_.countEvent(key, a.window, now, -1);
+        for (const Place& p : places) store_.countEvent(p.key, a.window, now, -1);
     store_.noteRedeem(result.outcome, now);
     std::printf("gift code %s from %s: %s\n", digest(code).c_str(), r.remoteAddr.c_str(),
                 result.outcome == RedeemOutcome::Redeemed ? "redeemed" : "refused");

@@ -18,9 +18,9 @@ class Store;
 
 using ClockFn = std::function<long long()>;
 
-// Allowances over a sliding window of `window` seconds. Their counts live in the store, so every
-// instance on one database shares them; on a store no other instance shares (SQLite), backup
-// counts stay in this process's memory.
+// Allowances over a sliding window of `window` seconds. Guess counts and a user's backup count
+// live in a shared store (PostgreSQL), so every instance on one database holds to them; the
+// backup count of an address, and every backup count on SQLite, stay in this process's memory.
 struct Allowances {
     long long window = 60;
     long long wrongGuessesPerUser = 10;
@@ -39,10 +39,14 @@ public:
     std::optional<HttpResponse> withoutStore(const HttpRequest& request) const;
 
 private:
-    using Place = std::pair<std::string, long long>;  // an allowance's key and limit
+    struct Place {
+        std::string key;
+        long long limit;
+        bool inStore;  // counted in the store (shared), or in this process
+    };
     HttpResponse withStore(const HttpRequest& request);
     // Takes a place in every allowance, or none: false when one is used up.
-    bool takePlaces(const std::vector<Place>& places, long long now, bool inMemory);
+    bool takePlaces(const std::vector<Place>& places, long long now);
     void flushRefusals(long long now);
     HttpResponse backup(const HttpRequest& request);
     HttpResponse redeem(const HttpRequest& request);
@@ -50,7 +54,7 @@ private:
     Store& store_;
     ClockFn now_;
     Allowances allowances_;
-    WindowCounter backupCounts_;
+    WindowCounter localCounts_;
     RefusalFold refusals_;
 };
 
