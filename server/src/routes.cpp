@@ -140,14 +140,15 @@ HttpResponse GameRoutes::withStore(const HttpRequest& r) {
     return {503, "store unavailable"};
 }
 
-bool GameRoutes::takePlaces(const std::vector<Place>& places, long long now) {
+bool GameRoutes::takePlaces(const std::vector<Place>& places, long long now, bool readFirst) {
     const long long window = allowances_.window;
     auto count = [&](const Place& p, long long delta) {
         return p.inStore ? store_.countEvent(p.key, window, now, delta) : localCounts_.count(p.key, now, delta);
     };
     // One already used up: refused without writing anything, however fast the client sends.
-    for (const Place& p : places)
-        if ((p.inStore ? store_.events(p.key, window, now) : localCounts_.peek(p.key, now)) >= p.limit) return false;
+    if (readFirst)
+        for (const Place& p : places)
+            if ((p.inStore ? store_.events(p.key, window, now) : localCounts_.peek(p.key, now)) >= p.limit) return false;
     // Each place is taken in one statement, so requests sent at once cannot all pass one check;
     // the loser of a race gives back what it took.
     std::size_t taken = 0;
@@ -164,14 +165,20 @@ HttpResponse GameRoutes::backup(const HttpRequest& r) {
         return {400, "bad backup"};
     const long long now = now_();
     const Allowances& a = allowances_;
-    // A user's allowance holds across the instances sharing a store. An address's is each
-    // instance's own: behind a balancer every client has one address, and one shared count
-    // would be a row every backup of every player writes.
-    if (!takePlaces({{"backup-user:" + user, a.backupsPerUser, store_.shared()},
-                     {"backup-address:" + r.remoteAddr, a.backupsPerAddress, false}},
-                    now))
+    // A user's allowance holds across the instances sharing a store, counted in the statement
+    // that stores the backup. An address's is each instance's own: behind a balancer every client
+    // has one address, and one shared count would be a row every backup of every player writes.
+    const Place address{"backup-address:" + r.remoteAddr, a.backupsPerAddress, false};
+    if (!store_.shared()) {
+        if (!takePlaces({{"backup-user:" + user, a.backupsPerUser, false}, address}, now, false))
+            return {429, "slow down"};
+        store_.addBackup(user, r.body, now);
+    } else if (!takePlaces({address}, now, false)) {
         return {429, "slow down"};
-    store_.addBackup(user, r.body, now);
+    } else if (!store_.addBackupWithin(user, r.body, now, {"backup-user:" + user, a.backupsPerUser, a.window})) {
+        localCounts_.count(address.key, now, -1);
+        return {429, "slow down"};
+    }
     std::printf("backup from user %s\n", digest(user).c_str());
     return {200, "ok"};
 }
@@ -200,7 +207,7 @@ HttpResponse GameRoutes::redeem(const HttpRequest& r) {
     std::vector<Place> places{{"guess-address:" + r.remoteAddr, a.wrongGuessesPerAddress, true},
                               {"guess-all", a.wrongGuessesServerWide, true}};
     if (named) places.insert(places.begin(), {"guess-user:" + user, a.wrongGuessesPerUser, true});
-    if (!takePlaces(places, now)) {
+    if (!takePlaces(places, now, true)) {
         // Counted, not stored one by one: one line and one count per address and minute.
         refusals_.note(r.remoteAddr, now);
         return {429, "error"};

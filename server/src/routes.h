@@ -45,8 +45,10 @@ private:
         bool inStore;  // counted in the store (shared), or in this process
     };
     HttpResponse withStore(const HttpRequest& request);
-    // Takes a place in every allowance, or none: false when one is used up.
-    bool takePlaces(const std::vector<Place>& places, long long now);
+    // Takes a place in every allowance, or none: false when one is used up. `readFirst` reads
+    // the counts before writing, so that a flood past the allowance writes nothing (guesses);
+    // without it a place costs one statement (backups, where the flood is one user's).
+    bool takePlaces(const std::vector<Place>& places, long long now, bool readFirst);
     void flushRefusals(long long now);
     HttpResponse backup(const HttpRequest& request);
     HttpResponse redeem(const HttpRequest& request);

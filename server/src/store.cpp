@@ -165,6 +165,20 @@ void Store::addBackup(const std::string& userId, const std::string& body, long l
     db_->session()->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
 }
 
+bool Store::addBackupWithin(const std::string& userId, const std::string& body, long long now, const Allowance& a) {
+    if (!shared()) throw std::logic_error("addBackupWithin needs a shared store");
+    // One round trip: the count (weighted as slidingCount does) and the row together.
+    const long long start = now - now % a.window;
+    return !db_->session()
+                ->run("WITH c AS (INSERT INTO hits(name, window_start, n) VALUES(?1, ?2, 1) ON CONFLICT(name, window_start) "
+                      "DO UPDATE SET n = hits.n + 1 RETURNING n), "
+                      "p AS (SELECT COALESCE((SELECT n FROM hits WHERE name = ?1 AND window_start = ?3), 0) AS n) "
+                      "INSERT INTO backups(user_id, body, received_at) SELECT ?4, ?5, ?6 FROM c, p "
+                      "WHERE c.n + (p.n * ?7 + ?8 - 1) / ?8 <= ?9 RETURNING id",
+                      {a.key, start, start - a.window, userId, body, now, a.window - now % a.window, a.window, a.limit})
+                .empty();
+}
+
 std::vector<Backup> Store::backups(const std::string& userId) const {
     auto s = db_->session();
     const SqlRows rows =

@@ -101,6 +101,13 @@ public:
 
     // Backups are appended, never overwritten: the history of a user is every row in order.
     void addBackup(const std::string& userId, const std::string& body, long long now);
+    // Counts one event for `allowance` and stores the backup only while the count stays within
+    // its limit, in one statement (a shared store only); false when refused.
+    struct Allowance {
+        std::string key;
+        long long limit = 0, window = 60;
+    };
+    bool addBackupWithin(const std::string& userId, const std::string& body, long long now, const Allowance& allowance);
     std::vector<Backup> backups(const std::string& userId) const;  // empty id: all users
     long long backupCount() const;
     // One batch of retention, its work proportional to `batch` whatever the history's length.
