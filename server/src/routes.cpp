@@ -115,8 +115,14 @@ HttpResponse GameRoutes::operator()(const HttpRequest& r) {
     try {
         return withStore(r);
     } catch (const StoreUnavailable& e) {
-        std::printf("store unavailable: %s\n", e.what());
-        return {503, "unavailable"};
+        // At most one line a second however many requests meet the outage, with the count.
+        const long long now = now_();
+        const long long skipped = ++unavailableUnlogged_;
+        if (long long last = unavailableLoggedAt_; last != now && unavailableLoggedAt_.compare_exchange_strong(last, now)) {
+            unavailableUnlogged_ -= skipped;
+            std::printf("store unavailable: %s (%lld answered 503 since the last such line)\n", e.what(), skipped);
+        }
+        return {503, "store unavailable"};
     }
 }
 

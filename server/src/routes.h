@@ -2,6 +2,7 @@
 // The game's HTTP paths, answered from the store in the exact text forms the game parses, with
 // the allowances that keep one client from flooding the store or guessing codes.
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@ private:
     Allowances allowances_;
     WindowCounter localCounts_;
     RefusalFold refusals_;
+    std::atomic<long long> unavailableLoggedAt_{0}, unavailableUnlogged_{0};
 };
 
 // Form bodies ("a=1&b=x%26y"): the value of one field, decoded; false when absent.
