@@ -103,7 +103,8 @@ constexpr Route kRoutes[] = {
 std::optional<HttpResponse> GameRoutes::withoutStore(const HttpRequest& r) const {
     for (const Route& route : kRoutes)
         if (r.path == route.path) {
-            if (r.method != route.method) return HttpResponse{405, "error", route.method};
+            // An answer to HEAD carries no body: a client would not read one off the connection.
+            if (r.method != route.method) return HttpResponse{405, r.method == "HEAD" ? "" : "error", route.method};
             if (r.path == "/time.php") return HttpResponse{200, std::to_string(now_())};
             return std::nullopt;
         }

@@ -182,6 +182,9 @@ TEST_F(HostileClients, RequestsTheGameNeverSendsGetTheirStatus) {
     };
     for (const auto& [request, status] : cases)
         EXPECT_EQ(rawExchange(s.port(), request).rfind(status, 0), 0u) << request.substr(0, 120);
+    // The answer to HEAD ends with its head: a body would be read as the next answer.
+    const std::string head = rawExchange(s.port(), "HEAD /time.php HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(head.size() > 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0) << head;
     reefserver::Store store(db());
     EXPECT_EQ(store.backupCount(), 0);
 }
