@@ -83,15 +83,16 @@ bool deleteOldest(SqlSession& s, const std::string& table, const std::string& co
 }  // namespace
 
 PruneStep Store::prune(const RetentionRule& rule, long long now, long long batch) {
-    auto s = db_->session();
+    // Each step in a session of its own: on SQLite a session holds the one connection, and
+    // requests get it between the steps.
+    const SqlEngine engine = db_->engine();
     PruneStep step;
-    step.more = markSuperseded(*s, db_->engine(), now, batch);
-    step.deleted = deleteDueBackups(*s, db_->engine(), rule, now, batch);
+    step.more = markSuperseded(*db_->session(), engine, now, batch);
+    step.deleted = deleteDueBackups(*db_->session(), engine, rule, now, batch);
     step.more = step.more || step.deleted == batch;
-    step.more =
-        deleteOldest(*s, "redeem_log", "at", now - rule.redeemLogDays * 86400, batch) || step.more;
+    step.more = deleteOldest(*db_->session(), "redeem_log", "at", now - rule.redeemLogDays * 86400, batch) || step.more;
     // Allowance counts older than a day count for nothing.
-    step.more = deleteOldest(*s, "hits", "window_start", now - 86400, batch) || step.more;
+    step.more = deleteOldest(*db_->session(), "hits", "window_start", now - 86400, batch) || step.more;
     return step;
 }
 
