@@ -288,6 +288,19 @@ class Console(unittest.TestCase):
         self.assertIn(',"BIGBAG","127.0.0.1",', redeems)
 
     def test_f_activity_coins_and_player_pages_follow_the_backups(self):
+        # The month before today as it arrived: two or three backups a day from each player.
+        today = int(time.time()) // 86400
+        rows, sent, latest = [], {}, {}
+        for d in range(29, 0, -1):
+            for p in range(12 + d % 7 * 3):
+                for k in range(2 + (p + d) % 2):
+                    rows.append(("hist%02d" % p, "userid=hist%02d&gamemoney=%d&gamezuanshi=1" % (p, 1 + d % 3),
+                                 (today - d) * 86400 + 3600 + p * 60 + k))
+                    sent[d] = sent.get(d, 0) + 1
+                    latest[p] = 1 + d % 3
+        with sqlite3.connect(self.db) as db:
+            db.executemany("INSERT INTO backups(user_id, body, received_at) VALUES(?, ?, ?)", rows)
+        # Today's, through the game's route.
         for coins in (2000, 2600, 1900):
             self.game_post(BACKUP, "userid=7588&gamemoney=%d&gamezuanshi=20&isvip=0&unlockRoomNum=3&"
                                    "leijichongzhi=28&viplevel=2" % coins)
@@ -301,9 +314,13 @@ class Console(unittest.TestCase):
         self.assertIn("Backups today\n4", page)
         self.assertEqual(len(self.browser.find_elements(By.CSS_SELECTOR, "svg")), 3)
         self.open("/economy")
-        self.assertIn("Coins held\n151,900", self.text())
-        self.assertIn("Diamonds held\n25", self.text())
-        self.assertIn("Median coins\n75,950", self.text())
+        held = sorted([1900, 150000] + list(latest.values()))
+        n = len(held)
+        median = held[n // 2] if n % 2 else (held[n // 2 - 1] + held[n // 2]) // 2
+        page = self.text()
+        self.assertIn("Coins held\n{:,}".format(sum(held)), page)
+        self.assertIn("Diamonds held\n{:,}".format(25 + len(latest)), page)
+        self.assertIn("Median coins\n{:,}".format(median), page)
         self.shot("economy")
         self.open("/player?id=9001")
         page = self.text()
@@ -315,18 +332,6 @@ class Console(unittest.TestCase):
         for figure in ("VIP level\n2", "Rooms unlocked\n3", "Spend\n28", "Last seen\n", "over 3 backups"):
             self.assertIn(figure, page)
         self.shot("player")
-
-        # The month before today as it arrived: two or three backups a day from each player.
-        today = int(time.time()) // 86400
-        rows, sent = [], {}
-        for d in range(1, 30):
-            for p in range(12 + d % 7 * 3):
-                for k in range(2 + (p + d) % 2):
-                    rows.append(("hist%02d" % p, "userid=hist%02d&gamemoney=%d&gamezuanshi=1" % (p, 1 + d % 3),
-                                 (today - d) * 86400 + 3600 + p * 60 + k))
-                    sent[d] = sent.get(d, 0) + 1
-        with sqlite3.connect(self.db) as db:
-            db.executemany("INSERT INTO backups(user_id, body, received_at) VALUES(?, ?, ?)", rows)
 
         def backups_chart():
             self.open("/")

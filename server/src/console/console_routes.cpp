@@ -16,6 +16,7 @@
 #include "console/sessions.h"
 #include "console/svg_chart.h"
 #include "console/table_rating.h"
+#include "database.h"
 #include "printable.h"
 #include "routes.h"
 #include "store.h"
@@ -296,20 +297,23 @@ private:
 
     void failed(const Request& req, Response& res, std::exception_ptr e) {
         std::string what = "unknown error";
+        bool unavailable = false;
         try {
             std::rethrow_exception(e);
+        } catch (const StoreUnavailable& x) {
+            what = x.what();
+            unavailable = true;
         } catch (const std::exception& x) {
             what = x.what();
         } catch (...) {
         }
         std::printf("console: %s %s failed: %s\n", req.method.c_str(), printable(req.path).c_str(), printable(what).c_str());
         std::fflush(stdout);
-        const bool busy = what.find("locked") != std::string::npos || what.find("busy") != std::string::npos ||
-                          what.find("timeout") != std::string::npos;
-        if (busy)
+        // SQLite says "database is locked" when another process holds its write lock too long.
+        if (unavailable || what.find("locked") != std::string::npos)
             return errorPage(req, res, 503, "The database is busy",
-                             "Another process holds the database's write lock, so this could not be done. Nothing was "
-                             "changed; try again in a moment.");
+                             "The database did not answer in time (another process may hold its write lock), so this "
+                             "could not be done. Nothing was changed; try again in a moment.");
         errorPage(req, res, 500, "Something went wrong", "The server could not answer this page; nothing was changed.");
     }
 
@@ -618,9 +622,9 @@ private:
         const Draft d{{"title", title}, {"content", content}};
         std::string error = textProblem("title", title);
         if (error.empty()) error = textProblem("text", content);
-        if (error.empty() && !store_.publish(title, content, &error)) error = "Could not publish: " + error;
+        long long version = 0;
+        if (error.empty() && !store_.publish(title, content, &error, &version)) error = "Could not publish: " + error;
         if (!error.empty()) return announcements(res, s, html::problem("Not published: " + error), d);
-        const long long version = store_.latestAnnouncement()->version;
         store_.notePublisher(version, s.operatorName, now_());
         logChange(s, "published announcement version " + std::to_string(version));
         announcements(res, s, html::notice("Published as version " + std::to_string(version) + "."), {});
