@@ -9,6 +9,7 @@ namespace reefserver {
 namespace {
 
 constexpr long long kDay = 86400;
+constexpr long long kCountedDays = 35;  // the console's charts show the last 30
 
 }  // namespace
 
@@ -47,12 +48,15 @@ void Store::noteThrottled(long long at, long long count) {
 void Store::keepDailyCounts(SqlSession& s, long long cut, long long now) {
     // Only finished days: today's backups are still arriving.
     const long long lastDay = std::min(cut / kDay, now / kDay - 1);
-    // Days are kept in order, so only those after the last kept one are read.
+    // Days are kept in order, so only those after the last kept one are read, and none older
+    // than the console shows: the first pass over a long history stays short.
+    const long long firstDay = std::max(
+        s.run("SELECT COALESCE(MAX(day) + 1, 0) FROM daily_activity").integer(0, 0), now / kDay - kCountedDays);
+    if (firstDay > lastDay) return;
     s.run("INSERT INTO daily_activity(day, players, backups) SELECT received_at / 86400, COUNT(DISTINCT user_id), "
-          "COUNT(*) FROM backups WHERE received_at < ?1 AND received_at >= "
-          "(SELECT COALESCE(MAX(day) + 1, 0) FROM daily_activity) * 86400 GROUP BY received_at / 86400 "
+          "COUNT(*) FROM backups WHERE received_at >= ?1 AND received_at < ?2 GROUP BY received_at / 86400 "
           "ON CONFLICT(day) DO NOTHING",
-          {(lastDay + 1) * kDay});
+          {firstDay * kDay, (lastDay + 1) * kDay});
 }
 
 std::vector<DayActivity> Store::activity(long long now, int days) const {

@@ -181,7 +181,9 @@ TEST_P(StoreTest, RetentionKeepsRecentDailyThenLatest) {
         EXPECT_EQ(days[28].players, 2) << later;
         EXPECT_EQ(days.back().backups, 1) << later;
     }
-    EXPECT_EQ(s.activity(now - 50 * day, 1)[0].backups, 3);  // a day in the daily range
+    // Kept a little past the 30 days the console shows; older days only as far as rows are kept.
+    EXPECT_EQ(s.activity(now - 33 * day, 1)[0].backups, 3);
+    EXPECT_EQ(s.activity(now - 50 * day, 1)[0].backups, 1);
 }
 
 // A database made by the first version of the server: no version record, and a reservation
