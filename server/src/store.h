@@ -162,9 +162,9 @@ public:
 
 private:
     void migrate();
-    // Records the counts of every finished day that backups before `cut` belong to and that has
-    // none yet: called before retention deletes anything.
-    static void keepDailyCounts(SqlSession& s, long long cut, long long now);
+    // Records the counts of the next finished day before `cut` that has none yet; true when every
+    // such day has them, and backups before `cut` may go.
+    static bool keepDailyCounts(SqlSession& s, long long cut, long long now);
     std::unique_ptr<Database> db_;
 };
 

@@ -45,18 +45,19 @@ void Store::noteThrottled(long long at, long long count) {
                         {at / kDay, count});
 }
 
-void Store::keepDailyCounts(SqlSession& s, long long cut, long long now) {
+bool Store::keepDailyCounts(SqlSession& s, long long cut, long long now) {
     // Only finished days: today's backups are still arriving.
     const long long lastDay = std::min(cut / kDay, now / kDay - 1);
-    // Days are kept in order, so only those after the last kept one are read, and none older
-    // than the console shows: the first pass over a long history stays short.
-    const long long firstDay = std::max(
-        s.run("SELECT COALESCE(MAX(day) + 1, 0) FROM daily_activity").integer(0, 0), now / kDay - kCountedDays);
-    if (firstDay > lastDay) return;
-    s.run("INSERT INTO daily_activity(day, players, backups) SELECT received_at / 86400, COUNT(DISTINCT user_id), "
-          "COUNT(*) FROM backups WHERE received_at >= ?1 AND received_at < ?2 GROUP BY received_at / 86400 "
-          "ON CONFLICT(day) DO NOTHING",
-          {firstDay * kDay, (lastDay + 1) * kDay});
+    // Days are kept in order, one a call so that a call's work is one day's rows, and none older
+    // than the console shows.
+    const long long day = std::max(s.run("SELECT COALESCE(MAX(day) + 1, 0) FROM daily_activity").integer(0, 0),
+                                   now / kDay - kCountedDays);
+    if (day > lastDay) return true;
+    s.run("INSERT INTO daily_activity(day, players, backups) VALUES(?1, "
+          "(SELECT COUNT(DISTINCT user_id) FROM backups WHERE received_at >= ?2 AND received_at < ?3), "
+          "(SELECT COUNT(*) FROM backups WHERE received_at >= ?2 AND received_at < ?3)) ON CONFLICT(day) DO NOTHING",
+          {day, day * kDay, (day + 1) * kDay});
+    return day == lastDay;
 }
 
 std::vector<DayActivity> Store::activity(long long now, int days) const {

@@ -88,8 +88,12 @@ PruneStep Store::prune(const RetentionRule& rule, long long now, long long batch
     const SqlEngine engine = db_->engine();
     PruneStep step;
     step.more = markSuperseded(*db_->session(), engine, now, batch);
-    // The console's daily counts of the days about to lose backups, while they are whole.
-    keepDailyCounts(*db_->session(), now - rule.keepAllDays * 86400, now);
+    // The console's daily counts of the days about to lose backups come first, while they are
+    // whole; the deletes wait for the next batch until every such day has them.
+    if (!keepDailyCounts(*db_->session(), now - rule.keepAllDays * 86400, now)) {
+        step.more = true;
+        return step;
+    }
     step.deleted = deleteDueBackups(*db_->session(), engine, rule, now, batch);
     step.more = step.more || step.deleted == batch;
     step.more = deleteOldest(*db_->session(), "redeem_log", "at", now - rule.redeemLogDays * 86400, batch) || step.more;
