@@ -110,7 +110,15 @@ void StaticFunc::setFileData(std::string_view name, int value, CoinCause cause,
             CoinJournal::get().record(name, cause, before, value, marks);
     }
     writeFigure(name, value);
-    if (!marks.empty()) engine::Settings::get().flush();
+    if (marks.empty()) return;
+    // The other parts follow the line, each on disk before the claim number that says they
+    // landed: whatever order the save queue keeps, a kill leaves the line to apply them again.
+    for (const auto& [key, part] : marks) {
+        if (!CoinJournal::isFileMark(key)) continue;
+        const auto path = recordPath(key);
+        if (!path.empty()) engine::Files::get().writeAtomic(path, std::to_string(part));
+    }
+    engine::Settings::get().flushAndWait();
 }
 
 int StaticFunc::addFileData(std::string_view name, long long delta, CoinCause cause,

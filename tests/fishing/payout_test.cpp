@@ -10,6 +10,7 @@
 
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/ui/sprite.h"
+#include "shop/coin_history.h"
 #include "shooting_fixture.h"
 
 namespace reef::test {
@@ -139,7 +140,10 @@ TEST_F(PayoutTest, BigPayoutsShowTheirPlatesAndBanners) {
         EXPECT_EQ(layer.payout().inFlight(), 0u);
         EXPECT_EQ(std::accumulate(credits_.begin(), credits_.end(), 0),
                   std::accumulate(c.plates.begin(), c.plates.end(), 0));
+        // Each plate is journaled and shown in the coin history as a plate, not as a catch.
+        EXPECT_EQ(creditCauses_, std::vector<CoinCause>(c.plates.size(), CoinCause::Plate));
         credits_.clear();
+        creditCauses_.clear();
         root_->removeFromParent();
     }
 }
@@ -158,6 +162,8 @@ TEST_F(PayoutTest, TheBossShowsFourPlatesHalfASecondApart) {
     EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2, 3, 4}));
     seconds(8);
     EXPECT_EQ(credits_, std::vector<int>(4, each));
+    EXPECT_EQ(creditCauses_, std::vector<CoinCause>(4, CoinCause::Plate));
+    EXPECT_EQ(CoinHistory::causeText(CoinCause::Plate, false), "Boss plate");
 }
 
 // Four plates share the boss payout: together they pay exactly A, whatever A mod 4 is.

@@ -18,6 +18,7 @@
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/backend/software_target.h"
+#include "engine/backend/text_input.h"
 #include "engine/core/director.h"
 #include "engine/core/input_script.h"
 #include "engine/io/audio.h"
@@ -383,7 +384,11 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                                       failed = true;
                                   }
                               },
-                              toBackground, toForeground, [&] { stop = true; }});
+                              toBackground, toForeground, [&] { stop = true; },
+                              [](const std::string& text) {
+                                  if (TextInputSink* field = TextInput::get().focused())
+                                      field->insertText(text);
+                              }});
     }
 
     if (hooks.firstScene) {
