@@ -328,6 +328,7 @@ void HelloWorld::listen() {
     };
     on("REFRASHCOIN", [this](const std::string& p) { refrashCoin(p); });
     on("NENGLIANG", [this](const std::string& p) { nengliang_change(p); });
+    on("NENGLIANG_SHOW", [this](const std::string&) { showDiamondGain(); });
     on("BOSSMUSIC", [this](const std::string&) { beginBossMusic(); });
     on("COMMONMUSIC", [this](const std::string& p) { beginCommonMusic(p); });
     on("SHAKESELF", [this](const std::string&) { shakeSelf(); });
@@ -393,10 +394,13 @@ void HelloWorld::refreshDiamonds() {
 void HelloWorld::nengliang_change(const std::string& payload) {
     const int d = payloadNumber(payload);
     StaticFunc::addFileData("nengLiang.txt", d, payloadCause(payload));
-    if (d <= 0) {
+    if (d <= 0)
         refreshDiamonds();
-        return;
-    }
+    else
+        showDiamondGain();
+}
+
+void HelloWorld::showDiamondGain() {
     const float w = visible_.width, h = visible_.height;
     StaticFunc::playSound("music/shengji.");
     auto icon = shop::picture("nl_icon_1.png");
