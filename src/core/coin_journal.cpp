@@ -220,6 +220,7 @@ void CoinJournal::reset() {
     last_ = {};
     totals_ = {};
     recent_.clear();
+    tail_.clear();
     figures_ = {};
     claims_.clear();
     marks_.clear();
@@ -282,6 +283,7 @@ void CoinJournal::load() {
             continue;
         }
         take(*entry, marks);
+        keepTail(std::string(line));
         if (entry->claim && entry->seq > folded_) {
             claims_.emplace_back(*entry, marks);
             if (claims_.size() > kClaimsKept) claims_.erase(claims_.begin());
@@ -302,7 +304,8 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     take(e, marks);
     const fs::path p = path();
     if (p.empty()) return;
-    const std::string line = formatLine(e, marks) + '\n';
+    keepTail(formatLine(e, marks));
+    const std::string line = tail_.back() + '\n';
     const int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     int err = errno;
@@ -320,11 +323,16 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     engine::noteCompletedWrite();
 }
 
+void CoinJournal::keepTail(std::string line) {
+    tail_.push_back(std::move(line));
+    if (tail_.size() > kKeptAfterFold) tail_.pop_front();
+}
+
 void CoinJournal::compact() {
     const fs::path p = path();
     if (p.empty()) return;
     std::string text = checkpointLine() + '\n';
-    for (const CoinEntry& e : recent_) text += formatLine(e, {}) + '\n';
+    for (const std::string& line : tail_) text += line + '\n';
     if (!engine::SaveQueue::replace(p, text)) return;
     engine::noteCompletedWrite();
     engine::log("coin journal: %zu entries folded into a checkpoint at %lld", lines_, seq_);
