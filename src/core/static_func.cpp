@@ -65,6 +65,18 @@ int StaticFunc::getFileData(std::string_view name) {
 
 namespace {
 
+// Figures saved many times a second in play, whose later value may replace a save of them still
+// waiting in the queue: the journal's figures (every change is in the journal first) and the
+// play counters no other file's change depends on (the energy bar, time online, boss and tide
+// counters).
+bool mergeableFigure(std::string_view name) {
+    static constexpr std::string_view kCounters[] = {
+        "sendMoney.txt",    "onlinetime.txt",   "onlinehalltime.txt",
+        "s_boss_times.txt", "b_boss_times.txt", "yuzhen_time.txt"};
+    return CoinJournal::journaled(name) ||
+           std::find(std::begin(kCounters), std::end(kCounters), name) != std::end(kCounters);
+}
+
 void writeFigure(std::string_view name, long long value) {
     const auto path = recordPath(name);
     if (path.empty()) {
@@ -72,7 +84,7 @@ void writeFigure(std::string_view name, long long value) {
                     name.data());
         return;
     }
-    engine::Files::get().save(path, std::to_string(value));
+    engine::Files::get().save(path, std::to_string(value), mergeableFigure(name));
 }
 
 }  // namespace

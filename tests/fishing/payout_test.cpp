@@ -270,5 +270,43 @@ TEST_F(PayoutTest, AFishTideDuringAWonChainSweepPaysEveryPlateOnce) {
     EXPECT_EQ(credits_.size(), plates.size());
 }
 
+// A chain won just before a tide warning: the warning speeds every fish along its track, and a
+// plate here leaves the screen 20 movement ticks into it, long before the sweep's last turn. The
+// plates counted in the chance stay until they are paid, every one of them; a plate that was off
+// the screen at the win was not counted and is not paid.
+TEST_F(PayoutTest, AChainWonBeforeATideWarningPaysEveryPlateItCounted) {
+    ControlLayer& layer = makeLayer(false);
+    std::vector<Fish*> plates;
+    for (Vec2 at :
+         {Vec2{200, 300}, Vec2{500, 500}, Vec2{800, 300}, Vec2{300, 600}, Vec2{-300, 300}}) {
+        Fish& plate = pin(32, at);
+        // 200 points where it stands, then far off the screen.
+        auto& points = FishTrack::m_mapVcBigTrackPoint[pinned_.back()].points;
+        for (std::size_t i = 200; i < points.size(); ++i) points[i].position = {-900, 300};
+        plates.push_back(&plate);
+    }
+    ASSERT_FALSE(plates.back()->onScreen());
+    int tries = 0;
+    while (!layer.chainSweeping() && tries < 5000) {
+        layer.checkCollisioned(1, 80);
+        ++tries;
+    }
+    ASSERT_TRUE(layer.chainSweeping()) << "no chain capture in " << tries << " tries";
+    std::vector<int> expected;
+    for (std::size_t k = 0; k + 1 < plates.size(); ++k)
+        expected.push_back(Fish::multiplierOf(plates[k]->companionA()) * 80);
+
+    auto& missions = record("MISSION_ADDNUM");
+    layer.fishLayer()->createYZtishi();  // the warning, then the tide two seconds later
+    seconds(10);
+    EXPECT_EQ(missions.size(), expected.size());
+    EXPECT_FALSE(layer.chainSweeping());
+    EXPECT_EQ(layer.payout().inFlight(), 0u);
+    std::vector<int> got = credits_;
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+}
+
 }  // namespace
 }  // namespace reef::test
