@@ -90,6 +90,12 @@ const Row kRows[] = {
      reef::CoinCause::CannonUnlock,
      {"maxpao.txt"}},
     {"SkillPurchase", "tap 512 422\nwait 5\ntap 33 99\nwait 1\nquit\n", reef::CoinCause::Skill, {}},
+    // One shot in room 1 tops the energy bar up: its diamond and the emptied bar.
+    {"EnergyBar",
+     "tap 512 422\nwait 5\ntap 512 500\nwait 1\nquit\n",
+     reef::CoinCause::EnergyBar,
+     {"sendMoney.txt"},
+     {{"sendMoney.txt", 9999}}},
     {"PromoCode",
      "tap 603 720\nwait 1.5\ntap 616 387\ntype 135724\ntap 616 250\nwait 1\nquit\n",
      reef::CoinCause::PromoCode,
