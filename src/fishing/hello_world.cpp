@@ -11,7 +11,6 @@
 #include "core/static_func.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
-#include "engine/io/clock.h"
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 #include "engine/res/texture_cache.h"
@@ -89,7 +88,6 @@ HelloWorld::~HelloWorld() {
 bool HelloWorld::init() {
     auto& director = engine::Director::get();
     if (fileFigure("first_time.txt") == 1) StaticFunc::isXinshouTime = true;
-    engine::seedRand48(static_cast<long>(engine::nowSeconds()));
     visible_ = director.visibleSize();
     origin_ = director.visibleOrigin();
     fillVisibleArea();
