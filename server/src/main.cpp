@@ -32,7 +32,7 @@ using namespace reefserver;
 constexpr const char* kUsage =
     "usage: reefshot-server [--config FILE] --db FILE|postgresql://... --listen HOST:PORT [OPTION VALUE]...\n"
     "       reefshot-server admin [--config FILE] --db FILE|postgresql://... COMMAND ...\n"
-    "       reefshot-server admin check-table gailv FILE\n"
+    "       reefshot-server admin check-table gailv|boss FILE [--json]\n"
     "options (also as 'name value' lines in the --config file):\n"
     "  --db-pool N                     database connections (PostgreSQL; default 8)\n"
     "  --workers N                     request threads (default 16)\n"

@@ -470,6 +470,7 @@ void ControlLayer::checkCollisioned(int fishIndex, int value) {
     // A fish already caught (or gone off its track) is not caught a second time.
     if (!fish || fish->isGone()) return;
     fish->turnRed();
+    fish->countHit();
     if (fish->type() == Fish::kChainPlate) {
         chainCapture(fishIndex, value);
         return;
@@ -479,6 +480,7 @@ void ControlLayer::checkCollisioned(int fishIndex, int value) {
         fish->turnWhiteLater();
         return;
     }
+    fish->markCaught();
     payOut(*fish, fishIndex, m, value);
 }
 
@@ -495,6 +497,7 @@ void ControlLayer::chainCapture(int fishIndex, int value) {
         // The sweep keeps its own list: a tide clearing the screen must not take the plates
         // this chain has won.
         sweep_ = fishLayer_->chainPlates();
+        for (auto& plate : sweep_) plate->markCaught();
         chainFishIndex_ = fishIndex;
         chainValue_ = value;
         schedule([this](float dt) { update_yiwang(dt); }, kChainSweep, kChainSweepKey);

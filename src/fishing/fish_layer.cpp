@@ -101,10 +101,7 @@ std::vector<Fish*> FishLayer::liveChainPlates() const {
     return out;
 }
 
-float FishLayer::chainChance(int multiplierSum) {
-    const int sum = 1 + multiplierSum;
-    return sum == 1 ? 0.0f : 70.0f / static_cast<float>(sum);
-}
+float FishLayer::chainChance(int multiplierSum) { return CatchOdds::chainChance(multiplierSum); }
 
 void FishLayer::set_spc_fish_info() {
     int sum = 0;
@@ -206,13 +203,7 @@ int FishLayer::drawWaveKind(float window) const {
 }
 
 int FishLayer::periodFor(int p, int room) {
-    std::size_t first = 4;
-    if (room == 0) first = 0;
-    if (room == 1) first = 2;
-    if (room == Fish::kBossRoom) first = 6;
-    const int a = StaticFunc::cFishPers[first];
-    const int b = StaticFunc::cFishPers[first + 1];
-    return p < a ? 1 : p < b ? 2 : 3;
+    return CatchOdds::periodFor(StaticFunc::catchTable(), p, room);
 }
 
 void FishLayer::changePeriod() {
@@ -426,6 +417,8 @@ void FishLayer::updateFishMove_zeq(float dt) {
     if (gone <= kSweepGone) return;
     std::erase_if(fishes_, [this](const Ptr<Fish>& f) {
         if (!f->isGone()) return false;
+        engine::debugLog("fish left: type %d, %d hits, %s", f->type(), f->hits(),
+                         f->caught() ? "caught" : "not caught");
         removeChild(f.get(), true);
         return true;
     });
