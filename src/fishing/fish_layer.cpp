@@ -289,7 +289,7 @@ void FishLayer::update(float dt) {
     updateFishMove_zeq(dt);
     secondTimer_ += dt;
     if (bossRoom()) {
-        if (secondTimer_ >= 60.0f) {
+        if (secondTimer_ >= static_cast<float>(kBossRoomPeriodSeconds)) {
             secondTimer_ = 0;
             changePeriod();
         }
