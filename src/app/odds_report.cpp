@@ -33,14 +33,16 @@ std::optional<std::string> readFile(const std::string& path) {
 // plates and the boss.
 std::string fishRoom(int room, const std::string& name) {
     const CatchTable table = StaticFunc::catchTable();
-    std::string out = "{\"room\":\"" + name + "\",\"return\":" +
-                      number(CatchOdds::roomReturn(table, room, 1)) + ",\"types\":[";
+    std::string out = "{\"room\":\"" + name +
+                      "\",\"return\":" + number(CatchOdds::roomReturn(table, room, 1)) +
+                      ",\"types\":[";
     bool first = true;
     for (const CatchOdds::Arrival& a : CatchOdds::arrivals(room)) {
         const CatchOdds::Range pay = CatchOdds::payRange(a.type, room);
         const CatchOdds::UnderFire t = CatchOdds::underFire(table, a.type, room, 1);
         out += std::string(first ? "" : ",") + "{\"type\":" + std::to_string(a.type) +
-               ",\"payLow\":" + std::to_string(pay.low) + ",\"payHigh\":" + std::to_string(pay.high) +
+               ",\"payLow\":" + std::to_string(pay.low) +
+               ",\"payHigh\":" + std::to_string(pay.high) +
                ",\"returnPerHit\":" + number(CatchOdds::returnOf(table, a.type, room, 1)) +
                ",\"perMinute\":" + number(a.perMinute) + ",\"hitsPerTarget\":" + number(t.hits) +
                ",\"caught\":" + number(t.caught) + "}";
@@ -58,11 +60,14 @@ std::optional<std::string> oddsReport(const std::vector<std::string>& files, std
             error = "cannot read " + files[i];
             return std::nullopt;
         }
-        if (i == 0) applyGailvAnswer(*body);
-        else applyBossAnswer(*body);
+        if (i == 0)
+            applyGailvAnswer(*body);
+        else
+            applyBossAnswer(*body);
     }
-    std::string out = "{\n\"fish\":{\"assumes\":\"past newcomer help, a room boss caught before, "
-                      "lowest cannon level, firing at everything that comes\",\"rooms\":[\n";
+    std::string out =
+        "{\n\"fish\":{\"assumes\":\"past newcomer help, a room boss caught before, "
+        "lowest cannon level, firing at everything that comes\",\"rooms\":[\n";
     for (int room = 0; room < 12; ++room) out += fishRoom(room, std::to_string(room + 1)) + ",\n";
     out += fishRoom(Fish::kBossRoom, "boss") + "\n]},\n";
     out += "\"fruit\":{\"assumes\":\"past the newcomer welcome, house balance 0\",\"vip\":[\n";

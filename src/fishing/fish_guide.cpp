@@ -129,12 +129,12 @@ void FishGuide::fillOverview(engine::Node& card) {
          {0.5f, 0.5f});
     const auto w = GuideOdds::periodWeights(room_);
     char periods[160];
-    std::snprintf(periods, sizeof periods,
-                  "Catch periods 1, 2, 3: %.0f%%, %.0f%%, %.0f%% of the time, a new one every "
-                  "%d s, never shown.",
-                  100 * w[0], 100 * w[1], 100 * w[2],
-                  room_ == Fish::kBossRoom ? FishLayer::kBossRoomPeriodSeconds
-                                           : StaticFunc::cFishTime);
+    std::snprintf(
+        periods, sizeof periods,
+        "Catch periods 1, 2, 3: %.0f%%, %.0f%%, %.0f%% of the time, a new one every "
+        "%d s, never shown.",
+        100 * w[0], 100 * w[1], 100 * w[2],
+        room_ == Fish::kBossRoom ? FishLayer::kBossRoomPeriodSeconds : StaticFunc::cFishTime);
     text(card,
          "Firing at everything that comes, at the lowest cannon level: a fish takes hits until "
          "it is caught or swims off, so bosses and plates take many shots. From the catch table "
@@ -215,8 +215,9 @@ void FishGuide::fillBosses(engine::Node& card) {
         low = std::min(low, r);
         high = std::max(high, r);
     }
-    const std::string back =
-        returnText(low) == returnText(high) ? returnText(low) : returnText(low) + " - " + returnText(high);
+    const std::string back = returnText(low) == returnText(high)
+                                 ? returnText(low)
+                                 : returnText(low) + " - " + returnText(high);
     row(card, 128, "boss1 (1).png", false, "Bosses of your rooms", "x250    back " + back,
         "By cannon level. No boss is caught while you are further behind here than your VIP "
         "level allows.");

@@ -46,8 +46,8 @@ void FruitHelp::fillCard(engine::Node& card) {
         icon->setAnchorPoint({0, 0.5f});
         icon->setPosition(x, y);
         card.addChild(std::move(icon), 1);
-        shop::caption(card, returnText(FruitOdds::returnOf(fruit, vip)), 20, kWhite,
-                      {x + 150, y}, {1, 0.5f});
+        shop::caption(card, returnText(FruitOdds::returnOf(fruit, vip)), 20, kWhite, {x + 150, y},
+                      {1, 0.5f});
     }
     shop::caption(card,
                   "All eight " + returnText(FruitOdds::allEightReturn(vip)) +

@@ -41,7 +41,8 @@ const std::array<std::array<double, Logic::kLamps>, 6>& extraLampChances() {
             layer = std::move(next);
             for (const auto& [set, p] : layer)
                 for (int i = 0; i < Logic::kLamps; ++i)
-                    if (set >> i & 1u) out[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)] += p;
+                    if (set >> i & 1u)
+                        out[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)] += p;
         }
         return out;
     }();

@@ -130,7 +130,8 @@ int SGSceneLogic::lampCount(int b, int vip) {
 
 bool SGSceneLogic::randDeng(std::vector<int>& lamps, const Standing& standing) {
     lamps.clear();
-    const int n = lampCount(static_cast<int>(static_cast<double>(random()) * 99.99 + 1.0), standing.vip);
+    const int n =
+        lampCount(static_cast<int>(static_cast<double>(random()) * 99.99 + 1.0), standing.vip);
     for (int i = 0; i < n; ++i) {
         int lamp = 0;
         do {

@@ -51,8 +51,8 @@ void forms(const CatchTable& table, int type, int room, int level, int k, Visit 
                            O::kPairA.chanceOf(a) * O::kPairB.chanceOf(b)});
     } else if (type == O::kTriplePlate) {
         for (int a = O::kTripleA.first; a < O::kTripleA.first + O::kTripleA.count; ++a)
-            visit(Form{O::tableChance(table, type, a, 0, k, level, room),
-                       3.0 * O::multiplierOf(a), O::kTripleA.chanceOf(a)});
+            visit(Form{O::tableChance(table, type, a, 0, k, level, room), 3.0 * O::multiplierOf(a),
+                       O::kTripleA.chanceOf(a)});
     } else if (type == O::kChainPlate) {
         // A chain wave of four plates is caught whole: its chance goes by all their fish.
         const O::CompanionDraw d = O::kChainA;
@@ -161,7 +161,8 @@ CatchOdds::Range CatchOdds::payRange(int type, int room) {
                 multiplierOf(kPairA.first + kPairA.count - 1) +
                     multiplierOf(kPairB.first + kPairB.count - 1)};
     if (type == kTriplePlate)
-        return {3 * multiplierOf(kTripleA.first), 3 * multiplierOf(kTripleA.first + kTripleA.count - 1)};
+        return {3 * multiplierOf(kTripleA.first),
+                3 * multiplierOf(kTripleA.first + kTripleA.count - 1)};
     if (type == kChainPlate)
         return {multiplierOf(kChainA.first), multiplierOf(kChainA.first + kChainA.count - 1)};
     if (isBoss(type)) {
@@ -245,8 +246,14 @@ double CatchOdds::hitsBeforeLeaving(int type, int room) {
     // these; the share of each kind caught, which the fit did not use, came out as the runs
     // showed it. Ordinary rooms share room 1's; the boss room, with fewer and slower waves,
     // leaves each target longer under fire.
-    static constexpr std::array<double, 30> kOrdinary = {0.88, 1.22, 1.31, 1.28, 1.58, 1.82, 1.88, 2.39, 2.88, 2.76, 2.53, 2.57, 2.79, 2.91, 3.33, 2.71, 3.99, 4.73, 6.92, 9.02, 10.84, 11.93, 15.17, 15.57, 51.62, 3.3, 4.58, 19.42, 27.89, 60.29};
-    static constexpr std::array<double, 30> kBossRoomReach = {1.39, 1.52, 1.71, 1.65, 2.06, 2.17, 2.28, 3.34, 3.99, 3.86, 4.6, 4.07, 4.84, 5.28, 5.41, 4.4, 6.43, 5.96, 8.48, 12.22, 13.82, 14.99, 18.82, 18.32, 27.05, 0, 7.08, 19.27, 41.67, 22.35};
+    static constexpr std::array<double, 30> kOrdinary = {
+        0.88,  1.22,  1.31,  1.28,  1.58,  1.82, 1.88, 2.39,  2.88,  2.76,
+        2.53,  2.57,  2.79,  2.91,  3.33,  2.71, 3.99, 4.73,  6.92,  9.02,
+        10.84, 11.93, 15.17, 15.57, 51.62, 3.3,  4.58, 19.42, 27.89, 60.29};
+    static constexpr std::array<double, 30> kBossRoomReach = {
+        1.39,  1.52,  1.71,  1.65,  2.06,  2.17, 2.28, 3.34,  3.99,  3.86,
+        4.6,   4.07,  4.84,  5.28,  5.41,  4.4,  6.43, 5.96,  8.48,  12.22,
+        13.82, 14.99, 18.82, 18.32, 27.05, 0,    7.08, 19.27, 41.67, 22.35};
     const auto& reach = room == kBossRoom ? kBossRoomReach : kOrdinary;
     std::size_t at = 0;
     if (type >= 0 && type < kRoomFish)

@@ -18,9 +18,8 @@ inline constexpr std::array<std::array<float, 26>, 3> kBuiltinCatchChance = {{
     {47.5f, 47.5f,   47.5f,   47.5f,   31.667f, 31.667f, 23.75f,  23.75f,  19.f,
      19.f,  15.833f, 15.833f, 13.571f, 13.571f, 11.875f, 11.875f, 10.556f, 9.5f,
      4.75f, 3.167f,  2.714f,  2.375f,  1.188f,  0.792f,  0.55f,   0.15f},
-    {45.f, 45.f, 45.f,  45.f,    30.f,    30.f,   22.5f,  22.5f, 16.f,
-     16.f, 15.f, 15.f,  12.857f, 12.857f, 11.25f, 11.25f, 10.f,  9.f,
-     4.5f, 3.f,  2.57f, 2.25f,   1.125f,  0.75f,  0.5f,   0.15f},
+    {45.f,    45.f,   45.f,   45.f, 30.f, 30.f, 22.5f, 22.5f, 16.f,  16.f,   15.f,  15.f, 12.857f,
+     12.857f, 11.25f, 11.25f, 10.f, 9.f,  4.5f, 3.f,   2.57f, 2.25f, 1.125f, 0.75f, 0.5f, 0.15f},
 }};
 inline constexpr std::array<int, 8> kBuiltinCatchPeriods = {25, 50, 20, 50, 15, 50, 10, 50};
 inline constexpr float kBuiltinBossChance = 0.25f;
@@ -42,9 +41,8 @@ class CatchOdds {
   public:
     static constexpr int kLittleBoss = 24, kRoomFish = 25, kPairPlate = 30, kTriplePlate = 31,
                          kChainPlate = 32, kFirstBoss = 63, kBossRoom = 90;
-    static constexpr std::array<int, 26> kMultiplier = {2, 2, 2, 2, 3,  3,  4,  4,  5,
-                                                        5, 6, 6, 7, 7,  8,  8,  9,  10,
-                                                        20, 30, 35, 40, 80, 120, 150, 300};
+    static constexpr std::array<int, 26> kMultiplier = {
+        2, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 20, 30, 35, 40, 80, 120, 150, 300};
     // What a caught room boss pays: 300 to 699 times the shot, the player's very first one 250;
     // in the boss-challenge room every boss pays 250.
     static constexpr int kBossLow = 300, kBossHigh = 699, kFirstBossMultiplier = 250;

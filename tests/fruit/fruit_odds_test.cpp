@@ -2,12 +2,13 @@
 // it was before the BAR lamps were mended, and the worked-out figures matching a long seeded run
 // of the draws themselves.
 
+#include "fruit/fruit_odds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/io/random.h"
-#include "fruit/fruit_odds.h"
 #include "fruit/sg_scene_logic.h"
 
 namespace reef::test {

@@ -432,4 +432,3 @@ TEST_F(TableTest, TheOddsPageShowsEachBetsReturnAtThePlayersVipLevel) {
 
 }  // namespace
 }  // namespace reef::test
-

@@ -30,9 +30,7 @@ double drand48() { return ::drand48(); }
 
 void seedFromEntropy() {
     std::random_device device;
-    const auto word = [&device] {
-        return std::uint64_t{device()} << 32 | std::uint64_t{device()};
-    };
+    const auto word = [&device] { return std::uint64_t{device()} << 32 | std::uint64_t{device()}; };
     seedRandom01(word());
     const std::uint64_t bits = word();
     std::array<unsigned short, 3> state = {static_cast<unsigned short>(bits),
