@@ -136,12 +136,11 @@ void FishGuide::fillOverview(engine::Node& card) {
         100 * w[0], 100 * w[1], 100 * w[2],
         room_ == Fish::kBossRoom ? FishLayer::kBossRoomPeriodSeconds : StaticFunc::cFishTime);
     text(card,
-         "Firing at everything that comes, at the lowest cannon level: a fish takes hits until "
-         "it is caught or swims off, so bosses and plates take many shots. From the catch table "
-         "in play. Next pages: what a hit on each fish brings back.",
-         14, kPale, {32, 164}, {0, 1}, width);
-    text(card, periods, 14, kPale, {32, 98}, {0, 1}, width);
-    text(card, "Newcomer help catches 1.8 times as often while it lasts.", 14, kPale, {32, 56},
+         "Firing at everything, at the lowest cannon level: bosses and plates, rarely caught, "
+         "take many of the shots. Next pages: what a hit on each fish brings back.",
+         14, kPale, {32, 168}, {0, 1}, width);
+    text(card, periods, 14, kPale, {32, 100}, {0, 1}, width);
+    text(card, "Newcomer help catches 1.8 times as often while it lasts.", 14, kPale, {32, 62},
          {0, 1}, width - 40);
 }
 
