@@ -1,6 +1,7 @@
-// The fruit table's draws through the real game: with the device clock held at one second, two
-// seeds play differently and one seed plays the same again (the rules used to reseed from the
-// clock, so seeds 3 and 11 won the same twelve plays).
+// The odds through the real game: with the device clock held at one second, two seeds play the
+// fruit table differently and one seed plays the same again (the rules used to reseed from the
+// clock, so seeds 3 and 11 won the same twelve plays); --print-odds tells the odds of the tables
+// in force or of table files.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -52,6 +53,50 @@ TEST(FruitDraws, SeedsNotTheClockDecideThePlays) {
     ASSERT_NE(three.find("fruit_win"), std::string::npos) << three;
     EXPECT_NE(twelvePlays(tmp, 11, "b"), three);
     EXPECT_EQ(twelvePlays(tmp, 3, "c"), three) << "a seeded run repeats";
+}
+
+// The figure printed after `"key":` (the first of a list) first found after `from`.
+double figureAfter(const std::string& report, const std::string& from, const std::string& key) {
+    const std::size_t at = report.find(from);
+    const std::size_t k = report.find("\"" + key + "\":", at == std::string::npos ? 0 : at);
+    if (at == std::string::npos || k == std::string::npos) return -1;
+    const char* figure = report.c_str() + k + key.size() + 3;
+    return std::atof(*figure == '[' ? figure + 1 : figure);
+}
+
+TEST(PrintOdds, TellsTheGuidesAndTheFruitTablesFiguresForAnyTable) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
+    TempDir tmp;
+    const auto odds = [&](std::vector<std::string> files, int* status) {
+        std::vector<std::string> args{"--print-odds"};
+        args.insert(args.end(), files.begin(), files.end());
+        Game game(args, tmp / "odds.json");
+        const auto done = game.wait(60);
+        *status = done ? *done : -1;
+        return readFile(tmp / "odds.json");
+    };
+    int status = 0;
+    const std::string builtIn = odds({}, &status);
+    ASSERT_EQ(status, 0) << builtIn;
+    const double room1 = figureAfter(builtIn, "\"room\":\"1\"", "return");
+    EXPECT_GT(room1, 0.85);
+    EXPECT_LT(room1, 0.95);
+    EXPECT_GT(figureAfter(builtIn, "\"room\":\"boss\"", "return"), 0.8);
+    // Fruit, VIP 1: the apple, and the bet on all eight.
+    EXPECT_NEAR(figureAfter(builtIn, "\"vip\":1,", "bets"), 0.9584, 5e-4);
+    EXPECT_NEAR(figureAfter(builtIn, "\"vip\":1,", "allEight"), 0.8838, 5e-4);
+    // A capture table file is put in force first: room 1 gets its figure.
+    std::string table;
+    for (int k = 0; k < 3; ++k) {
+        for (int type = 0; type < 25; ++type) table += "10%";
+        table += "0.3%";
+    }
+    writeFile(tmp / "gailv.txt", table + "-");
+    const std::string generous = odds({(tmp / "gailv.txt").string()}, &status);
+    ASSERT_EQ(status, 0) << generous;
+    EXPECT_NE(figureAfter(generous, "\"room\":\"1\"", "return"), room1);
+    odds({(tmp / "missing.txt").string()}, &status);
+    EXPECT_EQ(status, 2);
 }
 
 }  // namespace
