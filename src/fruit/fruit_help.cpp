@@ -28,7 +28,7 @@ engine::Ptr<FruitHelp> FruitHelp::create() {
 
 std::string FruitHelp::returnText(double value) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
+    std::snprintf(buf, sizeof buf, "%.3f", value);
     return buf;
 }
 

@@ -9,7 +9,7 @@ namespace reef {
 class FruitHelp : public PagedPanel {
   public:
     static engine::Ptr<FruitHelp> create();
-    // A return as the page writes it: "0.98".
+    // A return as the page writes it, to three places: "0.979" (the bets lie close together).
     static std::string returnText(double value);
 
   private:

@@ -422,8 +422,8 @@ TEST_F(TableTest, TheOddsPageShowsEachBetsReturnAtThePlayersVipLevel) {
         EXPECT_TRUE(shows("Coins back per coin bet, VIP " + std::to_string(vip)));
         for (int fruit = 1; fruit <= 8; ++fruit)
             EXPECT_TRUE(shows(FruitHelp::returnText(FruitOdds::returnOf(fruit, vip)))) << fruit;
-        // BAR: 0.84 at VIP 1, 0.98 above.
-        EXPECT_TRUE(shows(vip == 1 ? "0.84" : "0.98"));
+        // BAR: 0.839 at VIP 1, 0.979 above.
+        EXPECT_TRUE(shows(vip == 1 ? "0.839" : "0.979"));
         help->exit();
         t.backToHall();
         ticks(2);
