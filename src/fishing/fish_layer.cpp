@@ -79,6 +79,11 @@ int FishLayer::indexOf(const Fish* fish) const {
     return -1;
 }
 
+void FishLayer::logLeaving(const Fish& fish) {
+    engine::debugLog("fish left: type %d, %d hits, %s", fish.type(), fish.hits(),
+                     fish.caught() ? "caught" : "not caught");
+}
+
 void FishLayer::removeFish(Fish* fish) {
     const int index = indexOf(fish);
     if (index < 0) return;
@@ -263,7 +268,10 @@ void FishLayer::createYZtishi() {
 }
 
 void FishLayer::createYuZhen() {
-    for (const Ptr<Fish>& f : fishes_) removeChild(f.get(), true);
+    for (const Ptr<Fish>& f : fishes_) {
+        logLeaving(*f);
+        removeChild(f.get(), true);
+    }
     fishes_.clear();
     // Every index into the old list is void now.
     lockedFishIndex_ = -1;
@@ -417,8 +425,7 @@ void FishLayer::updateFishMove_zeq(float dt) {
     if (gone <= kSweepGone) return;
     std::erase_if(fishes_, [this](const Ptr<Fish>& f) {
         if (!f->isGone()) return false;
-        engine::debugLog("fish left: type %d, %d hits, %s", f->type(), f->hits(),
-                         f->caught() ? "caught" : "not caught");
+        logLeaving(*f);
         removeChild(f.get(), true);
         return true;
     });

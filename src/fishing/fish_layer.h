@@ -122,6 +122,9 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     FishLayer();
 
   private:
+    // The line scripts/odds-run reads for every fish that leaves the layer: its type, its hits
+    // and whether one caught it.
+    static void logLeaving(const Fish& fish);
     bool bossRoom() const;
     void init_ShuZhi();
     void ageTracks();

@@ -241,19 +241,20 @@ double CatchOdds::roomReturn(const CatchTable& table, int room, int level) {
 
 double CatchOdds::hitsBeforeLeaving(int type, int room) {
     // The mean of the Poisson count of hits, by kind: fish 0..24, the room's own fish, pair plate,
-    // triple plate, a chain wave of four, a boss. Fitted to long seeded runs (scripts/odds-run)
-    // that fire at everything: the mean hits each kind drew, taken with its chance per hit, gave
-    // these; the share of each kind caught, which the fit did not use, came out as the runs
-    // showed it. Ordinary rooms share room 1's; the boss room, with fewer and slower waves,
-    // leaves each target longer under fire.
+    // triple plate, a chain wave of four, a boss. Fitted to twelve half-hour runs of scripts/
+    // odds-run per room (seeds 101 to 112, apart from the seeds it checks with): each mean is
+    // the one for which underFire's hits equal the hits the kind drew in the runs. The share of
+    // each kind caught, which the fit does not use, comes out as the runs show it. Ordinary rooms
+    // share room 1's; the boss room, with fewer and slower waves, leaves targets longer under
+    // fire.
     static constexpr std::array<double, 30> kOrdinary = {
-        0.88,  1.22,  1.31,  1.28,  1.58,  1.82, 1.88, 2.39,  2.88,  2.76,
-        2.53,  2.57,  2.79,  2.91,  3.33,  2.71, 3.99, 4.73,  6.92,  9.02,
-        10.84, 11.93, 15.17, 15.57, 51.62, 3.3,  4.58, 19.42, 27.89, 60.29};
+        0.86,  1.2,   1.29,  1.27,  1.56,  1.78, 1.85, 2.35,  2.85,  2.73,
+        2.51,  2.56,  2.77,  2.89,  3.3,   2.63, 3.92, 4.6,   6.77,  8.88,
+        10.63, 11.78, 14.81, 15.41, 48.08, 3.3,  4.49, 19.83, 26.95, 60.29};
     static constexpr std::array<double, 30> kBossRoomReach = {
-        1.39,  1.52,  1.71,  1.65,  2.06,  2.17, 2.28, 3.34,  3.99,  3.86,
-        4.6,   4.07,  4.84,  5.28,  5.41,  4.4,  6.43, 5.96,  8.48,  12.22,
-        13.82, 14.99, 18.82, 18.32, 27.05, 0,    7.08, 19.27, 41.67, 22.35};
+        1.45,  1.49,  1.63,  1.61,  1.89,  2.05, 2.28, 3.06,  3.81,  3.91,
+        4.5,   4.04,  4.62,  4.72,  5.18,  4.06, 6.3,  6.08,  7.58,  11.54,
+        15.03, 13.88, 19.49, 22.19, 30.95, 0,    6.39, 22.93, 42.35, 21.95};
     const auto& reach = room == kBossRoom ? kBossRoomReach : kOrdinary;
     std::size_t at = 0;
     if (type >= 0 && type < kRoomFish)
