@@ -19,9 +19,9 @@ constexpr double kSchoolSize = (5 + 6 + 7 + 8 * 0.99) / 3.99;  // floor(u * 3.99
 constexpr double kLittleBossEvery = (60 + 119) / 2.0, kBossEvery = (133 + 192) / 2.0;
 constexpr double kBossRoomBossChance = 0.12;
 constexpr int kBigFishFirst = 16, kBigFishCount = 8;  // floor(u * 7.99 + 16)
-// The fish tides of ordinary rooms bring the room's own fish, which no hit catches: 0.89 a
-// minute over long runs (scripts/odds-run).
-constexpr double kRoomFishPerMinute = 0.89;
+// The fish tides of ordinary rooms bring the room's own fish, which no hit catches: 0.74 a
+// minute over 24 hours of room-1 runs (scripts/odds-run; a run of half an hour sees few tides).
+constexpr double kRoomFishPerMinute = 0.74;
 
 // Chance weighted over the periods, in percent.
 template <class Chance>
@@ -248,9 +248,9 @@ double CatchOdds::hitsBeforeLeaving(int type, int room) {
     // share room 1's; the boss room, with fewer and slower waves, leaves targets longer under
     // fire.
     static constexpr std::array<double, 30> kOrdinary = {
-        0.86,  1.2,   1.29,  1.27,  1.56,  1.78, 1.85, 2.35,  2.85,  2.73,
-        2.51,  2.56,  2.77,  2.89,  3.3,   2.63, 3.92, 4.6,   6.77,  8.88,
-        10.63, 11.78, 14.81, 15.41, 48.08, 3.3,  4.49, 19.83, 26.95, 60.29};
+        0.92,  1.21,  1.32,  1.33,  1.63,  1.65, 1.86, 2.35, 2.81,  2.7,
+        2.65,  2.64,  2.8,   2.88,  3.33,  2.67, 4.57, 4.74, 5.19,  9.71,
+        10.72, 11.31, 15.44, 17.22, 40.75, 2.87, 4.43, 18.4, 25.41, 60.43};
     static constexpr std::array<double, 30> kBossRoomReach = {
         1.45,  1.49,  1.63,  1.61,  1.89,  2.05, 2.28, 3.06,  3.81,  3.91,
         4.5,   4.04,  4.62,  4.72,  5.18,  4.06, 6.3,  6.08,  7.58,  11.54,
