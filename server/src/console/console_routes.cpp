@@ -461,7 +461,7 @@ private:
         double highest = 0;
         const auto liveBoss = store_.table("boss");
         if (!liveBoss) body += "<p>None published: the game plays its built-in table (0.25 % at every level).</p>";
-        else if (validBossTable(*liveBoss, &error)) body += bossTable(*liveBoss, &highest);
+        else if (auto t = parseBoss(*liveBoss, &error)) body += bossTable(*t, &highest);
         else body += html::problem("The live table cannot be rated: " + error);
         show(res, s, "Tables", note, body);
     }
@@ -477,8 +477,9 @@ private:
             for (int k = 0; k < 3; ++k) *highest = std::max(*highest, periodReturn(*t, k));
             *markup = ratingTable(*t);
         } else if (kind == "boss") {
-            if (!validBossTable(text, &error)) return error;
-            *markup = bossTable(text, highest);
+            auto t = parseBoss(text, &error);
+            if (!t) return error;
+            *markup = bossTable(*t, highest);
         } else {
             return "Choose the capture table or the boss-challenge table.";
         }

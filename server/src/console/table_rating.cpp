@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace reefserver {
 namespace {
@@ -34,11 +33,11 @@ std::string ratingTable(const GailvTable& t) {
     for (int k = 0; k < 3; ++k)
         out += "<th" + hot(periodReturn(t, k)) + ">" + returnText(periodReturn(t, k)) + "</th>";
     out +=
-        "</tr></table><table><tr><th class=\"text\">Room</th><th>Periods drawn</th><th>Weighted "
-        "best return</th></tr>";
+        "</tr></table><table><tr><th class=\"text\">Room</th><th>Periods drawn</th><th>Firing at "
+        "everything</th></tr>";
     for (int g = 0; g < 4; ++g) {
-        const int a = t.periodThresholds[static_cast<size_t>(2 * g)],
-                  b = t.periodThresholds[static_cast<size_t>(2 * g + 1)];
+        const int a = t.odds.periods[static_cast<size_t>(2 * g)],
+                  b = t.odds.periods[static_cast<size_t>(2 * g + 1)];
         out += "<tr><td class=\"text\">" + std::string(kRooms[g]) + "</td><td>" +
                std::to_string(a) + " / " + std::to_string(b - a) + " / " + std::to_string(100 - b) +
                " %</td><td>" + returnText(roomReturn(t, g)) + "</td></tr>";
@@ -46,19 +45,16 @@ std::string ratingTable(const GailvTable& t) {
     return out + "</table>";
 }
 
-std::string bossTable(const std::string& text, double* highest) {
+std::string bossTable(const BossTable& t, double* highest) {
     std::string out = "<table><tr><th>Cannon level</th><th>Chance</th><th>Return</th></tr>";
-    size_t at = 0;
-    for (int level = 1; at < text.size(); ++level) {
-        const size_t end = text.find('%', at);
-        const double chance = std::strtod(text.substr(at, end - at).c_str(), nullptr);
-        const double ret = chance / 100.0 * 250.0;
+    for (int level = 1; level <= 15; ++level) {
+        const double ret = bossReturn(t, level);
         *highest = std::max(*highest, ret);
         char figure[32];
-        std::snprintf(figure, sizeof figure, "%.3f %%", chance);
+        std::snprintf(figure, sizeof figure, "%.3f %%",
+                      static_cast<double>(t[static_cast<size_t>(level - 1)]));
         out += "<tr><td>" + std::to_string(level) + "</td><td>" + figure + "</td><td" + hot(ret) +
                ">" + returnText(ret) + "</td></tr>";
-        at = end + 1;
     }
     return out + "</table>";
 }

@@ -13,8 +13,8 @@ std::string returnText(double r);
 
 std::string ratingTable(const GailvTable& t);
 
-// A boss table already checked by validBossTable; `highest` gets its highest return (a boss
-// caught in the boss-challenge room pays 250 shots).
-std::string bossTable(const std::string& text, double* highest);
+// Chances and returns by cannon level; `highest` gets the highest return (a boss caught in the
+// boss-challenge room pays 250 shots).
+std::string bossTable(const BossTable& t, double* highest);
 
 }  // namespace reefserver
