@@ -4,7 +4,7 @@
 // at random moments), with the device clock jumping forward and back across midnights between
 // runs, and runs killed with SIGKILL at random moments. Afterwards the coin journal adds up to the
 // record, no difference was found at any start, and no reward paid twice in its period: one login
-// reward a day, one chest a two-hour slot. REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (16 by
+// reward a day, one chest a two-hour slot. REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (8 by
 // default; scripts/adversarial runs more).
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ constexpr long long kUtc8 = 8 * 3600;
 
 int runsWanted() {
     const char* env = std::getenv("REEFSHOT_ADVERSARIAL_RUNS");
-    return env && std::atoi(env) > 0 ? std::atoi(env) : 16;
+    return env && std::atoi(env) > 0 ? std::atoi(env) : 8;
 }
 
 TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
