@@ -137,6 +137,7 @@ void HelloWorld::buildBackground() {
         bar->setPercentage(percent);
         bar->setPosition(centre);
         bar->setHeightShare(0.5f);
+        bar->coverVisibleArea();
         addChild(bar, 0);
         return bar;
     };

@@ -95,6 +95,7 @@ void GameHallLayer::init() {
     bg_ = engine::Sprite::create(hall::named("hall/hall_bg%d.zeq", rndInt(10000) % 2 + 1));
     bg_->setPosition(w / 2 + origin_.x, h / 2 + origin_.y);
     bg_->setHeightShare(0.5f);
+    bg_->coverVisibleArea();
     addChild(bg_, 0);
 
     buildInfoBar();

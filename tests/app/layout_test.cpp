@@ -153,6 +153,10 @@ const B::Screen kScreens[] = {
     {"fishing side menu", [](B& b) { b.fishing().rightSetFunc(); }, 1.5f},
     {"fishing boss", [](B& b) { b.fishing().beginBossMusic(); }, 0.5f},
     {"fishing tide", [](B& b) { b.fishing().yuzhenLai(); }, 0.5f},
+    // The highest unlocked room (3) is a new player's: its boss mission panel shows.
+    {"fishing highest room", [](B& b) { b.fishing(2); }, 2.0f},
+    {"fishing highest room boss", [](B& b) { b.fishing(2).beginBossMusic(); }, 0.5f},
+    {"fishing highest room tide", [](B& b) { b.fishing(2).yuzhenLai(); }, 0.5f},
     {"fishing boss mission notice", [](B& b) { b.fishing().scene_bossmission(); }},
     {"fishing rapid fire vip notice", [](B& b) { b.fishing().skills()->jineng_call_2(); }},
     {"fishing sky fire vip notice", [](B& b) { b.fishing().skills()->jineng_call_3(); }},
