@@ -17,13 +17,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME reefshot)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+# cpack indents the first line after the summary itself.
 set(CPACK_COMPONENT_GAME_DESCRIPTION "Fish-shooting arcade game on a bright cartoon reef
- Aim your cannon at the reef, net the fish and catch the room bosses. Every picture, sound
+Aim your cannon at the reef, net the fish and catch the room bosses. Every picture, sound
  and table of the game is in the package; a game server is optional.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME reefshot-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "Reference game server for Reefshot
- Answers the game's requests (odds, boss figures, time, announcements, backups, redeem
+Answers the game's requests (odds, boss figures, time, announcements, backups, redeem
  codes) from SQLite or PostgreSQL, with an operator console; one systemd instance per
  configuration file.")
 # Under its own name: with a CPackConfig.cmake in the build folder CMake reserves the target name
