@@ -17,6 +17,9 @@
 
 // Last: Xlib's macros (None, Status, ...) would clash with names above.
 #include <X11/Xlib.h>
+// Last: Xlib's macros (None, Bool, Status) would rename words in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace engine {
 namespace {
@@ -177,6 +180,17 @@ TEST_F(SdlWindowTest, ResizeKeepsTheDesignWidth) {
     EXPECT_FLOAT_EQ(p.y, 1024);
 }
 
+// The size of the window as the X server has it (what the player sees), not as SDL believes.
+std::optional<std::pair<int, int>> xWindowSize(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    XSync(info.info.x11.display, False);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return std::nullopt;
+    return std::make_pair(a.width, a.height);
+}
+
 TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindow) {
     SDL_SetWindowSize(window->sdl(), 900, 600);
     SDL_SetWindowPosition(window->sdl(), 40, 30);
@@ -198,6 +212,10 @@ TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindo
     EXPECT_EQ(window->renderer().designSize(), Director::get().visibleSize());
     EXPECT_FLOAT_EQ(Director::get().visibleSize().height,
                     1024.0f * static_cast<float>(oh) / static_cast<float>(ow));
+    // Under X the window itself covers the screen, with a window manager or without one.
+    if (const auto x = xWindowSize(window->sdl())) {
+        EXPECT_EQ(*x, std::make_pair(mode.w, mode.h));
+    }
 
     window->toggleFullscreen();
     EXPECT_FALSE(window->isFullscreen());
@@ -205,8 +223,33 @@ TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindo
     SDL_GetWindowPosition(window->sdl(), &x1, &y1);
     SDL_GetWindowSize(window->sdl(), &w1, &h1);
     EXPECT_EQ(std::tie(x1, y1, w1, h1), std::tie(x0, y0, w0, h0));
+    if (const auto x = xWindowSize(window->sdl())) {
+        EXPECT_EQ(*x, std::make_pair(w0, h0));
+    }
     EXPECT_EQ(Director::get().visibleSize(), visible0);
     EXPECT_EQ(Director::get().frameSize(), Size(900, 600));
+}
+
+// Run under Xvfb with a 1280x720 screen too (ctest SdlWindowUnderXSmallScreen): a 4:3 window of
+// 768 rows does not fit there.
+TEST(SdlWindowFirstOpen, FitsTheUsableAreaAtTheAskedShape) {
+    Director::get().reset();
+    const auto window = SdlWindow::open("test", 1024, 768);
+    ASSERT_TRUE(window) << SDL_GetError();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int x, y, w, h;
+    SDL_GetWindowPosition(window->sdl(), &x, &y);
+    SDL_GetWindowSize(window->sdl(), &w, &h);
+    EXPECT_GE(x, usable.x);
+    EXPECT_GE(y, usable.y);
+    EXPECT_LE(x + w, usable.x + usable.w);
+    EXPECT_LE(y + h, usable.y + usable.h);
+    EXPECT_NEAR(static_cast<double>(w) / h, 4.0 / 3.0, 0.01);
+    if (usable.w >= 1024 && usable.h >= 768) {
+        EXPECT_EQ(std::tie(w, h), std::make_tuple(1024, 768));
+    }
+    Director::get().reset();
 }
 
 // The colour of a window pixel as shown (read back from what the window renderer presented).

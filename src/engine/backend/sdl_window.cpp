@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/backend/text_input.h"
@@ -84,6 +85,37 @@ bool xServerHasOnlySoftwareGl(SDL_Window* w) {
 #endif
 }
 
+// Fullscreen under X is a request to the window manager; with none running nobody grants it and
+// the window keeps its size while SDL draws for the whole screen. Then the window is laid over
+// the screen directly, as a window manager would.
+void coverScreenWithoutWindowManager(SDL_Window* w) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(w, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+    Display* display = wm.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = check != 0 &&
+                         XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                            AnyPropertyType, &type, &format, &items, &after,
+                                            &data) == Success &&
+                         items > 0;
+    if (data) XFree(data);
+    if (managed) return;
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &screen) != 0) return;
+    XMoveResizeWindow(display, wm.info.x11.window, screen.x, screen.y,
+                      static_cast<unsigned>(screen.w), static_cast<unsigned>(screen.h));
+    XSync(display, False);
+#else
+    (void)w;
+#endif
+}
+
 bool accelerated(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
@@ -93,6 +125,21 @@ bool accelerated(SDL_Renderer* r) {
 const char* rendererName(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "?";
+}
+
+// A first window larger than the screen's usable area (less panels, docks and its own title
+// bar) would open with its top cut off: it shrinks at the same shape and sits in the middle.
+void fitUsableArea(SDL_Window* w, int width, int height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+    const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+    if (roomW <= 0 || roomH <= 0 || (width <= roomW && height <= roomH)) return;
+    const double k = std::min(static_cast<double>(roomW) / width, static_cast<double>(roomH) / height);
+    const int fitW = static_cast<int>(width * k), fitH = static_cast<int>(height * k);
+    SDL_SetWindowSize(w, fitW, fitH);
+    SDL_SetWindowPosition(w, usable.x + left + (roomW - fitW) / 2, usable.y + top + (roomH - fitH) / 2);
 }
 
 }  // namespace
@@ -110,6 +157,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         log("window: %s", SDL_GetError());
         return nullptr;
     }
+    fitUsableArea(w, width, height);
     SDL_Renderer* r = nullptr;
     bool gpu = ownDrawing;  // a renderer that draws on a GPU exists (assumed when asked for ours)
     if (!ownDrawing && xServerHasOnlySoftwareGl(w)) ownDrawing = true;
@@ -336,6 +384,7 @@ void SdlWindow::toggleFullscreen() {
             log("fullscreen: %s", SDL_GetError());
             return;
         }
+        coverScreenWithoutWindowManager(window_);
     } else {
         if (SDL_SetWindowFullscreen(window_, 0) != 0) log("fullscreen: %s", SDL_GetError());
         if (windowedMaximized_) {
