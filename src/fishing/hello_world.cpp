@@ -546,7 +546,8 @@ void HelloWorld::scene_vip() {
         cannon->setPosition(at);
         cannon->setScale(0.7f);
         cannon->setVisible(false);
-        addChild(cannon, 1000);
+        // Under the purchase notice (1000) that comes with them: it stays readable.
+        addChild(cannon, 999);
         auto g = shop::picture("common_guang.png");
         g->setScale(0.35f);
         g->setPosition(cannon->contentSize().width / 2, cannon->contentSize().height / 2);

@@ -169,6 +169,9 @@ const B::Screen kScreens[] = {
     {"fishing fish guide", [](B& b) { b.open(b.fishing(), FishGuide::create(0, 2)); }},
     {"fishing settings", [](B& b) { b.open(b.fishing(), SettingsPanel::create(2, [] {})); }},
     {"fishing vip pack", [](B& b) { b.open(b.fishing(), Shop::create(5)); }},
+    // Half a second on, the cannons of the pack fly while its notice shows.
+    {"fishing vip pack bought",
+     [](B& b) { b.open(b.fishing(), Shop::create(5)).buyYuBiSuc("4"); }, 0.5f},
     {"fishing unlock", [](B& b) { b.open(b.fishing(), UnLockLayer::create(2)); }},
     {"fishing slot", [](B& b) { b.fishing().scene_laba(); }},
     {"fishing redeem", [](B& b) { b.fishing().rightDuihuanFunc(); }},
