@@ -355,6 +355,8 @@ void HelloWorld::listen() {
     keys_->onReleased = [this](int code) {
         if (code == engine::kKeyBack)
             rightExitFunc();
+        else if (code == engine::kKeyMenu && !engine::Director::get().touches().modalOpen())
+            rightSetFunc();
         else
             fishingKeyReleased(*this, code);
     };

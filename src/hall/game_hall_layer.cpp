@@ -123,7 +123,9 @@ void GameHallLayer::init() {
     auto keys = engine::KeyListener::create();
     keys->onReleased = [this](int code) {
         if (code == engine::kKeyBack) rightExitFunc();
-        if (code == engine::kKeyG && !engine::Director::get().touches().modalOpen()) guideFunc();
+        const bool panelOpen = engine::Director::get().touches().modalOpen();
+        if (code == engine::kKeyG && !panelOpen) guideFunc();
+        if (code == engine::kKeyMenu && !panelOpen) rightSetFunc();
     };
     d.keys().addListener(keys, this);
     auto& events = d.events();

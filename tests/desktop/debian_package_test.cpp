@@ -42,7 +42,8 @@ class DebianPackages : public ::testing::Test {
         fs::remove_all(work_);
         fs::create_directories(root_);
         const std::string log = (work_ / "cpack.log").string();
-        ASSERT_EQ(std::system(("cd '" REEFSHOT_BUILD_DIR "' && '" REEFSHOT_CPACK "' --config CPackDebian.cmake -B " +
+        ASSERT_EQ(std::system(("cd '" REEFSHOT_BUILD_DIR "' && '" REEFSHOT_CPACK
+                               "' --config CPackDebian.cmake -B " +
                                quoted(work_) + " >'" + log + "' 2>&1")
                                   .c_str()),
                   0)
@@ -80,14 +81,16 @@ TEST_F(DebianPackages, DeclareWhatTheyNeedHoldTheirFilesAndRunUnpacked) {
         EXPECT_NE(gameDeps.find(lib), std::string::npos) << lib << " missing from: " << gameDeps;
     const std::string serverDeps = field(server_, "Depends");
     for (const char* lib : {"libpq5", "libsqlite3", "libsodium"})
-        EXPECT_NE(serverDeps.find(lib), std::string::npos) << lib << " missing from: " << serverDeps;
+        EXPECT_NE(serverDeps.find(lib), std::string::npos)
+            << lib << " missing from: " << serverDeps;
     EXPECT_EQ(serverDeps.find("libsdl2"), std::string::npos) << "the server needs no SDL";
 
-    for (const char* f : {"usr/bin/reefshot", "usr/share/applications/org.reefshot.reefshot.desktop",
-                          "usr/share/metainfo/org.reefshot.reefshot.metainfo.xml",
-                          "usr/share/icons/hicolor/64x64/apps/reefshot.png",
-                          "usr/share/icons/hicolor/256x256/apps/reefshot.png",
-                          "usr/share/reefshot/package/mimi.zip", "usr/bin/reefshot-server"})
+    for (const char* f :
+         {"usr/bin/reefshot", "usr/share/applications/org.reefshot.reefshot.desktop",
+          "usr/share/metainfo/org.reefshot.reefshot.metainfo.xml",
+          "usr/share/icons/hicolor/64x64/apps/reefshot.png",
+          "usr/share/icons/hicolor/256x256/apps/reefshot.png",
+          "usr/share/reefshot/package/mimi.zip", "usr/bin/reefshot-server"})
         EXPECT_TRUE(fs::exists(root_ / f)) << f;
     EXPECT_FALSE(findUnder(root_, "/reefshot-server/main.conf").empty());
     EXPECT_FALSE(findUnder(root_, "/systemd/system/reefshot-server@.service").empty());

@@ -99,11 +99,11 @@ void coverScreenWithoutWindowManager(SDL_Window* w) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool managed = check != 0 &&
-                         XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                            AnyPropertyType, &type, &format, &items, &after,
-                                            &data) == Success &&
-                         items > 0;
+    const bool managed =
+        check != 0 &&
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                           &type, &format, &items, &after, &data) == Success &&
+        items > 0;
     if (data) XFree(data);
     if (managed) return;
     SDL_Rect screen{};
@@ -136,10 +136,12 @@ void fitUsableArea(SDL_Window* w, int width, int height) {
     SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
     const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
     if (roomW <= 0 || roomH <= 0 || (width <= roomW && height <= roomH)) return;
-    const double k = std::min(static_cast<double>(roomW) / width, static_cast<double>(roomH) / height);
+    const double k =
+        std::min(static_cast<double>(roomW) / width, static_cast<double>(roomH) / height);
     const int fitW = static_cast<int>(width * k), fitH = static_cast<int>(height * k);
     SDL_SetWindowSize(w, fitW, fitH);
-    SDL_SetWindowPosition(w, usable.x + left + (roomW - fitW) / 2, usable.y + top + (roomH - fitH) / 2);
+    SDL_SetWindowPosition(w, usable.x + left + (roomW - fitW) / 2,
+                          usable.y + top + (roomH - fitH) / 2);
 }
 
 }  // namespace
@@ -212,9 +214,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
 
 void SdlWindow::setIcon(const Image& icon) {
     // SDL copies the pixels: the surface may wrap the image for the call only.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log("window icon: %s", SDL_GetError());
         return;
@@ -225,7 +227,11 @@ void SdlWindow::setIcon(const Image& icon) {
 
 SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> gpu,
                      std::unique_ptr<SdlSoftRenderer> own)
-    : window_(window), gpu_(std::move(gpu)), own_(std::move(own)) {}
+    : window_(window),
+      gpu_(std::move(gpu)),
+      own_(std::move(own)),
+      gamepad_(std::make_unique<Gamepad>([this](Vec2 at) { warpMouse(at); },
+                                         [this] { return !mouseDown_; })) {}
 
 SdlWindow::~SdlWindow() {
     WindowMode::get().install({});
@@ -260,9 +266,22 @@ Vec2 SdlWindow::toDesign(int x, int y) const {
     return Director::get().windowToDesign(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
 }
 
+void SdlWindow::warpMouse(Vec2 design) {
+    // toDesign turned around: design units to output pixels to window points.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size frame = Director::get().frameSize();
+    if (ww <= 0 || wh <= 0 || frame.width <= 0) return;
+    const float scale = frame.width / Director::kDesignWidth;
+    const float px = design.x * scale, py = frame.height - design.y * scale;
+    SDL_WarpMouseInWindow(window_, static_cast<int>(px * static_cast<float>(ww) / frame.width),
+                          static_cast<int>(py * static_cast<float>(wh) / frame.height));
+}
+
 void SdlWindow::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    gamepad_->step();
     const bool wanted = TextInput::get().focused() != nullptr;
     if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (wanted)
@@ -273,6 +292,7 @@ void SdlWindow::pumpEvents() {
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
+    if (gamepad_->handle(e)) return;
     Director& d = Director::get();
     switch (e.type) {
         case SDL_QUIT:
