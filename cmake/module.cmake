@@ -28,7 +28,7 @@ function(rs_test folder)
     REEFSHOT_TEST_BIN="${CMAKE_BINARY_DIR}/src/reefshot"
     REEFSHOT_TEST_SOURCE="${PROJECT_SOURCE_DIR}")
   add_dependencies(test_${folder} package)
-  # Each test takes one of the build's "cpu" slots (ctest-resources.json, one per core), so
+  # Each test takes one of the build's "cpu" slots (ctest-resources.json, two per core), so
   # ctest -j can run more tests than cores: the tests of REEFSHOT_WAITING_TESTS (a gtest filter)
   # mostly wait on a clock or a slow peer and take none. Plain names: the printed parameter
   # values hold pointers.
@@ -42,9 +42,16 @@ function(rs_test folder)
   endif()
 endfunction()
 
-# The cpu slots ctest hands out (the test preset reads this file).
+# The cpu slots ctest hands out (the test preset reads this file): two per core this process may
+# use (nproc follows taskset; CMake's count does not), as a test spends part of its time starting
+# its process and on files.
 function(rs_test_resources)
-  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE failed)
+  if(failed)
+    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
+  math(EXPR slots "2 * ${cores}")
   file(WRITE ${CMAKE_BINARY_DIR}/ctest-resources.json
-    "{\"version\": {\"major\": 1, \"minor\": 0},\n \"local\": [{\"cpu\": [{\"id\": \"0\", \"slots\": ${cores}}]}]}\n")
+    "{\"version\": {\"major\": 1, \"minor\": 0},\n \"local\": [{\"cpu\": [{\"id\": \"0\", \"slots\": ${slots}}]}]}\n")
 endfunction()
