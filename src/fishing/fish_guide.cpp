@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "fishing/control_layer.h"
 #include "fishing/fish.h"
+#include "fishing/fish_layer.h"
 #include "fishing/guide_odds.h"
 #include "fishing/gun.h"
 #include "fishing/skill_bar.h"
@@ -128,29 +129,39 @@ void FishGuide::fillOverview(engine::Node& card) {
          {0.5f, 0.5f});
     const auto w = GuideOdds::periodWeights(room_);
     char periods[160];
-    std::snprintf(periods, sizeof periods,
-                  "Catch periods 1, 2, 3: %.0f%%, %.0f%%, %.0f%% of the time, a new one every "
-                  "%d s, never shown.",
-                  100 * w[0], 100 * w[1], 100 * w[2], StaticFunc::cFishTime);
+    std::snprintf(
+        periods, sizeof periods,
+        "Catch periods 1, 2, 3: %.0f%%, %.0f%%, %.0f%% of the time, a new one every "
+        "%d s, never shown.",
+        100 * w[0], 100 * w[1], 100 * w[2],
+        room_ == Fish::kBossRoom ? FishLayer::kBossRoomPeriodSeconds : StaticFunc::cFishTime);
     text(card,
-         "From the catch table in play, over every fish as often as it swims in. Next pages: "
-         "each fish's multiplier and what a hit brings back.",
-         14, kPale, {32, 160}, {0, 1}, width);
-    text(card, periods, 14, kPale, {32, 108}, {0, 1}, width);
-    text(card, "Newcomer help catches 1.8 times as often while it lasts.", 14, kPale, {32, 60},
+         "Firing at everything, at the lowest cannon level: bosses and plates, rarely caught, "
+         "take many of the shots. Next pages: what a hit on each fish brings back.",
+         14, kPale, {32, 168}, {0, 1}, width);
+    text(card, periods, 14, kPale, {32, 100}, {0, 1}, width);
+    text(card, "Newcomer help catches 1.8 times as often while it lasts.", 14, kPale, {32, 62},
          {0, 1}, width - 40);
 }
 
 void FishGuide::fillFish(engine::Node& card, int firstType) {
     const int value = Gun::costOf(Gun::kMinLevel);
+    // The fish tides of ordinary rooms bring the room's own fish, which no hit catches: it
+    // takes shots all the same, so it is listed after the little boss.
+    const int last = room_ == Fish::kBossRoom ? Fish::kLittleBoss : Fish::kRoomFish;
     for (int i = 0; i < kFishPerPage; ++i) {
         const int type = firstType + i;
-        if (type > Fish::kLittleBoss) break;
+        if (type > last) break;
         const float x = 76 + 136.0f * static_cast<float>(i % 3);
         const float y = 256 - 88.0f * static_cast<float>(i / 3);
         auto cell = shop::picture("guide_cell.png");
         cell->setPosition(x, y);
         card.addChild(std::move(cell), 0);
+        if (type == Fish::kRoomFish) {
+            picture(card, shop::named("fish_24_%d_0.png", room_ + 1), {x, y + 10}, {112, 50}, true);
+            text(card, "never caught", 15, kGold, {x - 56, y - 28});
+            continue;
+        }
         picture(card, shop::named("fish_%d_0.png", type), {x, y + 10}, {112, 50}, true);
         text(card, multiplierText(GuideOdds::multiplierOf(type, room_)), 17, kGold,
              {x - 56, y - 28});
@@ -182,8 +193,12 @@ void FishGuide::fillBosses(engine::Node& card) {
         return multiplierText(GuideOdds::multiplierOf(type, room_)) + "    back " +
                returnText(GuideOdds::returnOf(type, room_, atValue));
     };
-    row(card, 228, "fish_24_0.png", true, "Little boss", line(Fish::kLittleBoss, value),
-        "Comes by every minute or two.");
+    double perMinute = 0;
+    for (const auto& a : GuideOdds::arrivals(room_))
+        if (a.type == Fish::kLittleBoss) perMinute += a.perMinute;
+    char every[64];
+    std::snprintf(every, sizeof every, "Comes by about every %.1f minutes.", 1 / perMinute);
+    row(card, 228, "fish_24_0.png", true, "Little boss", line(Fish::kLittleBoss, value), every);
     if (!bossRoom) {
         const int boss = Fish::kFirstBoss + 2 * room_;
         row(card, 128, shop::named("boss%d (1).png", room_ + 1), false, "The room's boss",
@@ -199,8 +214,10 @@ void FishGuide::fillBosses(engine::Node& card) {
         low = std::min(low, r);
         high = std::max(high, r);
     }
-    row(card, 128, "boss1 (1).png", false, "Bosses of your rooms",
-        "x250    back " + returnText(low) + " - " + returnText(high),
+    const std::string back = returnText(low) == returnText(high)
+                                 ? returnText(low)
+                                 : returnText(low) + " - " + returnText(high);
+    row(card, 128, "boss1 (1).png", false, "Bosses of your rooms", "x250    back " + back,
         "By cannon level. No boss is caught while you are further behind here than your VIP "
         "level allows.");
 }
