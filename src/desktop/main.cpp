@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/coin_journal.h"
+#include "core/language.h"
 #include "app/app_delegate.h"
 #include "app/autoplay.h"
 #include "app/game_app.h"
@@ -79,11 +80,21 @@ int main(int argc, char** argv) {
              if (size) engine::Runtime::setWindowSize(size->first, size->second);
              return size.has_value();
          }},
+        {"--lang", "en|zh", "play in English or Simplified Chinese for this run",
+         [](const std::string& v) {
+             const auto lang = reef::Languages::parse(v);
+             if (lang) reef::Languages::setForRun(*lang);
+             return lang.has_value();
+         }},
         {"--autoplay", "",
          "a bot plays through hall and fishing (with --seed, the same run each time)",
          [&autoplay](const std::string&) { return autoplay = true; }},
     };
-    hooks.prepare = reef::LogoLayer::prefetchPictures;
+    // The language decides which pictures the splash prefetches.
+    hooks.prepare = [] {
+        reef::Languages::start();
+        reef::LogoLayer::prefetchPictures();
+    };
     hooks.firstScene = [&]() -> engine::Ptr<engine::Scene> {
         const auto& opt = engine::Runtime::options();
         reef::DesktopHost::Config host;

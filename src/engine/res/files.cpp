@@ -79,6 +79,10 @@ std::string Files::fullPath(std::string_view name) const {
     if (name.empty()) return {};
     const fs::path p(name);
     if (p.is_absolute()) return present(p) ? p.string() : std::string();
+    if (!languageFolder_.empty() && !packageDir_.empty()) {
+        fs::path candidate = packageDir_ / languageFolder_ / p;
+        if (present(candidate)) return candidate.string();
+    }
     for (const fs::path* dir : {&packageDir_, &writableDir_}) {
         if (dir->empty()) continue;
         fs::path candidate = *dir / p;

@@ -77,6 +77,7 @@ bool SpriteFrameCache::addSheet(std::string_view plist, std::string_view texture
     if (!texture) return false;
 
     removeSheet(plist);
+    sheetTextures_.insert_or_assign(std::string(plist), std::string(textureName));
     auto& added = sheets_[std::string(plist)];
     for (const auto& [name, binding] : frames->asDict()) {
         // The lambdas below cannot capture a structured binding in clang 14 (the fuzz build).
@@ -113,6 +114,12 @@ void SpriteFrameCache::removeSheet(std::string_view plist) {
         if (f != frames_.end() && f->second == frame) frames_.erase(f);
     }
     sheets_.erase(it);
+    sheetTextures_.erase(std::string(plist));
+}
+
+void SpriteFrameCache::reloadSheets() {
+    const auto sheets = sheetTextures_;
+    for (const auto& [plist, texture] : sheets) addSheet(plist, texture);
 }
 
 void SpriteFrameCache::addFrame(std::string_view name, Ptr<SpriteFrame> frame) {
@@ -127,6 +134,7 @@ void SpriteFrameCache::removeFrame(std::string_view name) {
 void SpriteFrameCache::clear() {
     frames_.clear();
     sheets_.clear();
+    sheetTextures_.clear();
 }
 
 Ptr<SpriteFrame> SpriteFrameCache::frame(std::string_view name) const {

@@ -17,6 +17,7 @@ enum class TextPlace {
     Toast,        // the small 200 x 60 notice box of the fishing scene and hall
     Placeholder,  // the redeem code edit box (300 x 45, 28 pt) and a popup
     Label,        // a one-line label on a panel
+    Wrapped,      // a label that wraps inside its box (max_width is the box's width)
 };
 
 struct TextEntry {
@@ -83,6 +84,47 @@ inline const std::vector<TextEntry>& text_entries() {
         {"unlock_tishi1", "Unlock it here!", TextPlace::Toast, 24, 186, 0, "shooting: cannon above the unlocked level (by the unlock button)"},
         {"unlock_tishi2", "Your cannon is too weak#for this room.", TextPlace::Popup, 30, 470, 0, "room carousel: best cannon below the room's range"},
         {"wangluo_1", "No connection.#Please try again later.", TextPlace::Popup, 30, 470, 0, "network failure notice"},
+        {"set_music", "Music", TextPlace::Label, 22, 110, 0, "settings panel: music volume"},
+        {"set_effects", "Effects", TextPlace::Label, 22, 110, 0, "settings panel: effects volume"},
+        {"set_sound_off", "Sound is switched off: the speaker button turns it on.", TextPlace::Wrapped, 14, 430, 0, "settings panel: under the sliders while sound is off"},
+        {"set_fullscreen", "Fullscreen", TextPlace::Label, 22, 130, 0, "settings panel: fullscreen switch"},
+        {"set_f11", "or F11", TextPlace::Label, 14, 90, 0, "settings panel: beside the fullscreen switch"},
+        {"set_language", "Language", TextPlace::Label, 22, 130, 0, "settings panel: language buttons"},
+        {"set_not_saved", "Settings could not be saved.#They hold until you quit.", TextPlace::Popup, 30, 470, 0, "settings panel: the settings file cannot be written"},
+        {"set_reset_loss", "Reset your save and start again as a new player? You lose your %d coins, %d diamonds, VIP level %d, cannon levels up to %d, %s, %syour missions, bosses and login days. This cannot be undone.", TextPlace::Wrapped, 20, 460, 4, "settings panel: reset confirmation (%s: the rooms, then the VIP pack or nothing)"},
+        {"set_rooms", "%d unlocked rooms", TextPlace::Label, 20, 460, 1, "settings panel: rooms in the reset confirmation"},
+        {"set_rooms_1", "1 unlocked room", TextPlace::Label, 20, 460, 0, "settings panel: one room in the reset confirmation"},
+        {"set_vip_pack", "the VIP pack, ", TextPlace::Label, 20, 460, 0, "settings panel: the VIP pack in the reset confirmation"},
+        {"ch_time", "Time", TextPlace::Label, 18, 130, 0, "coin history: column heading"},
+        {"ch_for", "For", TextPlace::Label, 18, 200, 0, "coin history: column heading"},
+        {"ch_amount", "Amount", TextPlace::Label, 18, 110, 0, "coin history: column heading"},
+        {"ch_balance", "Balance", TextPlace::Label, 18, 120, 0, "coin history: column heading"},
+        {"ch_empty", "No coins have moved yet.", TextPlace::Label, 18, 440, 0, "coin history: no entries"},
+        {"ch_diamonds", "%s (diamonds)", TextPlace::Label, 18, 300, 0, "coin history: a cause that moved diamonds"},
+        {"ch_date", "%02d-%02d %02d:%02d", TextPlace::Label, 18, 138, 4, "coin history: month, day, hour, minute (UTC+8)"},
+        {"cause_other", "Other", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_opening", "Opening balance", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_first_run", "Welcome gift", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_shot", "Shot", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_capture", "Catch", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_plate", "Boss plate", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_skill", "Skill", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_energy_bar", "Energy bar", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_cannon_unlock", "Cannon unlock", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_login_reward", "Login reward", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_free_gold", "Free gold chest", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_slot", "Lucky slot", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_shop", "Shop", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_vip_pack", "VIP pack", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_redeem", "Redeem code", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_promo_code", "Promo code", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_fruit_bet", "Fruit bet", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_fruit_win", "Fruit win", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_fruit_refund", "Fruit refund", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_gamble", "Double or nothing", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_review_reward", "Review reward", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_diamond_fish", "Diamond pickup", TextPlace::Label, 18, 300, 0, "coin history: cause"},
+        {"cause_reconcile", "Corrected at start", TextPlace::Label, 18, 300, 0, "coin history: cause"},
     };
     return all;
 }

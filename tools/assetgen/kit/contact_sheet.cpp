@@ -1,5 +1,7 @@
 #include "kit/contact_sheet.h"
 
+#include "package/lang.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -63,6 +65,7 @@ double cell_for(const std::string& group) {
 }  // namespace
 
 void review(const std::string& group, const std::string& name, const Image& img) {
+    if (current_lang() != Lang::En) return;  // the sheet shows the English pieces once
     std::lock_guard lock(g_mutex);
     pieces().push_back({group, name, img});
 }
