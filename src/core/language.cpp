@@ -41,7 +41,7 @@ Language Languages::systemLanguage() {
 
 Language Languages::current() { return gCurrent; }
 
-void Languages::setForRun(Language lang) { gForRun = lang; }
+void Languages::setForRun(std::optional<Language> lang) { gForRun = lang; }
 
 void Languages::start() {
     if (gForRun) return apply(*gForRun);

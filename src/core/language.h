@@ -24,8 +24,8 @@ class Languages {
     static Language systemLanguage();
 
     static Language current();
-    // `--lang`: this run plays in that language and keeps no choice.
-    static void setForRun(Language lang);
+    // `--lang`: this run plays in that language and keeps no choice (nullopt: no such option).
+    static void setForRun(std::optional<Language> lang);
     // At start, once the settings are open: picks the language and applies it.
     static void start();
     // The player's choice: applies it and keeps it in the settings. False when the settings

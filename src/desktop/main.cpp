@@ -108,11 +108,13 @@ int main(int argc, char** argv) {
         if (autoplay) reef::Autoplay::start(opt.seed.value_or(1));
         return first;
     };
-    // The state dump also carries the coin journal's totals by cause.
+    // The state dump also carries the coin journal's totals by cause and the language played.
     hooks.stateOut = [] {
         std::string json = engine::Runtime::stateJson();
         json.resize(json.size() - 3);  // the closing "\n}\n"
-        return json + ",\n  \"journal\": " + reef::CoinJournal::get().totalsJson() + "\n}\n";
+        return json + ",\n  \"journal\": " + reef::CoinJournal::get().totalsJson() +
+               ",\n  \"language\": \"" + reef::Languages::code(reef::Languages::current()) +
+               "\"\n}\n";
     };
     hooks.background = reef::AppDelegate::applicationDidEnterBackground;
     hooks.foreground = reef::AppDelegate::applicationWillEnterForeground;

@@ -86,10 +86,10 @@ void SettingsPanel::setup(int kind) {
     shop::caption(*box, text("set_language"), 22, kGold, {kLabelX, top - 215});
     english_ = shop::button("option_lang_en.png", "option_lang_en_d.png",
                             [this] { chooseLanguage(Language::En); });
-    english_->setPosition(kSliderX + 110, top - 215);
+    english_->setPosition(kSliderX + 100, top - 215);
     chinese_ = shop::button("option_lang_zh.png", "option_lang_zh_d.png",
                             [this] { chooseLanguage(Language::Zh); });
-    chinese_->setPosition(kSliderX + 250, top - 215);
+    chinese_->setPosition(kSliderX + 235, top - 215);
     // The language not being played is dimmed.
     (Languages::current() == Language::En ? chinese_ : english_)->setColor(kDimmed);
 
