@@ -33,7 +33,10 @@ std::string fillNumbers(std::string_view pattern, std::initializer_list<long lon
     std::string out;
     auto next = numbers.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (next != numbers.end() && pattern.substr(i, 2) == "%d") {
+        if (pattern.substr(i, 2) == "%%") {
+            out += '%';
+            ++i;
+        } else if (next != numbers.end() && pattern.substr(i, 2) == "%d") {
             out += figure(*next++);
             ++i;
         } else if (next != numbers.end() && pattern.substr(i, 4) == "%02d") {

@@ -20,7 +20,7 @@ constexpr engine::Color3B kHeader{255, 214, 90};
 constexpr float kTextSize = 18;
 
 // Column left edges in the list.
-constexpr float kTimeX = 12, kCauseX = 150, kAmountRight = 470, kBalanceRight = 608;
+constexpr float kTimeX = 12, kCauseX = 162, kAmountRight = 470, kBalanceRight = 608;
 
 engine::Ptr<engine::Label> cell(const std::string& text, float x, float y, bool right,
                                 engine::Color3B color) {

@@ -64,7 +64,8 @@ TEST_F(GeneratedTables, EverySentenceIsThereWithThePlaceholdersItsScreenFills) {
         const std::string t = text(game_, e.key);
         EXPECT_EQ(t, e.text);
         EXPECT_EQ(countOf(t, "%d") + countOf(t, "%02d"), e.numbers);
-        EXPECT_EQ(countOf(t, "%"), e.numbers + countOf(t, "%s")) << "a stray % would break the format";
+        EXPECT_EQ(countOf(t, "%"), e.numbers + countOf(t, "%s") + 2 * countOf(t, "%%"))
+            << "a stray % would break the format";
         if (e.box != TextPlace::Popup) {
             EXPECT_EQ(t.find('#'), std::string::npos);
         }

@@ -22,10 +22,10 @@
 namespace reef::test {
 namespace {
 
-// The placeholders of a sentence in order: "%d", "%02d", "%s" and every popup line break.
+// The placeholders of a sentence in order: "%d", "%02d", "%s", "%%" and every popup line break.
 std::vector<std::string> placeholders(const std::string& text) {
     std::vector<std::string> out;
-    static const std::regex token("%02d|%d|%s|#");
+    static const std::regex token("%%|%02d|%d|%s|#");
     for (std::sregex_iterator it(text.begin(), text.end(), token), end; it != end; ++it)
         out.push_back(it->str());
     return out;
