@@ -211,13 +211,13 @@ void DesktopHost::purchase(int code) {
         HostBridge::buyFail();
         return;
     }
-    auto dialog = HostDialog::create(storeQuestion(code), text("host_approve"), text("host_decline"),
-                                     [code](bool yes) {
-        if (yes)
-            HostBridge::buSuccess(code);
-        else
-            HostBridge::buyFail();
-    });
+    auto dialog = HostDialog::create(storeQuestion(code), text("host_approve"),
+                                     text("host_decline"), [code](bool yes) {
+                                         if (yes)
+                                             HostBridge::buSuccess(code);
+                                         else
+                                             HostBridge::buyFail();
+                                     });
     scene->addChild(dialog, HostDialog::kZOrder, HostDialog::kTag);
 }
 
@@ -233,13 +233,14 @@ void DesktopHost::askQuit() {
     engine::Scene* scene = engine::Director::get().runningScene();
     if (!scene || HostDialog::current()) return;
     auto quit = config_.quit;
-    auto dialog = HostDialog::create(text("host_quit"), text("host_yes"), text("host_no"), [quit](bool yes) {
-        if (!yes) return;
-        if (quit)
-            quit();
-        else
-            engine::log("host: no way to end the run");
-    });
+    auto dialog =
+        HostDialog::create(text("host_quit"), text("host_yes"), text("host_no"), [quit](bool yes) {
+            if (!yes) return;
+            if (quit)
+                quit();
+            else
+                engine::log("host: no way to end the run");
+        });
     scene->addChild(dialog, HostDialog::kZOrder, HostDialog::kTag);
 }
 

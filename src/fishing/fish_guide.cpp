@@ -156,9 +156,8 @@ void FishGuide::fillFish(engine::Node& card, int firstType) {
 void FishGuide::fillPlates(engine::Node& card) {
     const int value = Gun::costOf(Gun::kMinLevel);
     const auto line = [&](int type, const char* key = "fg_back") {
-        return fillWords(reef::text(key),
-                         {multiplierText(GuideOdds::multiplierOf(type, room_)),
-                          returnText(GuideOdds::returnOf(type, room_, value))});
+        return fillWords(reef::text(key), {multiplierText(GuideOdds::multiplierOf(type, room_)),
+                                           returnText(GuideOdds::returnOf(type, room_, value))});
     };
     text(card, reef::text("fg_plates"), 22, kGold, {kCardWidth / 2, 292}, {0.5f, 0.5f});
     row(card, 232, "fish_sp_1bg.png", false, reef::text("fg_pair"), line(Fish::kPairPlate),

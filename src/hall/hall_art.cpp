@@ -32,7 +32,8 @@ std::string withNumber(std::string_view textWithPlaceholder, int number) {
 
 std::string named(std::string_view fmt, int n) {
     std::string out(fmt);
-    if (const auto at = out.find("%d"); at != std::string::npos) out.replace(at, 2, std::to_string(n));
+    if (const auto at = out.find("%d"); at != std::string::npos)
+        out.replace(at, 2, std::to_string(n));
     return out;
 }
 

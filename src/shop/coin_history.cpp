@@ -99,8 +99,7 @@ void CoinHistory::init() {
         rows->addChild(cell(formatFigure(e.after), kBalanceRight, y, true, kPlain));
     }
     if (rows_ == 0)
-        rows->addChild(
-            cell(text("ch_empty"), kCauseX, height - kRowHeight, false, kPlain));
+        rows->addChild(cell(text("ch_empty"), kCauseX, height - kRowHeight, false, kPlain));
     list_ = engine::ScrollView::create({kListWidth, kListHeight}, rows);
     list_->setDirection(engine::ScrollView::Direction::Vertical);
     list_->setPosition((bs.width - kListWidth) / 2, (bs.height - kListHeight) / 2 - 6);

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/game_data.h"
-#include "core/texts.h"
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
@@ -61,7 +61,8 @@ std::string withNumber(std::string_view textWithPlaceholder, int n) {
 
 std::string named(std::string_view fmt, int n) {
     std::string out(fmt);
-    if (const auto at = out.find("%d"); at != std::string::npos) out.replace(at, 2, std::to_string(n));
+    if (const auto at = out.find("%d"); at != std::string::npos)
+        out.replace(at, 2, std::to_string(n));
     return out;
 }
 

@@ -13,7 +13,7 @@
 namespace reef {
 namespace {
 
-constexpr float kTextShare = 0.84f;                 // of the box's width
+constexpr float kTextShare = 0.84f;                    // of the box's width
 constexpr float kBodyTop = 0.8f, kBodyBottom = 0.06f;  // of the box's height
 constexpr float kParagraphGap = 6;
 
@@ -64,8 +64,8 @@ void RightGG::setup() {
         std::size_t end = content.find('#', start);
         if (end == std::string::npos) end = content.size();
         if (end > start) {
-            auto body = engine::Label::create(content.substr(start, end - start), "Arail", 18,
-                                              {width, 0});
+            auto body =
+                engine::Label::create(content.substr(start, end - start), "Arail", 18, {width, 0});
             body->setColor(shop::kTextColor);
             body->setAnchorPoint({0, 1});
             height += body->contentSize().height + (paragraphs.empty() ? 0 : kParagraphGap);

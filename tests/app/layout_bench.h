@@ -245,8 +245,8 @@ class LayoutBench : public AppTest {
     // "16:9" and "free gold chests" -> "16-9_free-gold-chests.png", "16-9_zh_free-gold-chests.png"
     // in Chinese.
     std::string fileName(const std::string& name) const {
-        std::string file = std::string(shape_.name) + (lang_ == Language::Zh ? "_zh_" : "_") +
-                           name + ".png";
+        std::string file =
+            std::string(shape_.name) + (lang_ == Language::Zh ? "_zh_" : "_") + name + ".png";
         for (char& c : file)
             if (c == ':' || c == '/' || c == ' ') c = '-';
         return file;

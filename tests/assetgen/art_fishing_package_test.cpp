@@ -177,7 +177,8 @@ TEST_F(FishingArt, EveryPictureSheetFrameAndFontOfTheManifestLoads) {
             // The system font stand-in and the Chinese font: TrueType files (the Chinese one a
             // collection), not pictures.
             const auto bytes = engine::Files::get().read(e.where);
-            const std::string magic = e.where.ends_with(".ttc") ? "ttcf" : std::string("\0\1\0\0", 4);
+            const std::string magic =
+                e.where.ends_with(".ttc") ? "ttcf" : std::string("\0\1\0\0", 4);
             if (!bytes || bytes->size() < 12 || bytes->compare(0, 4, magic) != 0)
                 errors.push_back(e.name + ": not a TrueType font");
         } else if (e.kind == "picture" || e.kind == "font") {

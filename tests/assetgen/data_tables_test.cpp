@@ -84,8 +84,10 @@ TEST_F(GeneratedTables, EverySentenceFitsItsBoxAsTheGameDrawsIt) {
     for (const auto& e : assetgen::data::text_entries()) {
         if (e.box == TextPlace::Wrapped) continue;
         for (std::string text : {std::string(e.text), GeneratedTables::text(*zh, e.key)}) {
-            for (size_t at; (at = text.find("%02d")) != std::string::npos;) text.replace(at, 4, "00");
-            for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, "250,000");
+            for (size_t at; (at = text.find("%02d")) != std::string::npos;)
+                text.replace(at, 4, "00");
+            for (size_t at; (at = text.find("%d")) != std::string::npos;)
+                text.replace(at, 2, "250,000");
             size_t lines = 0;
             for (size_t from = 0; from <= text.size(); ++lines) {
                 const size_t to = e.box == TextPlace::Popup

@@ -2,6 +2,8 @@
 // and picture word has its Chinese, with the same placeholders in the same order; switching the
 // language changes the sentences, the pictures and the sheets' frames at once; figures and times
 // are written each language's way.
+#include "core/texts.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -11,7 +13,6 @@
 #include "../../tools/assetgen/data/data_text_keys.h"
 #include "core/game_data.h"
 #include "core/language.h"
-#include "core/texts.h"
 #include "data_package.h"
 #include "engine/res/plist.h"
 #include "engine/res/settings.h"
@@ -71,7 +72,7 @@ TEST_F(LanguageTest, TheLanguageFollowsTheRunThenTheChoiceThenTheLocale) {
         const char* locale;
         Language lang;
     } locales[] = {{"zh_CN.UTF-8", Language::Zh}, {"zh_TW", Language::Zh}, {"zh", Language::Zh},
-                   {"en_US.UTF-8", Language::En}, {"C", Language::En},      {"", Language::En},
+                   {"en_US.UTF-8", Language::En}, {"C", Language::En},     {"", Language::En},
                    {"de_DE", Language::En}};
     for (const auto& l : locales) EXPECT_EQ(Languages::ofLocale(l.locale), l.lang) << l.locale;
     EXPECT_EQ(Languages::parse("zh"), Language::Zh);
@@ -128,9 +129,9 @@ TEST_F(LanguageTest, FiguresAndTimesAreWrittenEachLanguagesWay) {
         long long n;
         const char* written;
     } figures[] = {
-        {Language::En, 5000, "5000"},       {Language::En, 20000, "20,000"},
+        {Language::En, 5000, "5000"},         {Language::En, 20000, "20,000"},
         {Language::En, 1234567, "1,234,567"}, {Language::En, -250000, "-250,000"},
-        {Language::Zh, 20000, "20000"},     {Language::Zh, -1234567, "-1234567"},
+        {Language::Zh, 20000, "20000"},       {Language::Zh, -1234567, "-1234567"},
     };
     for (const auto& f : figures) {
         Languages::apply(f.lang);

@@ -29,16 +29,26 @@ TEST(TextLayout, BreaksWhereEachLanguageAllows) {
         int width;
         Lines lines;
     } cases[] = {
-        {"English breaks at spaces, none left at a line's end", "one two three four", 90,
+        {"English breaks at spaces, none left at a line's end",
+         "one two three four",
+         90,
          {"one two", "three", "four"}},
-        {"a word wider than the line breaks inside it", "abcdefghijkl", 50,
+        {"a word wider than the line breaks inside it",
+         "abcdefghijkl",
+         50,
          {"abcde", "fghij", "kl"}},
-        {"Chinese breaks between any two characters", "一二三四五六七", 60,
+        {"Chinese breaks between any two characters",
+         "一二三四五六七",
+         60,
          {"一二三", "四五六", "七"}},
-        {"closing punctuation stays with the character before it", "一二三，四五", 60,
+        {"closing punctuation stays with the character before it",
+         "一二三，四五",
+         60,
          {"一二", "三，四", "五"}},
         {"a closing full stop too, even at the very end", "你好世界。", 80, {"你好世", "界。"}},
-        {"opening punctuation goes down with the character after it", "一二（三）", 60,
+        {"opening punctuation goes down with the character after it",
+         "一二（三）",
+         60,
          {"一二", "（三）"}},
         {"Latin words inside Chinese keep together", "获得VIP礼包", 80, {"获得VIP", "礼包"}},
         {"figures keep together", "你获得了250000金币", 120, {"你获得了", "250000金币"}},
@@ -71,8 +81,8 @@ TEST(TextLayout, AFixedNumberOfLinesEndsInAnEllipsisThatFits) {
 }
 
 TEST(TextLayout, BrokenUtf8NeitherLoopsNorReadsPastTheEnd) {
-    for (const std::string& text : {std::string("ab\xE4\xBD"), std::string("\xFF\xFE abc"),
-                                   std::string("\xE4") + "x"}) {
+    for (const std::string& text :
+         {std::string("ab\xE4\xBD"), std::string("\xFF\xFE abc"), std::string("\xE4") + "x"}) {
         const Lines lines = wrapParagraph(text, 30, fixedWidth);
         std::string joined;
         for (const auto& l : lines) joined += l;

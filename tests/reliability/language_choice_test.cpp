@@ -51,9 +51,9 @@ TEST(LanguageChoice, LocaleFirstThenThePlayersChoiceKeptThroughAKill) {
     const auto run = [&](std::vector<std::string> extra, const std::string& script) {
         writeFile(tmp / "script", script);
         auto args = gameArgs(data, tmp / "reefshot.conf");
-        args.insert(args.end(), {"--package", packageDir().string(), "--script",
-                                 (tmp / "script").string(), "--state-out",
-                                 (tmp / "state.json").string()});
+        args.insert(args.end(),
+                    {"--package", packageDir().string(), "--script", (tmp / "script").string(),
+                     "--state-out", (tmp / "state.json").string()});
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     };
@@ -66,8 +66,9 @@ TEST(LanguageChoice, LocaleFirstThenThePlayersChoiceKeptThroughAKill) {
     }
     {
         // Title, start, the login reward closed, the settings panel, English.
-        Game choosing(run({}, "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\n"
-                              "tap 534 718\nwait 1.5\ntap 636 321\nwait 60\nquit\n"),
+        Game choosing(run({},
+                          "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\n"
+                          "tap 534 718\nwait 1.5\ntap 636 321\nwait 60\nquit\n"),
                       tmp / "log2");
         ASSERT_TRUE(choosing.started());
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -62,8 +62,7 @@ TEST_F(PanelsTest, AnnouncementParagraphsStackDownTheBox) {
         }
     }
     // Three short lines fit: nothing to scroll.
-    EXPECT_LE(panel.body()->container()->contentSize().height,
-              panel.body()->contentSize().height);
+    EXPECT_LE(panel.body()->container()->contentSize().height, panel.body()->contentSize().height);
 }
 
 // A 150-character line wraps inside the box, a long title ends in "…" on its one line, and an

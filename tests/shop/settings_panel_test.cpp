@@ -146,7 +146,8 @@ TEST_F(SettingsPanelTest, ResetNamesWhatIsLostAndStartsANewPlayer) {
     panel.resetButton()->activate();
     ASSERT_NE(panel.confirmation(), nullptr);
     const std::string loss = SettingsPanel::lossText();
-    for (const char* part : {"98,765 coins", "3 diamonds", "VIP level 4", "up to 9", "5 unlocked rooms"})
+    for (const char* part :
+         {"98,765 coins", "3 diamonds", "VIP level 4", "up to 9", "5 unlocked rooms"})
         EXPECT_NE(loss.find(part), std::string::npos) << part;
     // KEEP IT changes nothing.
     panel.keepSave();

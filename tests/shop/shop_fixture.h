@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/game_data.h"
-#include "core/texts.h"
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/director.h"
 #include "engine/io/audio.h"
 #include "engine/res/files.h"

@@ -56,7 +56,8 @@ int textWidth(TTF_Font* main, TTF_Font* fallback, std::string_view s) {
 
 // Copies the run's pixels into the block with its top-left at (x, y), clipped to the block.
 void blit(const Run& run, Image& img, int x, int y) {
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* raw =
+        TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
     SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
     if (!s) return;
@@ -65,8 +66,11 @@ void blit(const Run& run, Image& img, int x, int y) {
         if (ty < 0 || ty >= img.height) continue;
         const int x0 = std::max(0, x), x1 = std::min(img.width, x + s->w);
         if (x1 <= x0) continue;
-        const auto* src = static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch + (x0 - x) * 4;
-        auto* dst = &img.rgba[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x0)) * 4];
+        const auto* src =
+            static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch + (x0 - x) * 4;
+        auto* dst = &img.rgba[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(img.width) +
+                               static_cast<std::size_t>(x0)) *
+                              4];
         // Runs may touch: keep the stronger ink where they overlap.
         for (int k = 0; k < (x1 - x0) * 4; k += 4) {
             if (src[k + 3] > dst[k + 3]) std::memcpy(dst + k, src + k, 4);
@@ -143,7 +147,8 @@ void Label::relayout() {
         const std::string_view paragraph = std::string_view(text_).substr(
             start, nl == std::string::npos ? std::string::npos : nl - start);
         if (wrapWidth > 0) {
-            for (auto& l : wrapParagraph(paragraph, wrapWidth, measure)) lines_.push_back(std::move(l));
+            for (auto& l : wrapParagraph(paragraph, wrapWidth, measure))
+                lines_.push_back(std::move(l));
         } else {
             lines_.emplace_back(paragraph);
         }

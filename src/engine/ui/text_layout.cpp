@@ -124,7 +124,8 @@ void limitLines(std::vector<std::string>& lines, std::size_t maxLines, int width
     if (maxLines == 0 || lines.size() <= maxLines) return;
     lines.resize(maxLines);
     std::string& last = lines.back();
-    while (!last.empty() && measure(std::string(trimmedRight(last)) + std::string(kEllipsis)) > width) {
+    while (!last.empty() &&
+           measure(std::string(trimmedRight(last)) + std::string(kEllipsis)) > width) {
         std::size_t cut = last.size() - 1;
         while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;
         last.resize(cut);

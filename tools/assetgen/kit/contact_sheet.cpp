@@ -1,13 +1,12 @@
 #include "kit/contact_sheet.h"
 
-#include "package/lang.h"
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <mutex>
 #include <vector>
 
+#include "package/lang.h"
 #include "package/package.h"
 
 namespace assetgen {

@@ -39,7 +39,8 @@ class Sheet {
 };
 
 // Sheets that several steps add to. The first call for a plist fixes its texture; a different
-// texture for the same plist throws. A step running in Chinese adds to the sheet's "zh/" copy. main writes them all after every step has run.
+// texture for the same plist throws. A step running in Chinese adds to the sheet's "zh/" copy. main
+// writes them all after every step has run.
 Sheet& shared_sheet(const std::string& plist, const std::string& texture);
 void write_shared_sheets(Package& pkg, unsigned threads);
 
