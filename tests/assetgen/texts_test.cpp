@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../tools/assetgen/data/data_text_keys.h"
+#include "../../tools/assetgen/data/data_texts_zh.h"
 #include "core/game_data.h"
 #include "core/language.h"
 #include "data_package.h"
@@ -54,6 +55,13 @@ TEST_F(LanguageTest, EveryTextHasItsChineseWithTheSamePlaceholders) {
     const auto missing = engine::Files::get().read("untranslated.tsv");
     ASSERT_TRUE(missing.has_value()) << "the package has no untranslated.tsv";
     EXPECT_EQ(*missing, "") << "shown in English in the Chinese game:\n" << *missing;
+
+    // No Chinese sentence for a key that English no longer has.
+    for (const auto& [key, chinese] : assetgen::data::zh_texts()) {
+        bool known = false;
+        for (const auto& e : assetgen::data::text_entries()) known |= key == e.key;
+        EXPECT_TRUE(known) << "Chinese for a key without English: " << key;
+    }
 
     const auto zh = engine::loadPlist("zh/gameinfo.plist");
     ASSERT_TRUE(zh && zh->isDict());

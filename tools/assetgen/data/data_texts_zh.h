@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/data_text_keys.h"
+#include "data_text_keys.h"
 
 namespace assetgen::data {
 
