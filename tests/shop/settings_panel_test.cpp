@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "core/language.h"
 #include "core/sound_levels.h"
 #include "engine/core/window_mode.h"
 #include "shop_fixture.h"
@@ -21,6 +25,7 @@ class SettingsPanelTest : public ShopTest {
         SoundLevels::resetSaveWarning();
     }
     void TearDown() override {
+        Languages::apply(Language::En);
         engine::WindowMode::get().install({});
         engine::WindowMode::get().setFullscreen(false);
         ShopTest::TearDown();
@@ -171,6 +176,35 @@ TEST_F(SettingsPanelTest, ResetNamesWhatIsLostAndStartsANewPlayer) {
     const std::string stored = readFile(dir_ / "settings.txt");
     EXPECT_NE(stored.find("DeviceNo=device-42"), std::string::npos);
     EXPECT_NE(stored.find("unlockRoomNum=1"), std::string::npos);
+}
+
+// Without an opener to build its screen again (the fishing scene), the panel redraws itself in
+// the new language at once, and the choice is in the file.
+TEST_F(SettingsPanelTest, ALanguageButtonRedrawsThePanelAndKeepsTheChoice) {
+    SettingsPanel& panel = open();
+    const auto captions = [&panel] {
+        std::vector<std::string> out;
+        std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+            if (auto* l = dynamic_cast<engine::Label*>(&n)) out.push_back(l->string());
+            for (const auto& c : n.children()) walk(*c);
+        };
+        walk(panel);
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& all, const std::string& want) {
+        return std::find(all.begin(), all.end(), want) != all.end();
+    };
+    EXPECT_TRUE(has(captions(), "Music"));
+    panel.languageButton(Language::Zh)->activate();
+    EXPECT_EQ(Languages::current(), Language::Zh);
+    EXPECT_TRUE(has(captions(), "音乐"));
+    EXPECT_FALSE(has(captions(), "Music"));
+    EXPECT_NE(readFile(dir_ / "settings.txt").find("language=zh"), std::string::npos);
+    // Its buttons work after the redraw: back to English.
+    panel.languageButton(Language::En)->activate();
+    EXPECT_EQ(Languages::current(), Language::En);
+    EXPECT_TRUE(has(captions(), "Music"));
+    EXPECT_NE(readFile(dir_ / "settings.txt").find("language=en"), std::string::npos);
 }
 
 }  // namespace
