@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/save_reset.h"
-#include "core/texts.h"
 #include "core/sound_levels.h"
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/director.h"
 #include "engine/core/window_mode.h"
 #include "engine/io/log.h"
@@ -52,7 +52,7 @@ void SettingsPanel::setup(int kind) {
         pausedFishing_ = true;
     }
     const shop::PanelFrame frame = shop::buildFrame(*this, "option_title.png", [this] { exit(); });
-    if (animate_) shop::popIn(*frame.background);
+    shop::popIn(*frame.background);
     engine::Node* box = shop::addBox(*frame.background, {490, 220});
     const float top = box->contentSize().height;
 
@@ -104,21 +104,25 @@ void SettingsPanel::chooseLanguage(Language lang) {
     StaticFunc::buttonSound();
     if (lang == Languages::current()) return;
     const bool kept = Languages::choose(lang);
+    engine::Ptr<SettingsPanel> hold(this);
     if (onLanguage_) {
         // The opener builds its screen again in the new language, with a new panel on it.
-        engine::Ptr<SettingsPanel> hold(this);
         auto then = onLanguage_;
         removeFromParent(true);
         then(kept);
         return;
-    } else {
-        // Over the fishing scene only the panel changes now; the scene's own pictures and
-        // words follow when it is built again.
-        removeAllChildren();
-        animate_ = false;
-        setup(kind_);
     }
-    if (!kept) showNotSaved();
+    // Over the fishing scene a panel in the new language takes this one's place, and its hold on
+    // the waiting fish; what the room shows already changes when it is entered again.
+    engine::Node* host = parent();
+    if (!host) return;
+    auto fresh = create(kind_, onReset_);
+    fresh->pausedFishing_ = pausedFishing_;
+    pausedFishing_ = false;
+    SettingsPanel& next = *fresh;
+    host->addChild(std::move(fresh), localZOrder(), tag());
+    removeFromParent(true);
+    if (!kept) next.showNotSaved();
 }
 
 void SettingsPanel::onExit() {

@@ -23,8 +23,8 @@ class SettingsPanel : public engine::Node {
     // Kind 2 is the fishing scene's: the fish wait while it is open. `onReset` leaves the
     // screen for a fresh start after the record has been reset (the panel is gone by then).
     // `onLanguage`, when given, builds the opener's screen again after the language changed
-    // (the panel is gone by then), told whether the choice could be kept; without it the panel
-    // redraws itself in the new language.
+    // (the panel is gone by then), told whether the choice could be kept; without it a new panel
+    // in the new language takes this one's place.
     static engine::Ptr<SettingsPanel> create(int kind, std::function<void()> onReset,
                                              std::function<void(bool kept)> onLanguage = nullptr);
 
@@ -67,7 +67,6 @@ class SettingsPanel : public engine::Node {
     std::function<void()> onReset_;
     std::function<void(bool)> onLanguage_;
     int kind_ = 1;
-    bool animate_ = true;  // pops in when opened, not when redrawn in another language
     bool pausedFishing_ = false;
     engine::Ptr<VolumeSlider> music_, effects_;
     engine::Ptr<engine::MenuItem> fullscreen_, english_, chinese_, reset_;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "core/language.h"
@@ -178,33 +177,49 @@ TEST_F(SettingsPanelTest, ResetNamesWhatIsLostAndStartsANewPlayer) {
     EXPECT_NE(stored.find("unlockRoomNum=1"), std::string::npos);
 }
 
-// Without an opener to build its screen again (the fishing scene), the panel redraws itself in
-// the new language at once, and the choice is in the file.
+// Without an opener to build its screen again (the fishing scene), a panel in the new language
+// takes the old one's place at once, its buttons work, and the choice is in the file.
 TEST_F(SettingsPanelTest, ALanguageButtonRedrawsThePanelAndKeepsTheChoice) {
-    SettingsPanel& panel = open();
-    const auto captions = [&panel] {
-        std::vector<std::string> out;
+    open();
+    const auto panel = [this] {
+        const auto all = childrenOf<SettingsPanel>(*scene);
+        EXPECT_EQ(all.size(), 1u);
+        return all.empty() ? nullptr : all[0];
+    };
+    const auto shows = [&panel](const std::string& want) {
+        bool found = false;
         std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
-            if (auto* l = dynamic_cast<engine::Label*>(&n)) out.push_back(l->string());
+            if (auto* l = dynamic_cast<engine::Label*>(&n)) found |= l->string() == want;
             for (const auto& c : n.children()) walk(*c);
         };
-        walk(panel);
-        return out;
+        walk(*panel());
+        return found;
     };
-    const auto has = [](const std::vector<std::string>& all, const std::string& want) {
-        return std::find(all.begin(), all.end(), want) != all.end();
-    };
-    EXPECT_TRUE(has(captions(), "Music"));
-    panel.languageButton(Language::Zh)->activate();
+    EXPECT_TRUE(shows("Music"));
+    panel()->languageButton(Language::Zh)->activate();
     EXPECT_EQ(Languages::current(), Language::Zh);
-    EXPECT_TRUE(has(captions(), "音乐"));
-    EXPECT_FALSE(has(captions(), "Music"));
+    EXPECT_TRUE(shows("音乐"));
+    EXPECT_FALSE(shows("Music"));
     EXPECT_NE(readFile(dir_ / "settings.txt").find("language=zh"), std::string::npos);
-    // Its buttons work after the redraw: back to English.
-    panel.languageButton(Language::En)->activate();
+    panel()->languageButton(Language::En)->activate();
     EXPECT_EQ(Languages::current(), Language::En);
-    EXPECT_TRUE(has(captions(), "Music"));
+    EXPECT_TRUE(shows("Music"));
     EXPECT_NE(readFile(dir_ / "settings.txt").find("language=en"), std::string::npos);
+}
+
+// Over the fishing scene the fish wait while the panel is open, in either language, and swim
+// again when the new panel closes.
+TEST_F(SettingsPanelTest, TheFishWaitThroughALanguageChange) {
+    StaticFunc::isPause = false;
+    scene->addChild(SettingsPanel::create(2, [] {}), 1000);
+    ticks(2);
+    ASSERT_TRUE(StaticFunc::isPause);
+    childrenOf<SettingsPanel>(*scene)[0]->languageButton(Language::Zh)->activate();
+    EXPECT_TRUE(StaticFunc::isPause);
+    ASSERT_EQ(childrenOf<SettingsPanel>(*scene).size(), 1u);
+    childrenOf<SettingsPanel>(*scene)[0]->exit();
+    ticks(1);
+    EXPECT_FALSE(StaticFunc::isPause);
 }
 
 }  // namespace
