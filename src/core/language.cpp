@@ -2,16 +2,22 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/game_data.h"
+#include "engine/core/director.h"
 #include "engine/res/files.h"
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/res/texture_cache.h"
+#include "engine/ui/sprite.h"
 
 namespace reef {
 
 namespace {
+
+constexpr const char* kChineseFolder = "zh";  // the package's folder of Chinese copies
 
 Language gCurrent = Language::En;
 std::optional<Language> gForRun;
@@ -58,11 +64,24 @@ bool Languages::choose(Language lang) {
 
 void Languages::apply(Language lang) {
     gCurrent = lang;
-    engine::Files::get().setLanguageFolder(lang == Language::Zh ? "zh" : "");
-    // Everything read by name is read again: the sentences and every picture with words.
+    auto& files = engine::Files::get();
+    files.setLanguageFolder(lang == Language::Zh ? kChineseFolder : "");
     GameData::purge();
-    engine::TextureCache::get().clear();
-    engine::SpriteFrameCache::get().reloadSheets();
+    // Every picture with a Chinese copy is read again, and so is every sheet; what is on screen
+    // shows the new pictures at once. The rest stays cached.
+    auto& textures = engine::TextureCache::get();
+    std::vector<std::pair<std::string, engine::Ptr<engine::Texture>>> dropped;
+    for (const std::string& name : textures.names()) {
+        if (!files.hasLanguageCopy(name, kChineseFolder)) continue;
+        dropped.emplace_back(name, textures.find(name));
+        textures.release(name);
+    }
+    engine::PictureSwaps swaps;
+    swaps.frames = engine::SpriteFrameCache::get().reloadSheets();
+    for (const auto& [name, old] : dropped)
+        if (auto now = textures.load(name)) swaps.textures.emplace_back(old, std::move(now));
+    if (engine::Scene* scene = engine::Director::get().runningScene())
+        engine::swapPictures(*scene, swaps);
 }
 
 }  // namespace reef

@@ -2,7 +2,8 @@
 // The language the game is played in: English or Simplified Chinese. Chosen at start by
 // `--lang`, else by the player's choice kept in settings.txt ("language"), else by the system
 // locale (zh_* plays in Chinese). Changing it takes effect at once: the text table, pictures with
-// words in them and sheets are taken from the language's files from then on.
+// words in them and sheets are taken from the language's files from then on, and the sprites on
+// screen show the new pictures (labels keep their words until they are made again).
 
 #include <optional>
 #include <string_view>

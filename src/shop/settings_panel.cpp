@@ -113,7 +113,8 @@ void SettingsPanel::chooseLanguage(Language lang) {
         return;
     }
     // Over the fishing scene a panel in the new language takes this one's place, and its hold on
-    // the waiting fish; what the room shows already changes when it is entered again.
+    // the waiting fish; the room's pictures have changed already, its few labels change when it
+    // is entered again.
     engine::Node* host = parent();
     if (!host) return;
     auto fresh = create(kind_, onReset_);

@@ -15,10 +15,12 @@
 #include "core/game_data.h"
 #include "core/language.h"
 #include "data_package.h"
+#include "engine/core/director.h"
 #include "engine/res/plist.h"
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/res/texture_cache.h"
+#include "engine/ui/sprite.h"
 #include "shop/coin_history.h"
 
 namespace reef::test {
@@ -129,6 +131,42 @@ TEST_F(LanguageTest, SwitchingChangesSentencesPicturesAndFramesAtOnce) {
     Languages::apply(Language::En);
     EXPECT_EQ(text("scene_tishi_2"), englishText);
     EXPECT_NE(frames.frame("option_title.png")->texture(), chineseFrame->texture());
+}
+
+// What is on screen changes with the language: a sprite of a sheet's frame and one of a picture
+// file show the other language's picture, at the size they had.
+TEST_F(LanguageTest, SpritesOnScreenShowTheNewLanguagesPictures) {
+    auto& frames = engine::SpriteFrameCache::get();
+    Languages::apply(Language::En);
+    ASSERT_TRUE(frames.addSheet("common/common_t1.plist", "common/common_t1.pvr.ccz"));
+    auto scene = engine::Scene::create();
+    engine::Director::get().runWithScene(scene);
+    auto title = engine::Sprite::createWithFrame("option_title.png");
+    title->setContentSize({100, 40});
+    auto button = engine::Sprite::create("begin/begin_button.png");
+    ASSERT_TRUE(button->texture());
+    scene->addChild(title);
+    scene->addChild(button);
+    const engine::Ptr<engine::Texture> englishSheet = title->texturePtr();
+    const engine::Ptr<engine::Texture> englishButton = button->texturePtr();
+    const engine::Size buttonSize = button->contentSize();
+
+    Languages::apply(Language::Zh);
+    EXPECT_TRUE(title->isFrameDisplayed(frames.frame("option_title.png").get()));
+    EXPECT_NE(title->texture(), englishSheet.get());
+    EXPECT_EQ(title->contentSize(), engine::Size(100, 40));
+    EXPECT_NE(button->texture(), englishButton.get());
+    EXPECT_EQ(button->contentSize(), buttonSize);
+    EXPECT_NE(engine::Files::get().fullPath("begin/begin_button.png").find("/zh/"),
+              std::string::npos);
+
+    const engine::Ptr<engine::Texture> chineseSheet = title->texturePtr();
+    Languages::apply(Language::En);
+    EXPECT_NE(title->texture(), chineseSheet.get());
+    EXPECT_TRUE(title->isFrameDisplayed(frames.frame("option_title.png").get()));
+    EXPECT_EQ(engine::Files::get().fullPath("begin/begin_button.png").find("/zh/"),
+              std::string::npos);
+    engine::Director::get().replaceScene(engine::Scene::create());
 }
 
 TEST_F(LanguageTest, FiguresAndTimesAreWrittenEachLanguagesWay) {

@@ -91,6 +91,12 @@ std::string Files::fullPath(std::string_view name) const {
     return {};
 }
 
+bool Files::hasLanguageCopy(std::string_view name, std::string_view folder) const {
+    if (packageDir_.empty() || folder.empty() || name.empty() || fs::path(name).is_absolute())
+        return false;
+    return isRegularFile(packageDir_ / folder / name);
+}
+
 bool Files::present(const fs::path& p) const { return saves_.pending(p) || isRegularFile(p); }
 
 std::optional<std::string> Files::read(std::string_view name) const {

@@ -30,6 +30,8 @@ class Files {
     // names: the pictures and tables of the language being played ("zh"; empty for none).
     void setLanguageFolder(std::string folder) { languageFolder_ = std::move(folder); }
     const std::string& languageFolder() const { return languageFolder_; }
+    // Whether the package's `folder` holds its own copy of the relative `name`.
+    bool hasLanguageCopy(std::string_view name, std::string_view folder) const;
 
     // An absolute path is taken as it is; a relative name is looked up in the language folder,
     // the package folder, then the writable folder. Empty when the file does not exist.

@@ -117,9 +117,16 @@ void SpriteFrameCache::removeSheet(std::string_view plist) {
     sheetTextures_.erase(std::string(plist));
 }
 
-void SpriteFrameCache::reloadSheets() {
+std::vector<std::pair<Ptr<SpriteFrame>, Ptr<SpriteFrame>>> SpriteFrameCache::reloadSheets() {
+    const auto before = frames_;
     const auto sheets = sheetTextures_;
     for (const auto& [plist, texture] : sheets) addSheet(plist, texture);
+    std::vector<std::pair<Ptr<SpriteFrame>, Ptr<SpriteFrame>>> swaps;
+    for (const auto& [name, old] : before) {
+        const auto now = frames_.find(name);
+        if (now != frames_.end() && now->second != old) swaps.emplace_back(old, now->second);
+    }
+    return swaps;
 }
 
 void SpriteFrameCache::addFrame(std::string_view name, Ptr<SpriteFrame> frame) {

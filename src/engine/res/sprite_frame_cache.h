@@ -22,8 +22,9 @@ class SpriteFrameCache {
     bool addSheet(std::string_view plist, std::string_view textureName = "");
     void removeSheet(std::string_view plist);
     // Loads every sheet added so far again, by the names it was added with: after the files
-    // behind those names changed (another language), new sprites get the new frames.
-    void reloadSheets();
+    // behind those names changed (another language), new sprites get the new frames. Returns
+    // each frame replaced, with its replacement.
+    std::vector<std::pair<Ptr<SpriteFrame>, Ptr<SpriteFrame>>> reloadSheets();
     void addFrame(std::string_view name, Ptr<SpriteFrame> frame);
     void removeFrame(std::string_view name);
     void clear();
