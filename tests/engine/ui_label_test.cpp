@@ -98,6 +98,33 @@ TEST_F(LabelTest, ChineseComesFromTheFallbackFontInAnyLabel) {
     EXPECT_GT(ink.second, 100 + mixed->contentSize().width - 12);
 }
 
+// Drawn at half its size (a panel scaled to a short window) the text is drawn again at that size,
+// not shrunk from the big picture; its box and where its ink lies stay the same.
+TEST_F(LabelTest, TextShownSmallerIsDrawnAgainAtThatSize) {
+    auto holder = Node::create();
+    auto l = Label::create("Reefshot 珊瑚", "Arail", 40);
+    l->setColor({0, 255, 0});
+    l->setAnchorPoint({0, 0});
+    holder->addChild(l);
+    holder->setPosition(100, 300);
+    scene->addChild(holder);
+    render();
+    ASSERT_NE(l->texture(), nullptr);
+    const int full = l->texture()->width();
+    const Size box = l->contentSize();
+    EXPECT_NEAR(full, box.width, 1);
+    holder->setScale(0.5f);
+    render();
+    EXPECT_NEAR(l->texture()->width(), full / 2, 4);
+    EXPECT_EQ(l->contentSize(), box);
+    const auto ink = inkColumns(300, 300 + static_cast<int>(box.height / 2));
+    EXPECT_LT(ink.first, 104);
+    EXPECT_NEAR(ink.second, 100 + box.width / 2, 4);
+    holder->setScale(1);
+    render();
+    EXPECT_EQ(l->texture()->width(), full);
+}
+
 TEST_F(LabelTest, AFixedNumberOfLinesCutsWithAnEllipsis) {
     auto l = Label::create("one two three four five six seven eight", "Arail", 20, {120, 0});
     const std::size_t all = l->lines().size();

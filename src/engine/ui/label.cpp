@@ -54,6 +54,21 @@ int textWidth(TTF_Font* main, TTF_Font* fallback, std::string_view s) {
     return w;
 }
 
+// Line height and baseline of the lines: lines with Chinese need the taller of the two fonts'
+// heights, on one baseline.
+std::pair<int, int> lineHeight(TTF_Font* main, TTF_Font* fallback,
+                               const std::vector<std::string>& lines) {
+    int skip = TTF_FontLineSkip(main), ascent = TTF_FontAscent(main);
+    for (const auto& l : lines) {
+        for (const Run& r : runsOf(main, fallback, l)) {
+            if (r.font != fallback) continue;
+            return {std::max(skip, TTF_FontLineSkip(fallback)),
+                    std::max(ascent, TTF_FontAscent(fallback))};
+        }
+    }
+    return {skip, ascent};
+}
+
 // Copies the run's pixels into the block with its top-left at (x, y), clipped to the block.
 void blit(const Run& run, Image& img, int x, int y) {
     SDL_Surface* raw =
@@ -132,6 +147,7 @@ void Label::setMaxLines(int lines) {
 void Label::relayout() {
     lines_.clear();
     texture_ = nullptr;
+    box_ = {};
     const int px = static_cast<int>(std::lround(size_));
     TTF_Font* font = FontLibrary::get().font(font_, px);
     if (!font) {
@@ -158,36 +174,45 @@ void Label::relayout() {
     limitLines(lines_, static_cast<std::size_t>(maxLines_),
                wrapWidth > 0 ? wrapWidth : std::numeric_limits<int>::max(), measure);
 
+    // The box: the dimensions when given, else the text's extent at the label's size.
+    int blockWidth = 0;
+    for (const auto& l : lines_) blockWidth = std::max(blockWidth, measure(l));
+    const int blockHeight =
+        text_.empty() ? 0
+                      : lineHeight(font, fallback, lines_).first * static_cast<int>(lines_.size());
+    box_ = {
+        dimensions_.width > 0 ? std::ceil(dimensions_.width) : static_cast<float>(blockWidth),
+        dimensions_.height > 0 ? std::ceil(dimensions_.height) : static_cast<float>(blockHeight)};
+    setContentSize({dimensions_.width > 0 ? dimensions_.width : box_.width,
+                    dimensions_.height > 0 ? dimensions_.height : box_.height});
+    rasterize(1);
+}
+
+void Label::rasterize(float scale) {
+    texture_ = nullptr;
+    rasterScale_ = scale;
+    const int px = std::max(1, static_cast<int>(std::lround(size_ * scale)));
+    TTF_Font* font = FontLibrary::get().font(font_, px);
+    TTF_Font* fallback = FontLibrary::get().fallback(px);
+    if (!font || text_.empty() || box_.width <= 0 || box_.height <= 0) return;
+
     std::vector<std::vector<Run>> runs;
-    bool usesFallback = false;
+    std::vector<int> widths;
+    int widest = 0;
     for (const auto& l : lines_) {
         runs.push_back(runsOf(font, fallback, l));
-        for (const Run& r : runs.back()) usesFallback |= r.font == fallback;
+        int lw = 0;
+        for (const Run& r : runs.back()) lw += runWidth(r);
+        widths.push_back(lw);
+        widest = std::max(widest, lw);
     }
-    // Lines with Chinese need the taller of the two fonts' line heights, on one baseline.
-    int lineSkip = TTF_FontLineSkip(font), ascent = TTF_FontAscent(font);
-    if (usesFallback) {
-        lineSkip = std::max(lineSkip, TTF_FontLineSkip(fallback));
-        ascent = std::max(ascent, TTF_FontAscent(fallback));
-    }
-    const bool empty = text_.empty();
-    std::vector<int> widths;
-    int blockWidth = 0;
-    for (const auto& line : runs) {
-        int w = 0;
-        for (const Run& r : line) w += runWidth(r);
-        widths.push_back(w);
-        blockWidth = std::max(blockWidth, w);
-    }
-    const int blockHeight = empty ? 0 : lineSkip * static_cast<int>(lines_.size());
-    const int w =
-        dimensions_.width > 0 ? static_cast<int>(std::ceil(dimensions_.width)) : blockWidth;
-    const int h =
-        dimensions_.height > 0 ? static_cast<int>(std::ceil(dimensions_.height)) : blockHeight;
-    setContentSize({dimensions_.width > 0 ? dimensions_.width : static_cast<float>(w),
-                    dimensions_.height > 0 ? dimensions_.height : static_cast<float>(h)});
-    if (empty || w <= 0 || h <= 0) return;
-
+    const auto [lineSkip, ascent] = lineHeight(font, fallback, lines_);
+    const int blockHeight = lineSkip * static_cast<int>(lines_.size());
+    // Glyphs do not scale evenly: at another size the text may need a few more pixels than the
+    // box scaled; it keeps them (drawn past the box's side that the alignment leaves open).
+    const int w = std::max(static_cast<int>(std::ceil(box_.width * scale - 0.01f)), widest);
+    const int h = std::max(static_cast<int>(std::ceil(box_.height * scale - 0.01f)),
+                           dimensions_.height > 0 ? 0 : blockHeight);
     Image img{w, h,
               std::vector<std::uint8_t>(
                   static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0)};
@@ -212,14 +237,33 @@ void Label::relayout() {
 }
 
 void Label::draw(Renderer& renderer, const Affine& world, DrawColor displayed) {
+    if (box_.width <= 0 || box_.height <= 0 || text_.empty()) return;
+    // Drawn much smaller or larger than its size (a panel scaled to a short window, a big
+    // window), the text is drawn again at the size it shows, in steps, so that it stays sharp.
+    const float design = renderer.designSize().width;
+    const float shown = std::sqrt(std::abs(world.a * world.d - world.b * world.c)) *
+                        (design > 0 ? static_cast<float>(renderer.pixelWidth()) / design : 1);
+    if (shown > 0) {
+        const float step = std::exp2(std::round(std::log2(shown) * 4) / 4);
+        const float wanted = std::clamp(step, 0.25f, 4.0f);
+        if (std::abs(wanted - rasterScale_) > 0.01f) rasterize(wanted);
+    }
     if (!texture_) return;
     SpriteQuad q;
-    const float w = static_cast<float>(texture_->width()),
-                h = static_cast<float>(texture_->height());
-    q.position[0] = {0, 0};
-    q.position[1] = {w, 0};
-    q.position[2] = {w, h};
-    q.position[3] = {0, h};
+    const float w = static_cast<float>(texture_->width()) / rasterScale_,
+                h = static_cast<float>(texture_->height()) / rasterScale_;
+    // Extra width goes past the side the text is aligned away from; extra height goes down.
+    const float spareW = w - box_.width, spareH = h - box_.height;
+    const float x0 = hAlign_ == TextHAlignment::Right    ? -spareW
+                     : hAlign_ == TextHAlignment::Center ? -spareW / 2
+                                                         : 0;
+    const float y0 = vAlign_ == TextVAlignment::Top      ? -spareH
+                     : vAlign_ == TextVAlignment::Center ? -spareH / 2
+                                                         : 0;
+    q.position[0] = {x0, y0};
+    q.position[1] = {x0 + w, y0};
+    q.position[2] = {x0 + w, y0 + h};
+    q.position[3] = {x0, y0 + h};
     q.uv[0] = {0, 1};
     q.uv[1] = {1, 1};
     q.uv[2] = {1, 0};

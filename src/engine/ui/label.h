@@ -45,14 +45,16 @@ class Label : public Node {
 
     // The lines as laid out (after wrapping).
     const std::vector<std::string>& lines() const { return lines_; }
-    // The rasterised text (white on transparent) at content size; nullptr for empty text or no
-    // font.
+    // The rasterised text (white on transparent) at content size (at the size it was last drawn
+    // when that was much smaller or larger); nullptr for empty text or no font.
     const Texture* texture() const { return texture_.get(); }
 
     void draw(Renderer& renderer, const Affine& world, DrawColor displayed) override;
 
   private:
     void relayout();
+    // Draws the laid-out lines into the texture at `scale` times the label's size.
+    void rasterize(float scale);
 
     std::string text_;
     std::string font_;
@@ -62,7 +64,9 @@ class Label : public Node {
     TextVAlignment vAlign_;
     int maxLines_ = 0;
     std::vector<std::string> lines_;  // laid out
-    Ptr<Texture> texture_;            // the whole text block at content size
+    Size box_;                        // the text block's box, in design units
+    float rasterScale_ = 1;           // the texture holds the box at this scale
+    Ptr<Texture> texture_;            // the whole text block at box size times rasterScale_
 };
 
 }  // namespace engine
