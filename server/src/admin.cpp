@@ -1,11 +1,14 @@
 #include "admin.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "console/password.h"
 
@@ -26,15 +29,19 @@ const char* const kAdminUsage =
     "  set-password NAME                create or change a console operator; the password is the\n"
     "                                   first line of standard input\n";
 
+const char* const kSeeHelp = " (reefshot-server --help shows the usage)";
+
 int refuse(const std::string& message) {
     std::fprintf(stderr, "reefshot-server: %s\n", printable(message).c_str());
     return 2;
 }
 
 bool parseInteger(const std::string& text, long long* out) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
     char* end = nullptr;
+    errno = 0;
     *out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0';
+    return errno == 0 && end && *end == '\0';
 }
 
 namespace {
@@ -100,21 +107,25 @@ int checkTable(const std::vector<std::string>& args) {
 }
 
 int runAdmin(Store& store, const std::vector<std::string>& args, const RetentionRule& rule) {
-    if (args.empty()) return refuse("admin needs a command\n" + std::string(kAdminUsage));
+    if (args.empty()) return refuse("admin needs a command" + std::string(kSeeHelp));
     const std::string& cmd = args[0];
     if (cmd == "set-table") return setTable(store, args);
     if (cmd == "set-password" && args.size() == 2) return setPassword(store, args[1]);
     if (cmd == "publish" && args.size() == 3) {
         std::string error;
-        if (!store.publish(args[1], args[2], &error)) return refuse(error);
-        std::printf("published version %lld\n", store.latestAnnouncement()->version);
+        long long version = 0;
+        if (!store.publish(args[1], args[2], &error, &version)) return refuse(error);
+        std::printf("published version %lld\n", version);
         return 0;
     }
     long long reward = 0, uses = 0, days = 0;
     if (cmd == "create-code" && args.size() == 5) {
-        if (!parseInteger(args[2], &reward) || !parseInteger(args[3], &uses) || !parseInteger(args[4], &days) || uses < 1 ||
-            days < 1 || args[1].empty() || args[1].size() > 80)
-            return refuse("create-code wants CODE (1 to 80 characters) REWARD USES>=1 DAYS>=1");
+        if (!parseInteger(args[2], &reward) || !parseInteger(args[3], &uses) || !parseInteger(args[4], &days) ||
+            reward < 0 || reward > 2147483647 || uses < 1 || uses > 1'000'000'000 || days < 1 || days > 36500 ||
+            args[1].empty() || args[1].size() > 80)
+            return refuse(
+                "create-code wants CODE (1 to 80 characters) REWARD (0 to 2147483647) USES (1 to 1000000000) "
+                "DAYS (1 to 36500)");
         store.createCode(args[1], reward, uses, static_cast<long long>(std::time(nullptr)) + days * 86400);
         return 0;
     }
@@ -126,11 +137,17 @@ int runAdmin(Store& store, const std::vector<std::string>& args, const Retention
     }
     if (cmd == "prune" && args.size() == 1) {
         long long total = 0;
-        for (long long n; (n = store.prune(rule, static_cast<long long>(std::time(nullptr)), 1000)) > 0;) total += n;
+        for (bool more = true; more;) {
+            const PruneStep step = store.prune(rule, static_cast<long long>(std::time(nullptr)), 1000);
+            total += step.deleted;
+            more = step.more;
+            // A pause between batches lets a server on the same file write in between.
+            if (more) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         std::printf("pruned %lld backups\n", total);
         return 0;
     }
-    return refuse("bad admin command '" + cmd + "'\n" + kAdminUsage);
+    return refuse("bad admin command '" + cmd + "'" + kSeeHelp);
 }
 
 }  // namespace reefserver

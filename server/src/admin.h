@@ -11,10 +11,12 @@ class Store;
 struct RetentionRule;
 
 extern const char* const kAdminUsage;
+// The tail of a refusal's one line: where the usage is.
+extern const char* const kSeeHelp;
 
 // Prints "reefshot-server: MESSAGE" (made printable) on stderr; returns the refusal status 2.
 int refuse(const std::string& message);
-// A whole decimal integer, or false.
+// A whole decimal integer that fits, or false.
 bool parseInteger(const std::string& text, long long* out);
 
 // The exit status: 0 done, 2 refused (with the reason on stderr).

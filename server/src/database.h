@@ -4,6 +4,7 @@
 // parameters, prepared on first use on each connection, and always run with bound parameters.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,6 +24,17 @@ struct SqlRows {
 
 enum class SqlEngine { Sqlite, Postgres };
 
+// The database did not answer within its bound, or is known to be away: the caller answers at
+// once that it cannot serve, rather than waiting.
+class StoreUnavailable : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// How long a session's statements may wait for a database server: a request's bound, a health
+// probe's shorter one, or none (migrations and the operator's commands, which may be long).
+enum class Wait { Request, Probe, Unbounded };
+
 class SqlSession {
 public:
     virtual ~SqlSession() = default;
@@ -37,7 +49,9 @@ class Database {
 public:
     virtual ~Database() = default;
     virtual SqlEngine engine() const = 0;
-    virtual std::unique_ptr<SqlSession> session() = 0;
+    std::unique_ptr<SqlSession> session() { return session(defaultWait); }
+    virtual std::unique_ptr<SqlSession> session(Wait wait) = 0;
+    Wait defaultWait = Wait::Request;
 };
 
 // "postgresql://..." or "postgres://..." opens PostgreSQL with a pool of `poolSize` connections;

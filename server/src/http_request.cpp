@@ -1,6 +1,7 @@
 #include "http_request.h"
 
 #include <cctype>
+#include <vector>
 
 namespace reefserver {
 namespace {
@@ -38,17 +39,25 @@ ParsedRequest invalid(int status) {
 }  // namespace
 
 ParsedRequest parseRequest(std::string_view data, std::size_t maxHeadBytes, std::size_t maxBodyBytes) {
-    // Empty lines before a request are allowed and skipped.
-    std::size_t start = 0;
-    while (start + 1 < data.size() && data[start] == '\r' && data[start + 1] == '\n') start += 2;
-    const std::size_t headEnd = data.find("\r\n\r\n", start);
-    if (headEnd == std::string_view::npos)
-        return data.size() - start > maxHeadBytes ? invalid(431) : ParsedRequest{};
-    if (headEnd - start > maxHeadBytes) return invalid(431);
-    const std::string_view head = data.substr(start, headEnd - start);
+    // Lines end in CRLF, or in a bare LF as some clients send; empty lines before a request are
+    // skipped (and count towards the head's size).
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0, bodyStart = std::string_view::npos;
+    while (bodyStart == std::string_view::npos) {
+        const std::size_t nl = data.find('\n', pos);
+        if (nl == std::string_view::npos)
+            return data.size() > maxHeadBytes ? invalid(431) : ParsedRequest{};
+        std::string_view line = data.substr(pos, nl - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        pos = nl + 1;
+        if (!line.empty())
+            lines.push_back(line);
+        else if (!lines.empty())
+            bodyStart = pos;
+        if (pos > maxHeadBytes + 4) return invalid(431);
+    }
 
-    const std::size_t lineEnd = head.find("\r\n");
-    const std::string_view line = head.substr(0, lineEnd);
+    const std::string_view line = lines[0];
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) return invalid(400);
@@ -66,12 +75,9 @@ ParsedRequest parseRequest(std::string_view data, std::size_t maxHeadBytes, std:
 
     bool haveLength = false;
     std::size_t length = 0;
-    std::size_t pos = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
-    while (pos < head.size()) {
-        std::size_t end = head.find("\r\n", pos);
-        if (end == std::string_view::npos) end = head.size();
-        const std::string_view field = head.substr(pos, end - pos);
-        pos = end + 2;
+    bool haveHost = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view field = lines[i];
         const std::size_t colon = field.find(':');
         if (colon == std::string_view::npos || !isToken(field.substr(0, colon))) return invalid(400);
         const std::string_view name = field.substr(0, colon);
@@ -91,13 +97,17 @@ ParsedRequest parseRequest(std::string_view data, std::size_t maxHeadBytes, std:
             length = n;
         } else if (equalsIgnoringCase(name, "Transfer-Encoding")) {
             return invalid(411);  // the game sends whole bodies with their length
+        } else if (equalsIgnoringCase(name, "Host")) {
+            // One host, or the request names no single site.
+            if (haveHost) return invalid(400);
+            haveHost = true;
         } else if (equalsIgnoringCase(name, "Connection")) {
             if (equalsIgnoringCase(value, "close")) r.keepAlive = false;
             else if (equalsIgnoringCase(value, "keep-alive")) r.keepAlive = true;
         }
     }
+    if (!haveHost && version == "HTTP/1.1") return invalid(400);  // HTTP/1.1 requires it
     if (length > maxBodyBytes) return invalid(413);
-    const std::size_t bodyStart = headEnd + 4;
     if (data.size() - bodyStart < length) return ParsedRequest{};
     r.body = std::string(data.substr(bodyStart, length));
     p.consumed = bodyStart + length;

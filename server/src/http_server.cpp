@@ -38,11 +38,12 @@ const char* reason(int status) {
     }
 }
 
-std::string serialize(int status, const std::string& body, bool keepAlive) {
-    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) +
-                      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+std::string serialize(const HttpResponse& r, bool keepAlive) {
+    std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) +
+                      (r.allow.empty() ? "" : "\r\nAllow: " + r.allow) +
+                      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(r.body.size()) +
                       (keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
-    out += body;
+    out += r.body;
     return out;
 }
 
@@ -60,12 +61,13 @@ struct HttpServer::Connection {
     std::atomic<State> state = State::Reading;
     bool closeAfterWrite = false;
     std::atomic<bool> peerGone = false;
+    bool refused = false;  // turned away at accept: counts against no address
     double deadline = 0;
     unsigned events = 0;
 };
 
-HttpServer::HttpServer(HttpLimits limits, HttpHandler handler)
-    : limits_(limits), handler_(std::move(handler)) {
+HttpServer::HttpServer(HttpLimits limits, HttpHandler handler, QuickHandler quick)
+    : limits_(limits), handler_(std::move(handler)), quick_(std::move(quick)) {
     epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
@@ -178,11 +180,9 @@ void HttpServer::acceptAll(double now) {
             ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr, text, sizeof text);
         int& count = perAddress_[text];
         if (count >= limits_.maxConnectionsPerAddress ||
-            static_cast<int>(connections_.size()) >= limits_.maxConnections) {
-            const std::string busy = serialize(503, "busy", false);
-            [[maybe_unused]] const auto w = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            ::close(fd);
+            static_cast<int>(connections_.size()) - refusing_ >= limits_.maxConnections) {
             if (count == 0) perAddress_.erase(text);
+            refuse(fd, now);
             continue;
         }
         ++count;
@@ -203,6 +203,31 @@ void HttpServer::acceptAll(double now) {
     }
 }
 
+void HttpServer::refuse(int fd, double now) {
+    const std::string busy = serialize({503, "busy"}, false);
+    [[maybe_unused]] const auto w = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (refusing_ >= kMaxRefusing) {
+        ::close(fd);
+        return;
+    }
+    // Closed at once, a request the client has already sent would reset the connection and take
+    // the answer with it: the refusal reads what comes for a second, then closes.
+    ::shutdown(fd, SHUT_WR);
+    auto c = std::make_unique<Connection>();
+    c->fd = fd;
+    c->serial = nextSerial_++;
+    c->refused = true;
+    c->state = Connection::State::Draining;
+    c->deadline = now + 1;
+    connections_[fd] = std::move(c);
+    ++refusing_;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
+    connections_[fd]->events = EPOLLIN;
+}
+
 void HttpServer::watch(Connection& c, unsigned events) {
     if (c.events == events) return;
     epoll_event ev{};
@@ -215,7 +240,8 @@ void HttpServer::watch(Connection& c, unsigned events) {
 void HttpServer::close(int fd) {
     auto it = connections_.find(fd);
     if (it == connections_.end()) return;
-    if (auto a = perAddress_.find(it->second->addr); a != perAddress_.end() && --a->second <= 0)
+    if (it->second->refused) --refusing_;
+    else if (auto a = perAddress_.find(it->second->addr); a != perAddress_.end() && --a->second <= 0)
         perAddress_.erase(a);
     ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
     ::close(fd);
@@ -247,11 +273,16 @@ void HttpServer::tryParse(Connection& c, double now) {
     ParsedRequest p = parseRequest(c.in, limits_.maxHeadBytes, limits_.maxBodyBytes);
     if (p.state == ParsedRequest::State::Incomplete) return;
     if (p.state == ParsedRequest::State::Invalid) {
-        respond(c, p.errorStatus, "error", false, now);
+        respond(c, {p.errorStatus, "error"}, false, now);
         return;
     }
     c.in.erase(0, p.consumed);
     p.request.remoteAddr = c.addr;
+    if (quick_)
+        if (const auto answer = quick_(p.request)) {
+            respond(c, *answer, p.request.keepAlive, now);
+            return;
+        }
     c.state = Connection::State::Working;
     watch(c, 0);
     {
@@ -261,8 +292,8 @@ void HttpServer::tryParse(Connection& c, double now) {
     jobsReady_.notify_one();
 }
 
-void HttpServer::respond(Connection& c, int status, const std::string& body, bool keepAlive, double now) {
-    c.out = serialize(status, body, keepAlive);
+void HttpServer::respond(Connection& c, const HttpResponse& response, bool keepAlive, double now) {
+    c.out = serialize(response, keepAlive);
     c.sent = 0;
     c.closeAfterWrite = !keepAlive;
     c.state = Connection::State::Writing;
@@ -313,7 +344,7 @@ void HttpServer::expire(double now) {
         Connection& c = *connections_[fd];
         if (c.state == Connection::State::Reading && !c.in.empty()) {
             // Too slow: say so in one non-blocking write, then drop it.
-            const std::string timeout = serialize(408, "error", false);
+            const std::string timeout = serialize({408, "error"}, false);
             [[maybe_unused]] const auto w = ::send(fd, timeout.data(), timeout.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         }
         close(fd);
@@ -366,7 +397,7 @@ void HttpServer::work() {
 void HttpServer::finish(Job& job, const HttpResponse& response) {
     Connection& c = *job.connection;
     const bool keepAlive = job.request.keepAlive;
-    std::string out = serialize(response.status, response.body, keepAlive);
+    std::string out = serialize(response, keepAlive);
     std::size_t sent = 0;
     while (!c.peerGone && sent < out.size()) {
         const ssize_t n = ::send(c.fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);

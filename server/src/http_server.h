@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "http_request.h"
@@ -22,11 +24,17 @@
 namespace reefserver {
 
 struct HttpResponse {
+    HttpResponse() = default;
+    HttpResponse(int s, std::string b, std::string a = "")
+        : status(s), body(std::move(b)), allow(std::move(a)) {}
     int status = 200;
     std::string body;
+    std::string allow;  // the methods a 405 names
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+// Answers what needs no worker (nothing that can wait) on the loop itself; nullopt for the rest.
+using QuickHandler = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
 struct HttpLimits {
     int workers = 16;
@@ -41,7 +49,7 @@ struct HttpLimits {
 
 class HttpServer {
 public:
-    HttpServer(HttpLimits limits, HttpHandler handler);
+    HttpServer(HttpLimits limits, HttpHandler handler, QuickHandler quick = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -69,11 +77,13 @@ private:
     };
 
     void acceptAll(double now);
+    // Answers 503 and lets the connection go without a reset.
+    void refuse(int fd, double now);
     void onReadable(Connection& c, double now);
     void onWritable(Connection& c, double now);
     void drain(Connection& c);
     void tryParse(Connection& c, double now);
-    void respond(Connection& c, int status, const std::string& body, bool keepAlive, double now);
+    void respond(Connection& c, const HttpResponse& response, bool keepAlive, double now);
     void watch(Connection& c, unsigned events);
     void close(int fd);
     void expire(double now);
@@ -83,6 +93,7 @@ private:
 
     HttpLimits limits_;
     HttpHandler handler_;
+    QuickHandler quick_;
     int listenFd_ = -1;
     int epollFd_ = -1;
     int wakeFd_ = -1;  // eventfd: stop() and finished work
@@ -90,6 +101,8 @@ private:
     unsigned long long nextSerial_ = 1;
     std::unordered_map<int, std::unique_ptr<Connection>> connections_;
     std::unordered_map<std::string, int> perAddress_;
+    static constexpr int kMaxRefusing = 1024;  // refusals waiting to close; past it they close at once
+    int refusing_ = 0;
 
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;

@@ -47,6 +47,7 @@ constexpr const char* kUsage =
     "  --wrong-guesses-server-wide N   wrong redeem codes of all clients a minute (300)\n"
     "  --keep-all-days N               backups kept in full for N days (7)\n"
     "  --daily-days N                  then one a day per player up to N days; later the latest (90)\n"
+    "  --redeem-log-days N             redeem attempts kept for the console's figures (90)\n"
     "  --prune-seconds N               retention runs in small batches this often; 0 never (60)\n"
     "  --admin-listen HOST:PORT        serve the operator console there (off unless given; a\n"
     "                                  bare :PORT means 127.0.0.1)\n";
@@ -60,26 +61,35 @@ void onSignal(int) {
 }
 
 
+// A number option's value and the range it may take.
+struct NumberOption {
+    long long value, min, max;
+};
+
 struct Options {
     std::string db, listen, adminListen;
-    std::map<std::string, long long> numbers{
-        {"db-pool", 8},
-        {"workers", 16},
-        {"request-seconds", 10},
-        {"idle-seconds", 5},
-        {"max-connections", 10000},
-        {"max-connections-per-address", 64},
-        {"backups-per-user", 30},
-        {"backups-per-address", 600},
-        {"wrong-guesses-per-user", 10},
-        {"wrong-guesses-per-address", 30},
-        {"wrong-guesses-server-wide", 300},
-        {"keep-all-days", 7},
-        {"daily-days", 90},
-        {"prune-seconds", 60},
+    static constexpr long long kMany = 1'000'000'000'000;  // allowances: "no limit" in practice
+    std::map<std::string, NumberOption> numbers{
+        {"db-pool", {8, 1, 256}},
+        {"workers", {16, 1, 1024}},
+        {"request-seconds", {10, 1, 3600}},
+        {"idle-seconds", {5, 1, 3600}},
+        {"max-connections", {10000, 1, 1'000'000}},
+        {"max-connections-per-address", {64, 1, 1'000'000}},
+        {"backups-per-user", {30, 0, kMany}},
+        {"backups-per-address", {600, 0, kMany}},
+        {"wrong-guesses-per-user", {10, 0, kMany}},
+        {"wrong-guesses-per-address", {30, 0, kMany}},
+        {"wrong-guesses-server-wide", {300, 0, kMany}},
+        {"keep-all-days", {7, 0, 36500}},
+        {"daily-days", {90, 0, 36500}},
+        {"redeem-log-days", {90, 1, 36500}},
+        {"prune-seconds", {60, 0, 86400}},
     };
-    long long operator[](const std::string& name) const { return numbers.at(name); }
-    RetentionRule retention() const { return {(*this)["keep-all-days"], (*this)["daily-days"]}; }
+    long long operator[](const std::string& name) const { return numbers.at(name).value; }
+    RetentionRule retention() const {
+        return {(*this)["keep-all-days"], (*this)["daily-days"], (*this)["redeem-log-days"]};
+    }
 };
 
 // One option with its value; an error text, or empty.
@@ -88,8 +98,21 @@ std::string setOption(Options& o, const std::string& name, const std::string& va
     else if (name == "listen") o.listen = value;
     else if (name == "admin-listen") o.adminListen = value;
     else if (auto it = o.numbers.find(name); it != o.numbers.end()) {
-        if (!parseInteger(value, &it->second) || it->second < 0) return "--" + name + " wants a number, got '" + value + "'";
+        NumberOption& n = it->second;
+        long long v = 0;
+        if (!parseInteger(value, &v) || v < n.min || v > n.max)
+            return "--" + name + " wants a whole number from " + std::to_string(n.min) + " to " + std::to_string(n.max) +
+                   ", got '" + value + "'";
+        n.value = v;
     } else return "unknown option '--" + name + "'";
+    return "";
+}
+
+// Checks between options, once all are read; an error text, or empty.
+std::string checkOptions(const Options& o) {
+    if (o["daily-days"] < o["keep-all-days"])
+        return "--daily-days (" + std::to_string(o["daily-days"]) + ") must be at least --keep-all-days (" +
+               std::to_string(o["keep-all-days"]) + "): the daily backups follow the ones kept in full";
     return "";
 }
 
@@ -104,6 +127,10 @@ std::string readConfig(Options& o, const std::string& path) {
         const auto valueAt = space == std::string::npos ? space : line.find_first_not_of(" \t", space);
         if (valueAt == std::string::npos) return path + ":" + std::to_string(n) + ": wants 'name value'";
         auto value = line.substr(valueAt);
+        // A comment may follow the value after a space.
+        if (const auto hash = value.find_first_of("#"); hash != std::string::npos && hash > 0 &&
+                                                       (value[hash - 1] == ' ' || value[hash - 1] == '\t'))
+            value.erase(hash);
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
         if (auto error = setOption(o, line.substr(start, space - start), value); !error.empty())
             return path + ":" + std::to_string(n) + ": " + error;
@@ -121,12 +148,13 @@ public:
             while (!wake_.wait_for(lock, std::chrono::seconds(everySeconds), [this] { return stop_; })) {
                 lock.unlock();
                 try {
-                    long long n = 0, total = 0;
-                    do {
-                        n = store.prune(rule, static_cast<long long>(std::time(nullptr)), 200);
-                        total += n;
-                        std::this_thread::sleep_for(std::chrono::milliseconds(n > 0 ? 20 : 0));
-                    } while (n > 0 && !stopping());
+                    long long total = 0;
+                    for (bool more = true; more && !stopping();) {
+                        const PruneStep step = store.prune(rule, static_cast<long long>(std::time(nullptr)), 200);
+                        total += step.deleted;
+                        more = step.more;
+                        if (more) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
                     if (total > 0) std::printf("pruned %lld backups\n", total);
                 } catch (const std::exception& e) {
                     std::printf("prune failed: %s\n", e.what());
@@ -228,7 +256,9 @@ int serve(Store& store, const Options& o) {
     allowances.wrongGuessesPerAddress = o["wrong-guesses-per-address"];
     allowances.wrongGuessesServerWide = o["wrong-guesses-server-wide"];
     GameRoutes routes(store, [] { return static_cast<long long>(std::time(nullptr)); }, allowances);
-    HttpServer server(limits, [&routes](const HttpRequest& r) { return routes(r); });
+    HttpServer server(
+        limits, [&routes](const HttpRequest& r) { return routes(r); },
+        [&routes](const HttpRequest& r) { return routes.withoutStore(r); });
 
     const int bound = server.listen(host, port);
     if (bound < 0) return refuse("cannot listen on " + o.listen);
@@ -268,18 +298,20 @@ int main(int argc, char** argv) {
         if (args[i].rfind("--", 0) == 0 && args[i] != "--force" && i + 1 < args.size()) {
             const std::string name = args[i].substr(2), value = args[++i];
             const std::string error = name == "config" ? readConfig(o, value) : setOption(o, name, value);
-            if (!error.empty()) return refuse(error + "\n" + kUsage);
+            if (!error.empty()) return refuse(error + kSeeHelp);
         } else if (isAdmin) {
             rest.push_back(args[i]);
         } else {
-            return refuse("unknown option '" + args[i] + "'\n" + kUsage);
+            return refuse("unknown option '" + args[i] + "'" + kSeeHelp);
         }
     }
     if (isAdmin && !rest.empty() && rest[0] == "check-table") return checkTable(rest);
-    if (o.db.empty()) return refuse("--db FILE or --db postgresql://... is required\n" + std::string(kUsage));
-    if (!isAdmin && o.listen.empty()) return refuse("--listen HOST:PORT is required\n" + std::string(kUsage));
+    if (o.db.empty()) return refuse("--db FILE or --db postgresql://... is required" + std::string(kSeeHelp));
+    if (!isAdmin && o.listen.empty()) return refuse("--listen HOST:PORT is required" + std::string(kSeeHelp));
+    if (const std::string error = checkOptions(o); !error.empty()) return refuse(error);
     try {
-        Store store(o.db, static_cast<int>(std::max(1LL, isAdmin ? 1 : o["db-pool"])));
+        Store store(o.db, static_cast<int>(std::max(1LL, isAdmin ? 1 : o["db-pool"])),
+                    isAdmin ? Wait::Unbounded : Wait::Request);
         if (isAdmin) return runAdmin(store, rest, o.retention());
         return serve(store, o);
     } catch (const std::exception& e) {

@@ -17,6 +17,12 @@ std::size_t printableSequence(const std::string& s, std::size_t i) {
     if (c == 0xe0 && byte(i + 1) < 0xa0) return 0;                           // overlong
     if (c == 0xed && byte(i + 1) >= 0xa0) return 0;                          // surrogates
     if ((c == 0xf0 && byte(i + 1) < 0x90) || (c == 0xf4 && byte(i + 1) >= 0x90)) return 0;
+    // Direction marks, embeddings, overrides and isolates would reorder what follows on the line.
+    if (c == 0xd8 && byte(i + 1) == 0x9c) return 0;  // U+061C
+    if (c == 0xe2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0x8e || byte(i + 2) == 0x8f ||
+                                            (byte(i + 2) >= 0xaa && byte(i + 2) <= 0xae)))
+        return 0;  // U+200E, U+200F, U+202A..U+202E
+    if (c == 0xe2 && byte(i + 1) == 0x81 && byte(i + 2) >= 0xa6 && byte(i + 2) <= 0xa9) return 0;  // U+2066..U+2069
     return n;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Text from clients made safe for an operator's terminal and for line-based output: control
-// bytes, C1 controls, stray bytes that are not UTF-8 and the backslash itself become \xNN, so a
-// row cannot be forged and no escape sequence reaches the terminal.
+// bytes, C1 controls, bidirectional controls, stray bytes that are not UTF-8 and the backslash
+// itself become \xNN, so a row cannot be forged or reordered and no escape sequence reaches the
+// terminal.
 
 #include <string>
 

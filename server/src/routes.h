@@ -2,10 +2,15 @@
 // The game's HTTP paths, answered from the store in the exact text forms the game parses, with
 // the allowances that keep one client from flooding the store or guessing codes.
 
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "http_server.h"
+#include "refusal_fold.h"
 #include "window_counter.h"
 
 namespace reefserver {
@@ -14,8 +19,9 @@ class Store;
 
 using ClockFn = std::function<long long()>;
 
-// Allowances per window of `window` seconds. Guess counts live in the store, so every instance
-// on one database shares them; backup counts are each instance's own.
+// Allowances over a sliding window of `window` seconds. Guess counts and a user's backup count
+// live in a shared store (PostgreSQL), so every instance on one database holds to them; the
+// backup count of an address, and every backup count on SQLite, stay in this process's memory.
 struct Allowances {
     long long window = 60;
     long long wrongGuessesPerUser = 10;
@@ -28,16 +34,32 @@ struct Allowances {
 class GameRoutes {
 public:
     GameRoutes(Store& store, ClockFn now, Allowances allowances);
+    ~GameRoutes();
     HttpResponse operator()(const HttpRequest& request);
+    // What is answered without the store: the time, unknown paths, wrong methods.
+    std::optional<HttpResponse> withoutStore(const HttpRequest& request) const;
 
 private:
+    struct Place {
+        std::string key;
+        long long limit;
+        bool inStore;  // counted in the store (shared), or in this process
+    };
+    HttpResponse withStore(const HttpRequest& request);
+    // Takes a place in every allowance, or none: false when one is used up. `readFirst` reads
+    // the counts before writing, so that a flood past the allowance writes nothing (guesses);
+    // without it a place costs one statement (backups, where the flood is one user's).
+    bool takePlaces(const std::vector<Place>& places, long long now, bool readFirst);
+    void flushRefusals(long long now);
     HttpResponse backup(const HttpRequest& request);
     HttpResponse redeem(const HttpRequest& request);
     HttpResponse acknowledge(const HttpRequest& request);
     Store& store_;
     ClockFn now_;
     Allowances allowances_;
-    WindowCounter backupCounts_;
+    WindowCounter localCounts_;
+    RefusalFold refusals_;
+    std::atomic<long long> unavailableLoggedAt_{0}, unavailableUnlogged_{0};
 };
 
 // Form bodies ("a=1&b=x%26y"): the value of one field, decoded; false when absent.

@@ -47,7 +47,8 @@ public:
         sqlite3_close(db_);
     }
     SqlEngine engine() const override { return SqlEngine::Sqlite; }
-    std::unique_ptr<SqlSession> session() override { return std::make_unique<SqliteSession>(*this); }
+    // A local file does not stall like a server: the only wait is for the writer's lock.
+    std::unique_ptr<SqlSession> session(Wait) override { return std::make_unique<SqliteSession>(*this); }
 
     sqlite3_stmt* prepared(const std::string& sql) {
         auto it = statements_.find(sql);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "database.h"
+#include "window_counter.h"
 
 namespace reefserver {
 namespace {
@@ -52,6 +53,18 @@ Steps migrationTo(int version, SqlEngine engine) {
             "CREATE TABLE redeem_log(at " + integer + " NOT NULL, outcome " + integer + " NOT NULL)",
             "CREATE INDEX redeem_log_at ON redeem_log(at)",
         };
+    if (version == 4)
+        return {
+            // Retention: each backup's mark (see store_retention.cpp), an index over what is due,
+            // and the cursor of the marking; old allowance counts found by their window.
+            "ALTER TABLE backups ADD COLUMN superseded " + integer + " NOT NULL DEFAULT 0",
+            "CREATE INDEX backups_due ON backups(superseded, received_at)",
+            "CREATE TABLE retention_cursor(position " + integer + " NOT NULL)",
+            "INSERT INTO retention_cursor(position) VALUES(0)",
+            "CREATE INDEX hits_window ON hits(window_start)",
+            // Throttled guesses by the day: a flood adds to one row, not a row a guess.
+            "CREATE TABLE throttled_days(day " + integer + " PRIMARY KEY, n " + integer + " NOT NULL)",
+        };
     return {};
 }
 
@@ -59,13 +72,16 @@ bool carriable(const std::string& s) { return s.find('-') == std::string::npos &
 
 }  // namespace
 
-Store::Store(const std::string& target, int poolSize) : db_(openDatabase(target, poolSize)) { migrate(); }
+Store::Store(const std::string& target, int poolSize, Wait wait) : db_(openDatabase(target, poolSize)) {
+    db_->defaultWait = wait;
+    migrate();
+}
 
 Store::~Store() = default;
 
 void Store::migrate() {
     const bool pg = db_->engine() == SqlEngine::Postgres;
-    auto s = db_->session();
+    auto s = db_->session(Wait::Unbounded);  // an index over a long history takes its time
     inTransaction(*s, [&] {
         // Instances starting together migrate one after the other.
         if (pg) s->run("SELECT pg_advisory_xact_lock(7588)");
@@ -95,6 +111,16 @@ int Store::storedSchemaVersion() const {
     return rows.empty() ? 0 : static_cast<int>(rows.integer(0, 0));
 }
 
+bool Store::shared() const { return db_->engine() == SqlEngine::Postgres; }
+
+bool Store::answers() const {
+    try {
+        return !db_->session(Wait::Probe)->run("SELECT 1").empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void Store::setTable(const std::string& name, const std::string& text) {
     db_->session()->run("INSERT INTO tables(name, body) VALUES(?1, ?2) ON CONFLICT(name) DO UPDATE SET body = excluded.body",
                         {name, text});
@@ -106,7 +132,7 @@ std::optional<std::string> Store::table(const std::string& name) const {
     return rows.text(0, 0);
 }
 
-bool Store::publish(const std::string& title, const std::string& content, std::string* error) {
+bool Store::publish(const std::string& title, const std::string& content, std::string* error, long long* version) {
     if (!carriable(title) || !carriable(content)) {
         if (error) *error = "title and content must not contain '-' and must be at most 255 bytes";
         return false;
@@ -119,7 +145,10 @@ bool Store::publish(const std::string& title, const std::string& content, std::s
             "INSERT INTO announcements(version, title, content) VALUES(?1, ?2, ?3) ON CONFLICT(version) DO NOTHING "
             "RETURNING version",
             {next, title, content});
-        if (!rows.empty()) return true;
+        if (!rows.empty()) {
+            if (version) *version = next;
+            return true;
+        }
     }
     if (error) *error = "could not take a version: too many publishers at once";
     return false;
@@ -136,6 +165,20 @@ void Store::addBackup(const std::string& userId, const std::string& body, long l
     db_->session()->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)", {userId, body, now});
 }
 
+bool Store::addBackupWithin(const std::string& userId, const std::string& body, long long now, const Allowance& a) {
+    if (!shared()) throw std::logic_error("addBackupWithin needs a shared store");
+    // One round trip: the count (weighted as slidingCount does) and the row together.
+    const long long start = now - now % a.window;
+    return !db_->session()
+                ->run("WITH c AS (INSERT INTO hits(name, window_start, n) VALUES(?1, ?2, 1) ON CONFLICT(name, window_start) "
+                      "DO UPDATE SET n = hits.n + 1 RETURNING n), "
+                      "p AS (SELECT COALESCE((SELECT n FROM hits WHERE name = ?1 AND window_start = ?3), 0) AS n) "
+                      "INSERT INTO backups(user_id, body, received_at) SELECT ?4, ?5, ?6 FROM c, p "
+                      "WHERE c.n + (p.n * ?7 + ?8 - 1) / ?8 <= ?9 RETURNING id",
+                      {a.key, start, start - a.window, userId, body, now, a.window - now % a.window, a.window, a.limit})
+                .empty();
+}
+
 std::vector<Backup> Store::backups(const std::string& userId) const {
     auto s = db_->session();
     const SqlRows rows =
@@ -149,22 +192,6 @@ std::vector<Backup> Store::backups(const std::string& userId) const {
 }
 
 long long Store::backupCount() const { return db_->session()->run("SELECT COUNT(*) FROM backups").integer(0, 0); }
-
-long long Store::prune(const RetentionRule& rule, long long now, long long batch) {
-    const long long allCut = now - rule.keepAllDays * 86400;
-    const long long dailyCut = now - rule.dailyDays * 86400;
-    auto s = db_->session();
-    const SqlRows gone = s->run(
-        "DELETE FROM backups WHERE id IN (SELECT b.id FROM backups b WHERE b.received_at < ?1 AND ("
-        "(b.received_at >= ?2 AND EXISTS (SELECT 1 FROM backups n WHERE n.user_id = b.user_id AND n.id > b.id "
-        "AND n.received_at / 86400 = b.received_at / 86400)) OR "
-        "(b.received_at < ?2 AND EXISTS (SELECT 1 FROM backups n WHERE n.user_id = b.user_id AND n.id > b.id))) "
-        "ORDER BY b.id LIMIT ?3) RETURNING id",
-        {allCut, dailyCut, batch});
-    // Throttle counters older than a day count for nothing.
-    s->run("DELETE FROM hits WHERE window_start < ?1", {now - 86400});
-    return static_cast<long long>(gone.size());
-}
 
 void Store::createCode(const std::string& code, long long reward, long long uses, long long expiresAt) {
     db_->session()->run(
@@ -204,16 +231,21 @@ long long Store::redemptions(const std::string& code) const {
 }
 
 long long Store::countEvent(const std::string& key, long long window, long long now, long long delta) {
-    return db_->session()->run("INSERT INTO hits(name, window_start, n) VALUES(?1, ?2, ?3) ON CONFLICT(name, window_start) "
-              "DO UPDATE SET n = hits.n + ?3 RETURNING n",
-              {key, now - now % window, delta})
-        .integer(0, 0);
+    const long long start = now - now % window;
+    const SqlRows rows = db_->session()->run(
+        "INSERT INTO hits(name, window_start, n) VALUES(?1, ?2, ?3) ON CONFLICT(name, window_start) "
+        "DO UPDATE SET n = hits.n + ?3 RETURNING n, (SELECT p.n FROM hits p WHERE p.name = ?1 AND p.window_start = ?4)",
+        {key, start, delta, start - window});
+    return slidingCount(rows.integer(0, 1), rows.integer(0, 0), window, now);
 }
 
 long long Store::events(const std::string& key, long long window, long long now) const {
-    const SqlRows rows =
-        db_->session()->run("SELECT n FROM hits WHERE name = ?1 AND window_start = ?2", {key, now - now % window});
-    return rows.empty() ? 0 : rows.integer(0, 0);
+    const long long start = now - now % window;
+    const SqlRows rows = db_->session()->run(
+        "SELECT window_start, n FROM hits WHERE name = ?1 AND window_start IN (?2, ?3)", {key, start, start - window});
+    long long current = 0, previous = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) (rows.integer(i, 0) == start ? current : previous) = rows.integer(i, 1);
+    return slidingCount(previous, current, window, now);
 }
 
 }  // namespace reefserver

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace reefserver {
+#include "database.h"
 
-class Database;
+namespace reefserver {
 
 struct Announcement {
     std::string title;
@@ -35,9 +35,17 @@ struct RedeemResult {
 
 // Which backups are kept: all of the last `keepAllDays`, then the last of each day per player up to
 // `dailyDays`, and beyond that only each player's latest.
+// Redeem log rows are kept `redeemLogDays`.
 struct RetentionRule {
     long long keepAllDays = 7;
     long long dailyDays = 90;
+    long long redeemLogDays = 90;
+};
+
+// One batch of retention: backups deleted, and whether more is due.
+struct PruneStep {
+    long long deleted = 0;
+    bool more = false;
 };
 
 // For the operator console: one day (UTC) of activity.
@@ -67,31 +75,43 @@ struct CodeInfo {
 
 class Store {
 public:
-    // A SQLite file, or "postgresql://..." with a pool of `poolSize` connections. Throws
-    // std::runtime_error when it cannot be opened or migrated.
-    explicit Store(const std::string& target, int poolSize = 4);
+    // A SQLite file, or "postgresql://..." with a pool of `poolSize` connections whose waits are
+    // held to `wait`'s bound (StoreUnavailable past it). Throws std::runtime_error when it cannot
+    // be opened or migrated.
+    explicit Store(const std::string& target, int poolSize = 4, Wait wait = Wait::Request);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
     int storedSchemaVersion() const;
+    // Whether other instances may share this store (PostgreSQL), and with it every count.
+    bool shared() const;
+    // Whether the database answers a trivial statement within a health probe's bound.
+    bool answers() const;
 
     // Operator tables: the exact answer texts of the probability and boss requests.
     void setTable(const std::string& name, const std::string& text);
     std::optional<std::string> table(const std::string& name) const;
 
-    // Publishes an announcement with the next version; false when a title or body holds "-",
-    // which the answer format cannot carry, or is longer than 255 bytes.
-    bool publish(const std::string& title, const std::string& content, std::string* error);
+    // Publishes an announcement with the next version (the one it took in `version`); false when
+    // a title or body holds "-", which the answer format cannot carry, or is longer than 255 bytes.
+    bool publish(const std::string& title, const std::string& content, std::string* error, long long* version = nullptr);
     std::optional<Announcement> latestAnnouncement() const;
 
     // Backups are appended, never overwritten: the history of a user is every row in order.
     void addBackup(const std::string& userId, const std::string& body, long long now);
+    // Counts one event for `allowance` and stores the backup only while the count stays within
+    // its limit, in one statement (a shared store only); false when refused.
+    struct Allowance {
+        std::string key;
+        long long limit = 0, window = 60;
+    };
+    bool addBackupWithin(const std::string& userId, const std::string& body, long long now, const Allowance& allowance);
     std::vector<Backup> backups(const std::string& userId) const;  // empty id: all users
     long long backupCount() const;
-    // Deletes at most `batch` backups that the rule no longer keeps; the number deleted.
-    long long prune(const RetentionRule& rule, long long now, long long batch);
+    // One batch of retention, its work proportional to `batch` whatever the history's length.
+    PruneStep prune(const RetentionRule& rule, long long now, long long batch);
 
     // Redeem codes. A use is spent when the reward is answered, in one statement, so a code pays
     // at most its uses whatever clients send; the acknowledgement only records the delivery.
@@ -101,8 +121,8 @@ public:
     long long usesLeft(const std::string& code) const;
     long long redemptions(const std::string& code) const;  // rewards answered for the code
 
-    // Counters of events in fixed windows of `window` seconds: count `delta` (one, or minus one
-    // to take one back) and get the new count, or read the count so far.
+    // Counters of events over a sliding window of `window` seconds (see slidingCount): count
+    // `delta` (one, or minus one to take one back) and get the new count, or read the count.
     long long countEvent(const std::string& key, long long window, long long now, long long delta = 1);
     long long events(const std::string& key, long long window, long long now) const;
 
@@ -110,6 +130,8 @@ public:
     void setOperatorHash(const std::string& name, const std::string& hash);
     std::optional<std::string> operatorHash(const std::string& name) const;
     void noteRedeem(RedeemOutcome outcome, long long at);
+    // Throttled guesses are counted by the day, not logged one by one.
+    void noteThrottled(long long at, long long count);
     // `days` days ending with the one holding `now`, oldest first, every day present.
     std::vector<DayActivity> activity(long long now, int days) const;
     std::vector<Holding> latestHoldings() const;

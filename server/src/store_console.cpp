@@ -32,7 +32,13 @@ std::optional<std::string> Store::operatorHash(const std::string& name) const {
 }
 
 void Store::noteRedeem(RedeemOutcome outcome, long long at) {
+    if (outcome == RedeemOutcome::Throttled) return noteThrottled(at, 1);
     db_->session()->run("INSERT INTO redeem_log(at, outcome) VALUES(?1, ?2)", {at, static_cast<long long>(outcome)});
+}
+
+void Store::noteThrottled(long long at, long long count) {
+    db_->session()->run("INSERT INTO throttled_days(day, n) VALUES(?1, ?2) ON CONFLICT(day) DO UPDATE SET n = throttled_days.n + ?2",
+                        {at / kDay, count});
 }
 
 std::vector<DayActivity> Store::activity(long long now, int days) const {
@@ -60,9 +66,12 @@ std::vector<DayActivity> Store::activity(long long now, int days) const {
         switch (static_cast<RedeemOutcome>(r.integer(i, 1))) {
             case RedeemOutcome::Redeemed: d->redeemed = r.integer(i, 2); break;
             case RedeemOutcome::Invalid: d->refused = r.integer(i, 2); break;
-            case RedeemOutcome::Throttled: d->throttled = r.integer(i, 2); break;
+            case RedeemOutcome::Throttled: d->throttled += r.integer(i, 2); break;  // logged before they were counted
         }
     }
+    const SqlRows t = s->run("SELECT day, n FROM throttled_days WHERE day >= ?1", {first / kDay});
+    for (size_t i = 0; i < t.size(); ++i)
+        if (DayActivity* d = slot(t.integer(i, 0))) d->throttled += t.integer(i, 1);
     return out;
 }
 

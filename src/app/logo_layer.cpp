@@ -20,6 +20,7 @@
 #include "engine/res/texture_cache.h"
 #include "engine/ui/layer_color.h"
 #include "engine/ui/sprite.h"
+#include "fruit/sg_scene.h"
 
 namespace reef {
 
@@ -101,6 +102,7 @@ void LogoLayer::init() {
     // ladder must see the figures the player really has.
     StaticFunc::reconcileCoins();
     runStartupLadder();
+    SGScene::settleLeftTable();
     // The steps come every 0.01 s: their sheets decode on worker threads (the ladder may have
     // unlocked rooms whose boss sheets were not asked for yet).
     prefetchPictures();

@@ -3,14 +3,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "core/record_files.h"
 #include "engine/io/clock.h"
 #include "engine/io/log.h"
 #include "engine/io/write_fault.h"
 #include "engine/res/files.h"
+#include "engine/res/save_queue.h"
 #include "engine/res/settings.h"
 
 namespace reef {
@@ -23,6 +28,10 @@ constexpr std::string_view kCoinFile = "gameMoney.txt";
 constexpr std::string_view kDiamondFile = "nengLiang.txt";
 // Claims read at start that may still need their marks; older ones landed long ago.
 constexpr std::size_t kClaimsKept = 64;
+// Figures per currency kept to recognise a lost record write, whatever entries came after it.
+constexpr std::size_t kFiguresKept = 4096;
+// A line longer than this is damage, not an entry.
+constexpr std::size_t kMaxLine = 4096;
 
 std::uint32_t fnv1a(std::string_view s) {
     std::uint32_t h = 2166136261u;
@@ -52,6 +61,54 @@ bool toInt(std::string_view s, long long& v) {
 
 std::size_t side(bool diamonds) { return diamonds ? 1 : 0; }
 
+std::string withSum(std::string body) {
+    char sum[16];
+    std::snprintf(sum, sizeof sum, " #%08x", fnv1a(body));
+    return body + sum;
+}
+
+// The body of a line whose checksum is right; nullopt otherwise.
+std::optional<std::string_view> checkedBody(std::string_view line) {
+    const auto hash = line.rfind(" #");
+    if (hash == std::string_view::npos || line.size() - hash != 10) return std::nullopt;
+    const std::string_view body = line.substr(0, hash);
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "%08x", fnv1a(body));
+    if (line.substr(hash + 2) != sum) return std::nullopt;
+    return body;
+}
+
+// "key=value,key=value" ("-" for none); false when an item is not whole.
+bool parseMarks(std::string_view m, ClaimMarks* marks) {
+    if (marks) marks->clear();
+    if (m == "-") return true;
+    while (!m.empty()) {
+        const auto comma = m.find(',');
+        const std::string_view item = m.substr(0, comma);
+        const auto eq = item.find('=');
+        long long v = 0;
+        if (eq == std::string_view::npos || eq == 0 || !toInt(item.substr(eq + 1), v)) return false;
+        if (marks) marks->emplace_back(std::string(item.substr(0, eq)), v);
+        if (comma == std::string_view::npos) break;
+        m.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+std::string formatMarks(const ClaimMarks& marks) {
+    if (marks.empty()) return "-";
+    std::string out;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (i) out += ',';
+        out += marks[i].first + '=' + std::to_string(marks[i].second);
+    }
+    return out;
+}
+
+std::string optionalFigure(const std::optional<long long>& v) {
+    return v ? std::to_string(*v) : "-";
+}
+
 std::string_view fileOf(bool diamonds) { return diamonds ? kDiamondFile : kCoinFile; }
 
 }  // namespace
@@ -71,31 +128,22 @@ fs::path CoinJournal::path() const {
     return fs::absolute(dir / kFileName);
 }
 
+bool CoinJournal::isFileMark(std::string_view key) {
+    return !journaled(key) &&
+           std::find(kRecordFiles.begin(), kRecordFiles.end(), key) != kRecordFiles.end();
+}
+
 std::string CoinJournal::formatLine(const CoinEntry& e, const ClaimMarks& marks) {
-    std::string line = std::to_string(e.seq) + ' ' + std::to_string(e.time) + ' ' +
-                       (e.diamonds ? 'd' : 'c') + ' ' + std::string(causeName(e.cause)) + ' ' +
-                       std::to_string(e.amount) + ' ' + std::to_string(e.after) + ' ';
-    if (marks.empty()) {
-        line += '-';
-    } else {
-        for (std::size_t i = 0; i < marks.size(); ++i) {
-            if (i) line += ',';
-            line += marks[i].first + '=' + std::to_string(marks[i].second);
-        }
-    }
-    char sum[16];
-    std::snprintf(sum, sizeof sum, " #%08x", fnv1a(line));
-    return line + sum;
+    return withSum(std::to_string(e.seq) + ' ' + std::to_string(e.time) + ' ' +
+                   (e.diamonds ? 'd' : 'c') + ' ' + std::string(causeName(e.cause)) + ' ' +
+                   std::to_string(e.amount) + ' ' + std::to_string(e.after) + ' ' +
+                   formatMarks(marks));
 }
 
 std::optional<CoinEntry> CoinJournal::parseLine(std::string_view line, ClaimMarks* marks) {
-    const auto hash = line.rfind(" #");
-    if (hash == std::string_view::npos || line.size() - hash != 10) return std::nullopt;
-    const std::string_view body = line.substr(0, hash);
-    char sum[16];
-    std::snprintf(sum, sizeof sum, "%08x", fnv1a(body));
-    if (line.substr(hash + 2) != sum) return std::nullopt;
-    const auto f = fields(body);
+    const auto body = checkedBody(line);
+    if (!body) return std::nullopt;
+    const auto f = fields(*body);
     if (f.size() != 7 || (f[2] != "c" && f[2] != "d")) return std::nullopt;
     CoinEntry e;
     const auto cause = causeFromName(f[3]);
@@ -105,22 +153,85 @@ std::optional<CoinEntry> CoinJournal::parseLine(std::string_view line, ClaimMark
     e.cause = *cause;
     e.diamonds = f[2] == "d";
     e.claim = f[6] != "-";
-    if (marks) marks->clear();
-    if (e.claim) {
-        std::string_view m = f[6];
-        while (!m.empty()) {
-            const auto comma = m.find(',');
-            const std::string_view item = m.substr(0, comma);
-            const auto eq = item.find('=');
-            long long v = 0;
-            if (eq == std::string_view::npos || eq == 0 || !toInt(item.substr(eq + 1), v))
-                return std::nullopt;
-            if (marks) marks->emplace_back(std::string(item.substr(0, eq)), v);
-            if (comma == std::string_view::npos) break;
-            m.remove_prefix(comma + 1);
+    if (!parseMarks(f[6], marks)) return std::nullopt;
+    return e;
+}
+
+// A checkpoint: "<seq> <time> k <coins> <diamonds> <totals> <marks>", a figure "-" when the
+// journal had none, totals as "c:<cause>:<sum>:<count>" items.
+std::string CoinJournal::checkpointLine() const {
+    std::string totals;
+    for (const bool diamonds : {false, true}) {
+        const auto& t = totals_[side(diamonds)];
+        for (std::size_t c = 0; c < kCoinCauseNames.size(); ++c) {
+            if (t.count[c] == 0) continue;
+            if (!totals.empty()) totals += ',';
+            totals += std::string(diamonds ? "d:" : "c:") + std::string(kCoinCauseNames[c]) + ':' +
+                      std::to_string(t.sum[c]) + ':' + std::to_string(t.count[c]);
         }
     }
-    return e;
+    return withSum(std::to_string(seq_) + ' ' + std::to_string(engine::nowSeconds()) + " k " +
+                   optionalFigure(last_[0]) + ' ' + optionalFigure(last_[1]) + ' ' +
+                   (totals.empty() ? "-" : totals) + ' ' +
+                   formatMarks({marks_.begin(), marks_.end()}));
+}
+
+bool CoinJournal::takeCheckpoint(std::string_view line) {
+    const auto body = checkedBody(line);
+    if (!body) return false;
+    const auto f = fields(*body);
+    long long seq = 0, time = 0;
+    if (f.size() != 7 || f[2] != "k" || !toInt(f[0], seq) || !toInt(f[1], time)) return false;
+    std::array<std::optional<long long>, 2> last{};
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}}) {
+        long long v = 0;
+        if (f[3 + i] == "-") continue;
+        if (!toInt(f[3 + i], v)) return false;
+        last[i] = v;
+    }
+    std::array<CauseTotals, 2> totals{};
+    if (f[5] != "-") {
+        for (const std::string_view item : [&] {
+                 std::vector<std::string_view> items;
+                 std::string_view t = f[5];
+                 while (!t.empty()) {
+                     const auto comma = t.find(',');
+                     items.push_back(t.substr(0, comma));
+                     if (comma == std::string_view::npos) break;
+                     t.remove_prefix(comma + 1);
+                 }
+                 return items;
+             }()) {
+            std::vector<std::string_view> parts;
+            std::string_view rest = item;
+            while (true) {
+                const auto colon = rest.find(':');
+                parts.push_back(rest.substr(0, colon));
+                if (colon == std::string_view::npos) break;
+                rest.remove_prefix(colon + 1);
+            }
+            long long sum = 0, count = 0;
+            const auto cause = parts.size() == 4 ? causeFromName(parts[1]) : std::nullopt;
+            if (!cause || (parts[0] != "c" && parts[0] != "d") || !toInt(parts[2], sum) ||
+                !toInt(parts[3], count))
+                return false;
+            auto& t = totals[side(parts[0] == "d")];
+            t.sum[static_cast<std::size_t>(*cause)] = sum;
+            t.count[static_cast<std::size_t>(*cause)] = count;
+        }
+    }
+    ClaimMarks marks;
+    if (!parseMarks(f[6], &marks)) return false;
+    seq_ = std::max(seq_, seq);
+    folded_ = seq;
+    last_ = last;
+    totals_ = totals;
+    marks_ = {marks.begin(), marks.end()};
+    claims_.clear();
+    lines_ = 0;
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}})
+        if (last[i]) figures_[i].push_back(*last[i]);
+    return true;
 }
 
 void CoinJournal::reset() {
@@ -130,18 +241,31 @@ void CoinJournal::reset() {
     last_ = {};
     totals_ = {};
     recent_.clear();
+    figures_ = {};
     claims_.clear();
+    marks_.clear();
+    folded_ = 0;
+    lines_ = 0;
+    fresh_ = false;
     dropped_ = 0;
 }
 
-void CoinJournal::take(const CoinEntry& e) {
+void CoinJournal::take(const CoinEntry& e, const ClaimMarks& marks) {
     seq_ = std::max(seq_, e.seq);
+    auto& figures = figures_[side(e.diamonds)];
+    figures.push_back(e.after);
+    if (figures.size() > kFiguresKept) figures.pop_front();
+    recent_.push_back(e);
+    if (recent_.size() > kRecent) recent_.pop_front();
+    // Kept after a checkpoint for the history panel only: the checkpoint counts it already.
+    if (e.seq <= folded_) return;
+    ++lines_;
     last_[side(e.diamonds)] = e.after;
     auto& t = totals_[side(e.diamonds)];
     t.sum[static_cast<std::size_t>(e.cause)] += e.amount;
     t.count[static_cast<std::size_t>(e.cause)] += 1;
-    recent_.push_back(e);
-    if (recent_.size() > kRecent) recent_.pop_front();
+    for (const auto& [key, value] : marks)
+        if (!isFileMark(key)) marks_[key] = value;
 }
 
 void CoinJournal::load() {
@@ -151,34 +275,44 @@ void CoinJournal::load() {
     loaded_ = true;
     loadedFrom_ = p;
     if (p.empty()) return;
-    const auto text = engine::Files::get().read(p.string());
-    if (!text) return;
-    std::string_view rest(*text);
-    std::size_t good = 0;  // bytes up to the end of the last whole line
-    std::size_t at = 0;
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return;
+    // Line by line: memory stays bounded however long the file has grown.
+    char* buf = nullptr;
+    std::size_t cap = 0;
+    long good = 0;  // bytes up to the end of the last whole line
+    bool torn = false;
     ClaimMarks marks;
-    while (at < rest.size()) {
-        const auto nl = rest.find('\n', at);
-        if (nl == std::string_view::npos) {
+    for (ssize_t n; (n = ::getline(&buf, &cap, f)) > 0;) {
+        const auto len = static_cast<std::size_t>(n);
+        if (buf[len - 1] != '\n') {
             ++dropped_;  // torn by a kill: never read, cut off below
+            torn = true;
             break;
         }
-        const auto entry = parseLine(rest.substr(at, nl - at), &marks);
-        if (entry) {
-            take(*entry);
-            if (entry->claim) {
-                claims_.emplace_back(*entry, marks);
-                if (claims_.size() > kClaimsKept) claims_.erase(claims_.begin());
-            }
-        } else {
+        good += n;
+        const std::string_view line(buf, len - 1);
+        if (line.size() > kMaxLine) {
             ++dropped_;
+            continue;
         }
-        at = nl + 1;
-        good = at;
+        if (takeCheckpoint(line)) continue;
+        const auto entry = parseLine(line, &marks);
+        if (!entry) {
+            ++dropped_;
+            continue;
+        }
+        take(*entry, marks);
+        if (entry->claim && entry->seq > folded_) {
+            claims_.emplace_back(*entry, marks);
+            if (claims_.size() > kClaimsKept) claims_.erase(claims_.begin());
+        }
     }
-    if (good < rest.size()) {
+    std::free(buf);
+    std::fclose(f);
+    if (torn) {
         std::error_code ec;
-        fs::resize_file(p, good, ec);
+        fs::resize_file(p, static_cast<std::uintmax_t>(good), ec);
         if (ec)
             engine::log("coin journal: cannot cut its torn last line: %s", ec.message().c_str());
     }
@@ -186,7 +320,7 @@ void CoinJournal::load() {
 }
 
 void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
-    take(e);
+    take(e, marks);
     const fs::path p = path();
     if (p.empty()) return;
     const std::string line = formatLine(e, marks) + '\n';
@@ -207,18 +341,60 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     engine::noteCompletedWrite();
 }
 
+void CoinJournal::compact() {
+    const fs::path p = path();
+    if (p.empty()) return;
+    std::string text = checkpointLine() + '\n';
+    for (const CoinEntry& e : recent_) text += formatLine(e, {}) + '\n';
+    if (!engine::SaveQueue::replace(p, text)) return;
+    engine::noteCompletedWrite();
+    engine::log("coin journal: %zu entries folded into a checkpoint at %lld", lines_, seq_);
+    folded_ = seq_;
+    lines_ = 0;
+    claims_.clear();
+}
+
+void CoinJournal::startOver() {
+    load();
+    const long long seq = seq_;
+    reset();
+    loaded_ = true;
+    loadedFrom_ = path();
+    seq_ = seq;
+    fresh_ = true;
+    compact();
+}
+
+void CoinJournal::restoreMarks() {
+    load();
+    if (marks_.empty()) return;
+    auto& settings = engine::Settings::get();
+    for (const auto& [key, value] : marks_) settings.setString(key, std::to_string(value));
+    settings.setString(kClaimKey, std::to_string(seq_));
+    settings.flush();
+    engine::log("coin journal: %zu claimed settings put back after the settings were lost",
+                marks_.size());
+}
+
 void CoinJournal::record(std::string_view file, CoinCause cause, long long before, long long after,
                          const ClaimMarks& marks) {
     load();
     const bool diamonds = file == kDiamondFile;
     const long long now = engine::nowSeconds();
-    if (!last_[side(diamonds)] && before != 0)
-        append({seq_ + 1, now, diamonds, CoinCause::Opening, before, before, false}, {});
-    append({seq_ + 1, now, diamonds, cause, after - before, after, !marks.empty()}, marks);
+    if (!last_[side(diamonds)]) {
+        // After a reset the old figure is not the new player's.
+        if (fresh_)
+            before = 0;
+        else if (before != 0)
+            append({seq_ + 1, now, diamonds, CoinCause::Opening, before, before, false}, {});
+    }
+    const CoinEntry entry{seq_ + 1, now, diamonds, cause, after - before, after, !marks.empty()};
+    append(entry, marks);
     if (marks.empty()) return;
     auto& settings = engine::Settings::get();
-    for (const auto& [key, value] : marks) settings.setString(key, std::to_string(value));
-    settings.setString(kClaimKey, std::to_string(seq_));
+    for (const auto& [key, value] : marks)
+        if (!isFileMark(key)) settings.setString(key, std::to_string(value));
+    settings.setString(kClaimKey, std::to_string(entry.seq));
 }
 
 int CoinJournal::reconcile(const ReadFigure& read, const WriteFigure& write) {
@@ -251,11 +427,8 @@ int CoinJournal::reconcile(const ReadFigure& read, const WriteFigure& write) {
         ++differed;
         // A figure the journal passed through lately is a record write lost in a crash (the
         // line goes first); anything else was changed outside the game.
-        bool lost = false;
-        for (const CoinEntry& e : recent_) {
-            if (e.diamonds != diamonds) continue;
-            if (e.after == held || e.after - e.amount == held) lost = true;
-        }
+        const auto& figures = figures_[side(diamonds)];
+        const bool lost = std::find(figures.begin(), figures.end(), held) != figures.end();
         if (lost) {
             engine::log("coin journal: %.*s holds %lld, the journal %lld: a lost write, restored",
                         static_cast<int>(file.size()), file.data(), held, *journal);
@@ -270,14 +443,19 @@ int CoinJournal::reconcile(const ReadFigure& read, const WriteFigure& write) {
                    {});
         }
     }
-    // Claims whose line landed but whose settings did not: the marks are applied again.
+    // Changes whose line landed but whose other parts did not: they are applied whole.
     auto& settings = engine::Settings::get();
     long long applied = 0;
     toInt(settings.getString(kClaimKey, "0"), applied);
     bool replayed = false;
     for (const auto& [entry, marks] : claims_) {
         if (entry.seq <= applied) continue;
-        for (const auto& [key, value] : marks) settings.setString(key, std::to_string(value));
+        for (const auto& [key, value] : marks) {
+            if (isFileMark(key))
+                write(key, value);
+            else
+                settings.setString(key, std::to_string(value));
+        }
         settings.setString(kClaimKey, std::to_string(entry.seq));
         engine::log("coin journal: claim %lld (%.*s) marked again", entry.seq,
                     static_cast<int>(causeName(entry.cause).size()), causeName(entry.cause).data());
@@ -285,6 +463,9 @@ int CoinJournal::reconcile(const ReadFigure& read, const WriteFigure& write) {
     }
     if (replayed) settings.flush();
     claims_.clear();
+    // Folded at start only: every part of every change has landed by now, and the save queue is
+    // idle (during play the rewrite's sync would wait behind the queue's).
+    if (lines_ >= kCompactAt) compact();
     return differed;
 }
 

@@ -3,17 +3,23 @@
 // with its cause, amount and the figure after it, appended to "coins.journal" in the writable
 // folder beside the record files, which keep their own format.
 //
-// The journal line is written before the record file, so it is the account of record: at start
-// a record file left behind by a crash is put back to the journal's figure, a figure changed by
-// hand is logged once and taken over with a "reconcile" entry, and a reward whose line landed but
-// whose "claimed" settings did not get them from the line. Each line ends in a checksum; a line
-// torn by a kill is dropped and cut off the file, never read as an entry.
+// The journal is the record's write-ahead log. A change of coins or diamonds that moves other
+// figures or flags with it (a purchase's spend and VIP level, a claimed reward's settings) is one
+// line carrying all its parts, written before any of them. At start a record file left behind by
+// a crash is put back to the journal's figure, a figure changed by hand is logged once and taken
+// over with a "reconcile" entry, and a change whose line landed but whose other parts did not is
+// applied whole from the line. Each line ends in a checksum; a line torn by a kill is dropped and
+// cut off the file, never read as an entry.
+//
+// Older entries are folded into a checkpoint line (figures, totals by cause, the latest value of
+// every claimed setting), so the file and the start-up read stay small after any length of play.
 
 #include <array>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +41,8 @@ struct CoinEntry {
     bool claim = false;    // carries settings that mark a reward as claimed
 };
 
-// Settings a claim stores together with its credit (integers, 64-bit).
+// The other parts of a change, stored together with its credit (integers, 64-bit): a record file
+// by its name (one of kRecordFiles, not a currency), anything else is a setting.
 using ClaimMarks = std::vector<std::pair<std::string, long long>>;
 
 class CoinJournal {
@@ -48,21 +55,33 @@ class CoinJournal {
 
     static CoinJournal& get();
 
+    // Lines since the checkpoint at which a start folds the journal again.
+    static constexpr std::size_t kCompactAt = 2000;
+
     // True for the record files the journal keeps ("gameMoney.txt", "nengLiang.txt").
     static bool journaled(std::string_view file);
+    // True for a mark that is a record file rather than a setting.
+    static bool isFileMark(std::string_view key);
 
     // Appends the change of `file` from `before` to `after` (an "opening" entry first when the
     // journal has none for that figure yet). With marks the entry is a claim: after the line is
-    // written the marks and the claim number are set in the settings (the caller flushes them).
+    // written the setting marks and the claim number are set in the settings; the caller writes
+    // the file marks and then flushes the settings.
     void record(std::string_view file, CoinCause cause, long long before, long long after,
                 const ClaimMarks& marks = {});
 
-    // The start-up check against the record files, read and written through the two functions.
-    // Returns the number of figures that differed.
+    // The start-up check against the record files, read and written through the two functions,
+    // and the parts of changes that did not land. Returns the number of figures that differed.
     // nullopt: the file is missing or does not hold a whole number.
     using ReadFigure = std::function<std::optional<long long>(std::string_view)>;
     using WriteFigure = std::function<void(std::string_view, long long)>;
     int reconcile(const ReadFigure& read, const WriteFigure& write);
+    // Puts back the latest value of every setting a claim ever stored (the settings file was
+    // lost and the first-run ladder wrote its defaults): a lost file never pays a claim twice.
+    void restoreMarks();
+    // A new player on this folder ("reset my save"): the old record is forgotten, numbering
+    // goes on, no old claim is marked again, and the next figures start from nothing.
+    void startOver();
 
     // The newest entries, oldest first.
     const std::deque<CoinEntry>& recent();
@@ -90,17 +109,28 @@ class CoinJournal {
   private:
     CoinJournal() = default;
     void load();
-    void take(const CoinEntry& e);
+    bool takeCheckpoint(std::string_view line);
+    std::string checkpointLine() const;
+    void take(const CoinEntry& e, const ClaimMarks& marks);
     void append(const CoinEntry& e, const ClaimMarks& marks);
+    // Rewrites the file as a checkpoint and the newest entries.
+    void compact();
     std::filesystem::path path() const;
 
     std::filesystem::path loadedFrom_;
     bool loaded_ = false;
     long long seq_ = 0;
+    long long folded_ = 0;  // entries up to this number are in the checkpoint
     std::array<std::optional<long long>, 2> last_{};
     std::array<CauseTotals, 2> totals_{};
     std::deque<CoinEntry> recent_;
+    // Figures each currency passed through lately: a record file holding one is a lost write.
+    std::array<std::deque<long long>, 2> figures_;
     std::vector<std::pair<CoinEntry, ClaimMarks>> claims_;  // claims read at load, in order
+    std::map<std::string, long long> marks_;  // latest value of every setting a claim stored
+    long long lastClaim_ = 0;                 // number of the newest claim
+    std::size_t lines_ = 0;                   // entry lines since the checkpoint
+    bool fresh_ = false;                      // started over: figures begin from nothing
     int dropped_ = 0;
 };
 

@@ -114,6 +114,7 @@ int runStartupLadder(Ladder mode) {
     static constexpr Rung kRungs[kStartupRungs] = {rung0, rung1, rung2, rung3, clearAnnouncement,
                                                    rung5, rung6, rung7};
     auto& settings = engine::Settings::get();
+    const bool fromScratch = settings.getInt("firstLogin") == 0;
     int ran = 0;
     for (int n = 0; n < kStartupRungs; ++n) {
         if (settings.getInt("firstLogin") != n) continue;
@@ -122,6 +123,9 @@ int runStartupLadder(Ladder mode) {
         settings.flush();
         ++ran;
     }
+    // The settings were lost on a folder that has a journal: what the player claimed comes back
+    // over the defaults, so a lost settings file never pays a claim twice.
+    if (mode == Ladder::Resume && fromScratch && ran > 0) CoinJournal::get().restoreMarks();
     if (ran > 0)
         engine::log("start-up ladder: %d rungs, firstLogin = %d", ran,
                     settings.getInt("firstLogin"));

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "core/coin_journal.h"
 #include "core/first_run.h"
 #include "engine/io/log.h"
 #include "engine/res/settings.h"
@@ -21,9 +22,11 @@ bool resetSave() {
     std::map<std::string, std::string> kept;
     for (const char* key : kKept)
         if (settings.has(key)) kept[key] = settings.getString(key);
+    // The journal first: a kill from here on never brings an old claim back into the new player.
+    CoinJournal::get().startOver();
     settings.clear();
-    // Every rung writes its figures again, the record files included; the coin journal records
-    // the change of coins and diamonds like any other.
+    // Every rung writes its figures again, the record files included; the journal takes them as
+    // the new player's first figures.
     runStartupLadder(Ladder::NewPlayer);
     for (const auto& [key, value] : kept) settings.setString(key, value);
     engine::log("save reset: a new player record");

@@ -65,6 +65,18 @@ int StaticFunc::getFileData(std::string_view name) {
 
 namespace {
 
+// Figures saved many times a second in play, whose later value may replace a save of them still
+// waiting in the queue: the journal's figures (every change is in the journal first) and the
+// play counters no other file's change depends on (the energy bar, time online, boss and tide
+// counters).
+bool mergeableFigure(std::string_view name) {
+    static constexpr std::string_view kCounters[] = {
+        "sendMoney.txt",    "onlinetime.txt",   "onlinehalltime.txt",
+        "s_boss_times.txt", "b_boss_times.txt", "yuzhen_time.txt"};
+    return CoinJournal::journaled(name) ||
+           std::find(std::begin(kCounters), std::end(kCounters), name) != std::end(kCounters);
+}
+
 void writeFigure(std::string_view name, long long value) {
     const auto path = recordPath(name);
     if (path.empty()) {
@@ -72,7 +84,7 @@ void writeFigure(std::string_view name, long long value) {
                     name.data());
         return;
     }
-    engine::Files::get().save(path, std::to_string(value));
+    engine::Files::get().save(path, std::to_string(value), mergeableFigure(name));
 }
 
 }  // namespace
@@ -98,7 +110,15 @@ void StaticFunc::setFileData(std::string_view name, int value, CoinCause cause,
             CoinJournal::get().record(name, cause, before, value, marks);
     }
     writeFigure(name, value);
-    if (!marks.empty()) engine::Settings::get().flush();
+    if (marks.empty()) return;
+    // The other parts follow the line, each on disk before the claim number that says they
+    // landed: whatever order the save queue keeps, a kill leaves the line to apply them again.
+    for (const auto& [key, part] : marks) {
+        if (!CoinJournal::isFileMark(key)) continue;
+        const auto path = recordPath(key);
+        if (!path.empty()) engine::Files::get().writeAtomic(path, std::to_string(part));
+    }
+    engine::Settings::get().flushAndWait();
 }
 
 int StaticFunc::addFileData(std::string_view name, long long delta, CoinCause cause,

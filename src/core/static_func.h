@@ -62,8 +62,9 @@ class StaticFunc {
     static int getFileData(std::string_view name);
     // Stores value as "%d". The file is replaced atomically, so a crash leaves the old or the new
     // figure, never a truncated one. Dropped (with a log line) when it cannot be written. A
-    // change of coins or diamonds is written to the coin journal first, with its cause; marks
-    // make it a claim whose settings are restored from the journal if a crash loses them.
+    // change of coins or diamonds is written to the coin journal first, with its cause. Marks are
+    // the other parts of the same change (record files by name, settings): one journal entry
+    // carries them all, so a crash leaves all of the change or none of it.
     static void setFileData(std::string_view name, int value, CoinCause cause = CoinCause::Other,
                             const ClaimMarks& marks = {});
     // Adds delta to the stored figure, held at the int range (a record file edited up to the

@@ -1,7 +1,5 @@
 #include "core/texts.h"
 
-#include <cstdlib>
-
 #include "core/game_data.h"
 #include "core/language.h"
 
@@ -9,11 +7,14 @@ namespace reef {
 
 namespace {
 
-// English groups thousands from five digits on ("20,000", but "5000"); Chinese writes the plain
+// English groups thousands ("2,000", "20,000"); Chinese writes the plain
 // digits, as its figures group by ten thousand, not by thousand.
 std::string figure(long long n) {
-    std::string digits = std::to_string(std::llabs(n));
-    if (Languages::current() == Language::En && digits.size() > 4)
+    // The magnitude without negating (the smallest value has no positive twin).
+    const unsigned long long size =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    std::string digits = std::to_string(size);
+    if (Languages::current() == Language::En && digits.size() > 3)
         for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
     return n < 0 ? "-" + digits : digits;
 }

@@ -13,7 +13,8 @@ namespace reef {
 std::string text(std::string_view key);
 // The sentence with each figure placeholder replaced by the next number.
 std::string textWith(std::string_view key, std::initializer_list<long long> numbers);
-// A figure as the language writes it: "250,000" in English, "250000" in Chinese.
+// A figure as the language writes it: "2,000" and "250,000" in English, "2000" and "250000" in
+// Chinese.
 std::string formatFigure(long long n);
 // "%d" and "%02d" in `pattern` replaced in order, figures written as formatFigure does; "%%"
 // becomes "%".

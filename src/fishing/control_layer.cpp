@@ -6,6 +6,7 @@
 
 #include "core/game_data.h"
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/io/log.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/particle_system.h"
 #include "engine/ui/sprite.h"
 #include "fishing/fish_net.h"
+#include "shop/coin_history_rows.h"
 
 namespace reef {
 
@@ -130,10 +132,15 @@ void ControlLayer::onEnter() {
     Node::onEnter();
     // Payout pictures go on the scene layer so that they are drawn above the shooting layer.
     payout_->setHost(parent() ? parent() : this);
+    // The coin history shows the visit's shots and catches as one row under the room's name.
+    RoomVisits::enter(StaticFunc::roomType == Fish::kBossRoom
+                          ? text("ch_boss_room")
+                          : textWith("ch_room", {StaticFunc::roomType + 1}));
 }
 
 void ControlLayer::onExit() {
     creditInFlight();
+    RoomVisits::leave();
     // The visit's account, for long runs to check: every coin won was credited exactly once.
     engine::log(
         "visit ledger: coins %d -> %d, shots %lld charged %lld, awarded %lld, credited %lld",
@@ -202,6 +209,11 @@ void ControlLayer::update(float dt) {
             if (fish && !fish->isGone()) checkCollisioned(i, kSkillValue[vip - 1]);
         }
     }
+
+    // A locked fish that was caught or swam off the end of its track is no target: the lock
+    // goes, and rapid fire fires and charges nothing until the player locks on again.
+    const int locked = fishLayer_->lockedFishIndex();
+    if (Fish* fish = fishLayer_->fishAt(locked); fish && fish->isGone()) releaseLock(locked);
 
     updateBullets();
 
@@ -492,9 +504,15 @@ void ControlLayer::chainCapture(int fishIndex, int value) {
     engine::log("tmpGailv : %f , spc_fish_gailv : %f", r, static_cast<double>(chance));
     if (Fish::drawCatches(r, chance)) {
         fishLayer_->dropGoneChainPlates();
-        // The sweep keeps its own list: a tide clearing the screen must not take the plates
-        // this chain has won.
-        sweep_ = fishLayer_->chainPlates();
+        // The sweep pays exactly the plates counted in the chance, from its own list: a tide
+        // clearing the screen must not take them. They are won, so they stop where they are and
+        // nothing else can catch them: a tide warning speeding every fish off the screen must
+        // not carry them away before the sweep reaches them.
+        sweep_.clear();
+        for (Fish* plate : fishLayer_->liveChainPlates()) {
+            plate->setGone(true);
+            sweep_.push_back(engine::share(plate));
+        }
         chainFishIndex_ = fishIndex;
         chainValue_ = value;
         schedule([this](float dt) { update_yiwang(dt); }, kChainSweep, kChainSweepKey);
@@ -601,7 +619,6 @@ void ControlLayer::update_yiwang(float) {
     }
     engine::Ptr<Fish> plate = sweep_.front();
     sweep_.erase(sweep_.begin());
-    if (plate->isGone() || !plate->onScreen()) return;
 
     const double r = engine::random01();
     if (r >= 0.5)
@@ -612,7 +629,6 @@ void ControlLayer::update_yiwang(float) {
     engine::Director::get().events().dispatch("MISSION_ADDNUM", std::to_string(a));
     random_coin(plate->position(), Fish::multiplierOf(a), chainValue_, true, Fish::kChainPlate);
 
-    plate->setGone(true);
     // A plate the tide already took off the screen is paid without its spin.
     if (!plate->parent()) return;
     const float turn = plate->cursor().forward() ? 1080.f : -1080.f;
@@ -630,11 +646,8 @@ void ControlLayer::update_yiwang(float) {
 void ControlLayer::creditInFlight() {
     if (chainSweeping()) {
         // The chain was won: the plates the sweep has not reached are paid as it would have.
-        for (auto& plate : sweep_) {
-            if (plate->isGone() || !plate->onScreen()) continue;
+        for (auto& plate : sweep_)
             payout_->owe(Fish::multiplierOf(plate->companionA()) * chainValue_);
-            plate->setGone(true);
-        }
         sweep_.clear();
         unschedule(kChainSweepKey);
     }

@@ -52,6 +52,8 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     // Every chain plate added to the layer; the payout sweep takes entries from the front and
     // refills it.
     std::vector<engine::Ptr<Fish>>& chainPlates() { return chainPlates_; }
+    // Chain plates of the list that are on screen and not gone: the ones a chain's chance counts.
+    std::vector<Fish*> liveChainPlates() const;
     // The chance in percent of a chain plate hit, as set_spc_fish_info left it.
     float chainProbability() const { return chainProbability_; }
     void setChainProbability(float percent) { chainProbability_ = percent; }
@@ -126,8 +128,6 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     void useTrack(int trackId);
     // Wave kind 0 (ordinary), 1 (pair or triple plates), 2 (chain plates) for the special window.
     int drawWaveKind(float window) const;
-    // Chain plates of the list that are on screen and not gone.
-    std::vector<Fish*> liveChainPlates() const;
 
     std::vector<engine::Ptr<Fish>> fishes_;       // in order of arrival
     float secondTimer_ = 0;                       // toward the once-per-second step / period change

@@ -13,6 +13,7 @@
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 #include "fishing/shell_art.h"
+#include "rewards/reward_clock.h"
 #include "shop/panel_art.h"
 
 namespace reef {
@@ -43,16 +44,9 @@ long long storedMoment(const char* key) {
 
 }  // namespace
 
-long long Mission::nextDayBoundary(long long now) {
-    // Seconds since midnight UTC+8; the zone of the device never enters.
-    long long sinceMidnight = (now + kUtc8) % kDay;
-    if (sinceMidnight < 0) sinceMidnight += kDay;
-    return now + kDay - sinceMidnight;
-}
+long long Mission::nextDayBoundary(long long now) { return RewardClock::nextMidnight(now); }
 
-long long Mission::missionNow() {
-    return StaticFunc::nowTime > 9999 ? StaticFunc::nowTime : engine::nowSeconds();
-}
+long long Mission::missionNow() { return RewardClock::now(); }
 
 engine::Ptr<Mission> Mission::create() {
     auto mission = engine::make<Mission>();

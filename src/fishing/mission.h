@@ -25,7 +25,7 @@ class Mission : public engine::Node {
 
     // The first midnight UTC+8 after `now` (seconds since 1970), whatever the device's zone.
     static long long nextDayBoundary(long long now);
-    // The server time once it answered (above 9999), else the device clock.
+    // The trusted clock of the daily rewards (RewardClock::now).
     static long long missionNow();
 
     void addFishNum(const std::string& payload);

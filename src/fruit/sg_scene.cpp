@@ -80,6 +80,8 @@ engine::Ptr<SGScene> SGScene::create() {
 SGScene::~SGScene() { stopListening(); }
 
 void SGScene::cleanup() {
+    // A quit with the table open settles it as leaving does.
+    if (playing_ || stakesOnTable() > 0 || winScore_ > 0) settleTable();
     stopListening();
     Node::cleanup();
 }
@@ -391,16 +393,52 @@ void SGScene::tishi(std::string_view key, int kind, int tag) {
     addChild(popup, kPanelZ, tag);
 }
 
-void SGScene::refreshMyScore(int amount, int mode, CoinCause cause) {
+namespace {
+
+// What the table holds for the player while it is open, kept so that a quit or a kill never
+// loses it: stakes paid and not yet played out, and the win not yet collected.
+constexpr const char* kStakesKey = "sg_stakes";
+constexpr const char* kWinKey = "sg_win";
+
+// The table's parts of a coin change: its running balance (and the newcomer odds it ends) and
+// what is left on the table after it.
+ClaimMarks tableParts(int amount, int stakes, int win) {
+    const int balance = engine::Settings::get().getInt("m_bonus_num", 0) - amount;
+    ClaimMarks parts = {{"m_bonus_num", balance}, {kStakesKey, stakes}, {kWinKey, win}};
+    if (balance < -2000) parts.emplace_back("fruit_xinshou", 1);
+    return parts;
+}
+
+}  // namespace
+
+void SGScene::settleLeftTable() {
+    const auto& settings = engine::Settings::get();
+    const int win = settings.getInt(kWinKey), stakes = settings.getInt(kStakesKey);
+    if (win > 0)
+        StaticFunc::addFileData("gameMoney.txt", win, CoinCause::FruitWin,
+                                tableParts(win, stakes, 0));
+    if (stakes > 0)
+        StaticFunc::addFileData("gameMoney.txt", stakes, CoinCause::FruitRefund,
+                                tableParts(stakes, 0, 0));
+}
+
+int SGScene::stakesOnTable() const { return settled_ ? 0 : getMyBet(); }
+
+void SGScene::saveTable() {
+    auto& settings = engine::Settings::get();
+    if (settings.getInt(kStakesKey) == stakesOnTable() && settings.getInt(kWinKey) == winScore_)
+        return;
+    settings.setInt(kStakesKey, stakesOnTable());
+    settings.setInt(kWinKey, winScore_);
+    settings.flush();
+}
+
+void SGScene::refreshMyScore(int amount, int, CoinCause cause) {
     coins_ += amount;
     coinLabel_->setString(std::to_string(coins_));
-    StaticFunc::setFileData("gameMoney.txt", coins_, cause);
-    if (mode != 1) return;
-    auto& settings = engine::Settings::get();
-    const int balance = settings.getInt("m_bonus_num", 0) - amount;
-    settings.setInt("m_bonus_num", balance);
-    if (balance < -2000) settings.setInt("fruit_xinshou", 1);
-    settings.flush();
+    // The coins and what is left on the table in one journal entry.
+    StaticFunc::setFileData("gameMoney.txt", coins_, cause,
+                            tableParts(amount, stakesOnTable(), winScore_));
 }
 
 void SGScene::refreshMyWinScore(int amount) {
@@ -418,8 +456,10 @@ int SGScene::getMyBet() const {
     return sum;
 }
 
-void SGScene::refreshCoin(std::string_view payload) {
-    refreshMyScore(std::atoi(std::string(payload).c_str()), 2, payloadCause(payload));
+void SGScene::refreshCoin(std::string_view) {
+    // Credited to the record already (a purchase, a redeem): the table shows what it holds now.
+    coins_ = StaticFunc::getFileData("gameMoney.txt");
+    coinLabel_->setString(std::to_string(coins_));
 }
 
 void SGScene::refreshBet(std::string_view payload) {
@@ -472,10 +512,11 @@ void SGScene::allBet() {
 void SGScene::cancleBet() {
     if (auto_) return;
     StaticFunc::buttonSound();
-    if (!settled_) refreshMyScore(getMyBet(), 1, CoinCause::FruitRefund);
+    const int refund = stakesOnTable();
     settled_ = false;
     bets_.fill(0);
     counts_.fill(0);
+    if (refund > 0) refreshMyScore(refund, 1, CoinCause::FruitRefund);
     for (auto* label : countLabels_) label->setString("0");
 }
 
@@ -521,8 +562,8 @@ void SGScene::changeBei() {
 void SGScene::selectBeilv(int level) { showOptions(false, level); }
 
 void SGScene::collect(int amount) {
-    refreshMyScore(amount, 1, CoinCause::FruitWin);
     refreshMyWinScore(-amount);
+    refreshMyScore(amount, 1, CoinCause::FruitWin);
 }
 
 void SGScene::stopBackgroundSound() {
@@ -564,8 +605,8 @@ void SGScene::startBet(float) {
                 auto_button_->setNormalImage(frame("sgj_menu_gj.png"));
                 return;
             }
-            refreshMyScore(-getMyBet(), 1, CoinCause::FruitBet);
             settled_ = false;
+            refreshMyScore(-getMyBet(), 1, CoinCause::FruitBet);
         }
     } else {
         if (winScore_ > 0) {
@@ -582,8 +623,8 @@ void SGScene::startBet(float) {
                 tishi("sgj_tishi_1", 3);
                 return;
             }
-            refreshMyScore(-getMyBet(), 1, CoinCause::FruitBet);
             settled_ = false;
+            refreshMyScore(-getMyBet(), 1, CoinCause::FruitBet);
         }
     }
     changeStatus(2, false);
@@ -678,16 +719,21 @@ void SGScene::goToShop() {
     addChild(Shop::create(3), kPanelZ);
 }
 
+void SGScene::settleTable() {
+    // Leaving ends a drawn play or gamble with its result; only stakes not played come back.
+    auto_ = false;
+    settleAsDrawn();
+    settleGamble();
+    cancleBet();
+    if (winScore_ > 0) collect(winScore_);
+}
+
 void SGScene::backToHall() {
     if (auto_) {
         tishi("sgj_tishi_3", 1);
         return;
     }
-    // Leaving ends a drawn play or gamble with its result; only stakes not played come back.
-    settleAsDrawn();
-    settleGamble();
-    cancleBet();
-    if (winScore_ > 0) collect(winScore_);
+    settleTable();
     StaticFunc::stopMusic();
     StaticFunc::buttonSound();
     StaticFunc::playMusic(0);

@@ -41,6 +41,8 @@ class SGScene : public engine::Node {
 
     // A ready table; the caller adds it over its screen with draw order kPanelZ.
     static engine::Ptr<SGScene> create();
+    // Stakes or a win a killed run left on the table go back to the record (at start).
+    static void settleLeftTable();
 
     // --- betting and the table's controls ---
     void selectBet(int index);
@@ -57,6 +59,14 @@ class SGScene : public engine::Node {
     void center_func(engine::MenuItem& button);
     void goToShop();
     void backToHall();
+    // Leaving or quitting: a drawn play or gamble keeps its result, stakes not played come
+    // back, the win is collected.
+    void settleTable();
+    // Paid stakes not yet played out.
+    int stakesOnTable() const;
+    // Keeps what is on the table in the settings when it changes without coins moving.
+    void saveTable();
+    // The mode is the table's old distinction of its own changes; every change now is one.
     void refreshMyScore(int amount, int mode, CoinCause cause = CoinCause::Other);
     void refreshMyWinScore(int amount);
     int getMyBet() const;

@@ -166,6 +166,7 @@ void SGScene::runStep(float dt) {
 void SGScene::settle() {
     settled_ = true;
     playing_ = false;
+    saveTable();
     if (!auto_)
         go_->setEnabled(true);
     else if (!isScheduled("autoBet"))
@@ -499,6 +500,7 @@ void SGScene::gambleResult() {
         playWin_ = 0;
         streak_ = 0;
     }
+    saveTable();
 }
 
 }  // namespace reef

@@ -558,10 +558,9 @@ bool GameHallLayer::touchBegan(const engine::Touch& touch) {
 
 void GameHallLayer::collectPickup() {
     const float w = visible_.width, h = visible_.height;
-    StaticFunc::setFileData("nengLiang.txt", 1, CoinCause::DiamondFish);
-    auto& settings = engine::Settings::get();
-    settings.setInt("zuanshiNums", settings.getInt("zuanshiNums") + 1);
-    settings.flush();
+    // One more diamond on whatever the player holds, counted in the same journal entry.
+    StaticFunc::addFileData("nengLiang.txt", 1, CoinCause::DiamondFish,
+                            {{"zuanshiNums", engine::Settings::get().getInt("zuanshiNums") + 1}});
 
     engine::Vec2 from = pickupFish_ ? pickupFish_->position() : engine::Vec2{w / 2, h / 2};
     if (pickupFish_ && pickupFish_->parent())
@@ -579,7 +578,8 @@ void GameHallLayer::collectPickup() {
         engine::spawn({engine::jumpTo(0.5f, icon, 100, 1), engine::scaleTo(0.5f, 0.28f)}),
         engine::call([this, icon] {
             StaticFunc::playSound("music/coin.");
-            if (diamonds_) diamonds_->setString("1");
+            if (diamonds_)
+                diamonds_->setString(std::to_string(StaticFunc::getFileData("nengLiang.txt")));
             auto flash = hall::picture("nl_icon.png");
             flash->setPosition(icon);
             flash->runAction(engine::sequence({

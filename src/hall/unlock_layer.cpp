@@ -140,9 +140,9 @@ void UnLockLayer::unlock(int index) {
             busy_ = false;
             return;
         }
-        StaticFunc::setFileData("maxpao.txt", maxpao + 1);
+        // The diamonds and the level change in one journal entry.
         StaticFunc::setFileData("nengLiang.txt", diamonds - c->getCustZuan(),
-                                CoinCause::CannonUnlock);
+                                CoinCause::CannonUnlock, {{"maxpao.txt", maxpao + 1}});
         auto& events = engine::Director::get().events();
         if (kind_ == 2)
             events.dispatch("NENGLIANG", "0");

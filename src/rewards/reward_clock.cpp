@@ -1,23 +1,45 @@
 #include "rewards/reward_clock.h"
 
+#include <limits>
+
 #include "core/static_func.h"
 #include "engine/io/clock.h"
+#include "engine/io/log.h"
 
 namespace reef {
 
 namespace {
 
-// Seconds since the last midnight UTC+8; floored, so moments before 1970 work as well.
+// Seconds since the last midnight UTC+8; floored, so moments before 1970 work as well, and taken
+// modulo first so that no moment overflows.
 long long secondsOfDay(long long epoch) {
-    const long long r = (epoch + RewardClock::kOffset) % RewardClock::kDay;
+    const long long r = (epoch % RewardClock::kDay + RewardClock::kOffset) % RewardClock::kDay;
     return r < 0 ? r + RewardClock::kDay : r;
 }
 
 }  // namespace
 
+bool RewardClock::believable(long long server, long long device) {
+    if (server < kEarliest || server > kLatest) return false;
+    // Both within the range of years that fits far inside 64 bits: the difference cannot wrap.
+    const long long gap = server > device ? server - device : device - server;
+    return device >= kEarliest - kMaxSkew && device <= kLatest + kMaxSkew && gap <= kMaxSkew;
+}
+
 long long RewardClock::now() {
-    if (StaticFunc::nowTime > kNoServerTime) return StaticFunc::nowTime;
-    return engine::nowSeconds();
+    const long long device = engine::nowSeconds();
+    const long long server = StaticFunc::nowTime;
+    if (server <= kNoServerTime) return device;
+    if (believable(server, device)) return server;
+    static long long reported = 0;
+    if (server != reported) {
+        reported = server;
+        engine::log(
+            "server time %lld is not believable next to the device clock %lld: the "
+            "device clock decides",
+            server, device);
+    }
+    return device;
 }
 
 DayTime RewardClock::timeOfDay(long long epoch) {
@@ -25,6 +47,11 @@ DayTime RewardClock::timeOfDay(long long epoch) {
     return {static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60)};
 }
 
-long long RewardClock::nextMidnight(long long epoch) { return epoch + kDay - secondsOfDay(epoch); }
+long long RewardClock::nextMidnight(long long epoch) {
+    long long next = 0;
+    if (__builtin_add_overflow(epoch, kDay - secondsOfDay(epoch), &next))
+        return std::numeric_limits<long long>::max();
+    return next;
+}
 
 }  // namespace reef

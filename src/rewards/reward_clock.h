@@ -1,6 +1,12 @@
 #pragma once
 // The clock of the daily rewards: day and slot boundaries fall at midnight in UTC+8 wherever the
 // device is, so every figure is computed from seconds since 1970, never from the local time zone.
+//
+// The server's time is trusted over the device's only while the two roughly agree: a device set
+// to the right local time in the wrong zone is up to 26 hours off, so within that the server is
+// the better clock; beyond it one of them is broken or lying and we cannot tell which, so the game
+// goes by the device as it does offline. A hostile answer then pays nothing an offline player
+// would not get, and stores no next-reward time far in the future.
 
 namespace reef {
 
@@ -18,12 +24,20 @@ class RewardClock {
     // Server times up to this value mean "no answer yet".
     static constexpr int kNoServerTime = 9999;
     static constexpr long long kSlot = 7200;  // a free-gold chest period
+    // How far a believed server time may be from the device clock: UTC-12 to UTC+14.
+    static constexpr long long kMaxSkew = 26 * 3600;
+    // Server times outside these are never believed: 2020-01-01 and 2200-01-01 UTC.
+    static constexpr long long kEarliest = 1577836800;
+    static constexpr long long kLatest = 7258118400;
 
-    // The server time when one is known, else the device clock.
+    // The server time when one is known and believable, else the device clock.
     static long long now();
-    // The UTC+8 time of day of a moment.
+    // Whether a server time is believed next to the device clock.
+    static bool believable(long long server, long long device);
+    // The UTC+8 time of day of a moment (any 64-bit moment, also before 1970).
     static DayTime timeOfDay(long long epoch);
-    // The first 00:00 UTC+8 after a moment (a moment at midnight gets the next day's).
+    // The first 00:00 UTC+8 after a moment (a moment at midnight gets the next day's); saturates
+    // at the largest time rather than wrap.
     static long long nextMidnight(long long epoch);
 };
 

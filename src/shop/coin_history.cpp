@@ -7,6 +7,7 @@
 #include "core/texts.h"
 #include "engine/core/director.h"
 #include "engine/ui/label.h"
+#include "shop/coin_history_rows.h"
 #include "shop/panel_art.h"
 
 namespace reef {
@@ -21,6 +22,7 @@ constexpr float kTextSize = 18;
 
 // Column left edges in the list.
 constexpr float kTimeX = 12, kCauseX = 162, kAmountRight = 470, kBalanceRight = 608;
+constexpr float kColumnGap = 14;
 
 engine::Ptr<engine::Label> cell(const std::string& text, float x, float y, bool right,
                                 engine::Color3B color) {
@@ -78,14 +80,15 @@ void CoinHistory::init() {
     header->addChild(cell(text("ch_balance"), kBalanceRight, 14, true, kHeader));
     bg.addChild(header, 10);
 
-    const auto& entries = CoinJournal::get().recent();
+    const std::vector<HistoryRow> entries =
+        historyRows(journalTail(kJournalWindow), RoomVisits::all(), kMaxRows);
     rows_ = static_cast<int>(entries.size());
     const float height = std::max(kListHeight, kRowHeight * static_cast<float>(rows_));
     auto rows = engine::Node::create();
     rows->setContentSize({kListWidth, height});
     int i = 0;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it, ++i) {
-        const CoinEntry& e = *it;
+        const HistoryRow& e = *it;
         const float y = height - kRowHeight * (static_cast<float>(i) + 0.5f);
         if (i % 2 == 0) {
             auto band = shop::picture("jbjl_row.png");
@@ -93,9 +96,15 @@ void CoinHistory::init() {
             rows->addChild(band);
         }
         rows->addChild(cell(timeText(e.time), kTimeX, y, false, kPlain));
-        rows->addChild(cell(causeText(e.cause, e.diamonds), kCauseX, y, false, kPlain));
         const std::string amount = (e.amount > 0 ? "+" : "") + formatFigure(e.amount);
-        rows->addChild(cell(amount, kAmountRight, y, true, e.amount < 0 ? kLoss : kGain));
+        auto amountCell = cell(amount, kAmountRight, y, true, e.amount < 0 ? kLoss : kGain);
+        auto what = cell(e.what.empty() ? causeText(e.cause, e.diamonds) : e.what, kCauseX, y,
+                         false, kPlain);
+        // A visit's summary is long: it shrinks to stay clear of the amount.
+        const float room = kAmountRight - amountCell->contentSize().width - kColumnGap - kCauseX;
+        if (const float w = what->contentSize().width; w > room) what->setScale(room / w);
+        rows->addChild(what);
+        rows->addChild(amountCell);
         rows->addChild(cell(formatFigure(e.after), kBalanceRight, y, true, kPlain));
     }
     if (rows_ == 0)

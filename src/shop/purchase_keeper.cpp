@@ -80,13 +80,11 @@ void PurchaseKeeper::onResult(const std::string& payload) {
     std::string message;
     if (PurchaseRules::isItem(r)) {
         const ShopItem& item = PurchaseRules::kItems[static_cast<std::size_t>(r)];
-        const int amount = PurchaseRules::recordItemPurchase(r);
-        PurchaseRules::creditItem(CreditTo::Hall, item.diamonds, amount, CoinCause::Shop);
+        const int amount = PurchaseRules::creditItem(r, CreditTo::Hall, CoinCause::Shop, true);
         message =
             shop::withNumber(shop::text(item.diamonds ? "shop_success1" : "shop_success"), amount);
     } else if (r == PurchaseRules::kVipPack) {
-        PurchaseRules::recordVipPackPurchase();
-        PurchaseRules::creditVipPack(CreditTo::Hall, CoinCause::VipPack);
+        PurchaseRules::creditVipPack(CreditTo::Hall, CoinCause::VipPack, true);
         message = shop::withNumber(shop::text("shop_success"), PurchaseRules::kVipPackCoins);
     } else {
         return;

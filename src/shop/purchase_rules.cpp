@@ -28,50 +28,77 @@ bool PurchaseRules::bonusAvailable(int index) {
            settings.getInt(bonusKey(index)) == 0;
 }
 
-int PurchaseRules::takeAmount(int index) {
-    const int amount = kItems[static_cast<std::size_t>(index)].amount;
-    if (!bonusAvailable(index)) return amount;
-    auto& settings = engine::Settings::get();
-    settings.setInt(bonusKey(index), 1);
-    settings.flush();
-    return static_cast<int>(std::trunc(amount * kBonusFactor));
-}
-
-void PurchaseRules::addSpend(int price) { StaticFunc::addFileData("totalbuy.txt", price); }
-
-void PurchaseRules::updateVipLevel() {
-    StaticFunc::setFileData("vipLevel.txt",
-                            StaticFunc::getVipLevel(StaticFunc::getFileData("totalbuy.txt")));
-}
-
-void PurchaseRules::grantVipPack() {
-    auto& settings = engine::Settings::get();
-    settings.setInt("player_vip", 1);
-    settings.flush();
-    StaticFunc::setFileData("maxpao.txt", kVipPackCannon);
-    const int spend = StaticFunc::getFileData("totalbuy.txt");
-    if (spend >= kVipPackSpend)
-        addSpend(kVipPackSpend);
-    else
-        StaticFunc::setFileData("totalbuy.txt", kVipPackSpend);
-}
-
-int PurchaseRules::recordItemPurchase(int index) {
+int PurchaseRules::creditItem(int index, CreditTo to, CoinCause cause, bool paid) {
     const ShopItem& item = kItems[static_cast<std::size_t>(index)];
-    const int amount = takeAmount(index);
-    if (index != 0) StaticFunc::setFileData("first_time.txt", 0);
-    reportPayment(item.price);
-    addSpend(item.price);
-    // Level 10 is kept as it is: only the VIP pack recomputes it.
-    if (StaticFunc::getFileData("vipLevel.txt") <= 9) updateVipLevel();
+    ClaimMarks parts;
+    int amount = item.amount;
+    if (bonusAvailable(index)) {
+        amount = static_cast<int>(std::trunc(amount * kBonusFactor));
+        parts.emplace_back(bonusKey(index), 1);
+    }
+    const int spend = StaticFunc::getFileData("totalbuy.txt") + item.price;
+    parts.emplace_back("totalbuy.txt", spend);
+    // Level 10 is kept as it is on a purchase: only the VIP pack recomputes it.
+    if (!paid || StaticFunc::getFileData("vipLevel.txt") <= 9)
+        parts.emplace_back("vipLevel.txt", StaticFunc::getVipLevel(spend));
+    if (paid && index != 0) parts.emplace_back("first_time.txt", 0);
+    if (paid) reportPayment(item.price);
+    credit(to, item.diamonds, amount, cause, parts);
     return amount;
 }
 
-void PurchaseRules::recordVipPackPurchase() {
-    reportPayment(kVipPackReported);
-    grantVipPack();
-    StaticFunc::setFileData("first_time.txt", 0);
-    updateVipLevel();
+void PurchaseRules::creditVipPack(CreditTo to, CoinCause cause, bool paid) {
+    const int before = StaticFunc::getFileData("totalbuy.txt");
+    const int spend = before >= kVipPackSpend ? before + kVipPackSpend : kVipPackSpend;
+    ClaimMarks parts = {{"player_vip", 1},
+                        {"maxpao.txt", kVipPackCannon},
+                        {"totalbuy.txt", spend},
+                        {"vipLevel.txt", StaticFunc::getVipLevel(spend)}};
+    if (paid) {
+        parts.emplace_back("first_time.txt", 0);
+        reportPayment(kVipPackReported);
+    }
+    credit(to, false, kVipPackCoins, cause, parts);
+    switch (to) {
+        case CreditTo::Hall:
+            send("HALLVIP");
+            break;
+        case CreditTo::Fishing:
+            send("UNLOCKJINENG");
+            send("SCENE_VIP");
+            break;
+        case CreditTo::Fruit:
+        case CreditTo::Nowhere:
+            break;
+    }
+}
+
+void PurchaseRules::credit(CreditTo to, bool diamonds, int amount, CoinCause cause,
+                           const ClaimMarks& parts) {
+    StaticFunc::addFileData(diamonds ? "nengLiang.txt" : "gameMoney.txt", amount, cause, parts);
+    switch (to) {
+        case CreditTo::Hall:
+            send(diamonds ? "HALLZUANSHI" : "HALLMONEY");
+            break;
+        case CreditTo::Fishing:
+            // A change of nothing: the scene adds 0 to the record and shows what it now holds.
+            send("HALLMONEY");
+            send(diamonds ? "NENGLIANG" : "REFRASHCOIN", "0");
+            break;
+        case CreditTo::Fruit:
+            if (diamonds)
+                send("HALLZUANSHI");
+            else
+                send("REFRASHSGJCOIN", "0");
+            break;
+        case CreditTo::Nowhere:
+            break;
+    }
+}
+
+void PurchaseRules::refreshScreens() {
+    for (const char* event : {"HALLMONEY", "HALLZUANSHI"}) send(event);
+    for (const char* event : {"REFRASHCOIN", "NENGLIANG", "REFRASHSGJCOIN"}) send(event, "0");
 }
 
 CreditTo PurchaseRules::itemTarget(int shopKind) {
@@ -95,61 +122,6 @@ CreditTo PurchaseRules::vipTarget(int shopKind) {
             return CreditTo::Fishing;
         default:
             return CreditTo::Nowhere;
-    }
-}
-
-void PurchaseRules::addHallCoins(int coins, CoinCause cause) {
-    StaticFunc::addFileData("gameMoney.txt", coins, cause);
-    send("HALLMONEY");
-}
-
-void PurchaseRules::addRecordCoins(CreditTo to, int coins, CoinCause cause) {
-    addHallCoins(coins, cause);
-    // A change of nothing: the scene adds 0 to the record and shows what it now holds.
-    if (to == CreditTo::Fishing) send("REFRASHCOIN", "0");
-}
-
-void PurchaseRules::creditItem(CreditTo to, bool diamonds, int amount, CoinCause cause) {
-    const std::string payload = coinPayload(amount, cause);
-    switch (to) {
-        case CreditTo::Hall:
-            if (diamonds) {
-                StaticFunc::addFileData("nengLiang.txt", amount, cause);
-                send("HALLZUANSHI");
-            } else {
-                addHallCoins(amount, cause);
-            }
-            break;
-        case CreditTo::Fishing:
-            send(diamonds ? "NENGLIANG" : "REFRASHCOIN", payload);
-            break;
-        case CreditTo::Fruit:
-            if (diamonds) {
-                StaticFunc::addFileData("nengLiang.txt", amount, cause);
-                send("HALLZUANSHI");
-            } else {
-                send("REFRASHSGJCOIN", payload);
-            }
-            break;
-        case CreditTo::Nowhere:
-            break;
-    }
-}
-
-void PurchaseRules::creditVipPack(CreditTo to, CoinCause cause) {
-    switch (to) {
-        case CreditTo::Hall:
-            addHallCoins(kVipPackCoins, cause);
-            send("HALLVIP");
-            break;
-        case CreditTo::Fishing:
-            send("UNLOCKJINENG");
-            send("REFRASHCOIN", coinPayload(kVipPackCoins, cause));
-            send("SCENE_VIP");
-            break;
-        case CreditTo::Fruit:
-        case CreditTo::Nowhere:
-            break;
     }
 }
 

@@ -3,10 +3,11 @@
 // bonus, the lifetime spend, the VIP level and where the goods are credited. The shop, the redeem
 // panel and the purchase keeper share these rules.
 
-#include "core/coin_cause.h"
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "core/coin_journal.h"
 
 namespace reef {
 
@@ -51,35 +52,26 @@ class PurchaseRules {
     static std::string bonusKey(int index);
     // The player has the VIP pack and has not used the card's first-purchase bonus.
     static bool bonusAvailable(int index);
-    // The goods for one purchase of the item: with the bonus when it is available, which uses it
-    // up (the setting is flushed at once).
-    static int takeAmount(int index);
-    // "totalbuy.txt" += price.
-    static void addSpend(int price);
-    // "vipLevel.txt" from "totalbuy.txt" by the VIP rule.
-    static void updateVipLevel();
-    // The pack itself: "player_vip" 1, cannon 15, spend raised to 100 or by 100.
-    static void grantVipPack();
 
-    // A paid item (index 0 to 3) on the record: the amount (bonus used up), the novice help
-    // ended for every card but the first, the payment reported, the spend added and the VIP level
-    // recomputed up to level 10. Returns the goods to credit.
-    static int recordItemPurchase(int index);
-    // A paid VIP pack on the record: payment, the pack, novice help ended, the VIP level.
-    static void recordVipPackPurchase();
+    // An item (index 0 to 3) bought (`paid`) or redeemed, credited to `to`: the goods (with the
+    // first-purchase bonus when available, which uses it up), the spend added and the VIP level
+    // recomputed (a paid one keeps level 10 as it is and ends the novice help for every card but
+    // the first), all in one journal entry. A paid one is reported. Returns the goods.
+    static int creditItem(int index, CreditTo to, CoinCause cause, bool paid);
+    // The VIP pack bought or redeemed: its coins, "player_vip" 1, cannon 15, the spend raised to
+    // 100 or by 100 and the VIP level from it (a paid one ends the novice help), in one entry.
+    static void creditVipPack(CreditTo to, CoinCause cause, bool paid);
+    // Goods with the other parts of their change in one journal entry on the record, whichever
+    // screen is open, then the events that make the screen at `to` show the record's figures.
+    static void credit(CreditTo to, bool diamonds, int amount, CoinCause cause,
+                       const ClaimMarks& parts = {});
+    // The same events for every screen, for a credit that arrives when the screen that asked
+    // for it is gone.
+    static void refreshScreens();
 
     // Where a shop of a kind credits an item (kinds 1 to 3) and the VIP pack (kinds 4 and 5).
     static CreditTo itemTarget(int shopKind);
     static CreditTo vipTarget(int shopKind);
-    // Adds the goods and sends the events the screen listening there expects.
-    // The cause goes to the coin journal (a purchase, a redeem code...).
-    static void creditItem(CreditTo to, bool diamonds, int amount, CoinCause cause);
-    static void creditVipPack(CreditTo to, CoinCause cause);
-    // Coins straight to the file (saturating) and "HALLMONEY".
-    static void addHallCoins(int coins, CoinCause cause);
-    // Coins straight to the file (saturating), whichever screen is open; the hall and, for
-    // `to` Fishing, the fishing scene then show the record's figure ("REFRASHCOIN" "0").
-    static void addRecordCoins(CreditTo to, int coins, CoinCause cause);
 };
 
 }  // namespace reef

@@ -62,19 +62,30 @@ void RightDHM::setup(int kind) {
     shop::claimTouches(*this);
 }
 
-engine::Node& RightDHM::host() { return parent() ? *parent() : *this; }
+engine::Node& RightDHM::host() {
+    // Closed before the answer came: its notice goes on whatever screen is up now.
+    if (!isRunning())
+        if (engine::Scene* scene = engine::Director::get().runningScene()) return *scene;
+    return parent() ? *parent() : *this;
+}
+
+CreditTo RightDHM::target(bool vipPack) const {
+    if (!isRunning()) return CreditTo::Nowhere;
+    // The pack page kinds of the shop: 4 in the hall, 5 in the fishing scene.
+    return vipPack ? PurchaseRules::vipTarget(kind_ + 3) : PurchaseRules::itemTarget(kind_);
+}
 
 void RightDHM::duihuan() {
     StaticFunc::buttonSound();
     const std::string code = codeOf(edit_->text());
     auto& settings = engine::Settings::get();
     if (!code.empty() && code == PromoCode::get() && settings.getInt("guanzhuflag") == 0) {
-        settings.setInt("guanzhuflag", 1);
-        settings.flush();
+        // Used up and paid in one journal entry.
+        PurchaseRules::credit(target(false), false, kPromoCoins, CoinCause::PromoCode,
+                              {{"guanzhuflag", 1}});
         shop::notice(host(), shop::withNumber(shop::text("duihuan_success"), kPromoCoins));
         shop::effect(*this, "bossdie.plist", shop::visibleCentre(), 1000, 1.5f);
         StaticFunc::playSound("music/shengji.");
-        PurchaseRules::addRecordCoins(PurchaseRules::itemTarget(kind_), kPromoCoins, CoinCause::PromoCode);
         closeSoon();
         return;
     }
@@ -92,13 +103,16 @@ void RightDHM::duihuan() {
 }
 
 void RightDHM::onAnswer(bool ok, const std::string& body) {
-    // A closed panel credits nothing and acknowledges nothing: the code stays unredeemed.
-    if (!isRunning()) return;
     const std::optional<int> reward = ok ? parseRedeemAnswer(body) : std::nullopt;
-    if (reward)
+    if (reward) {
+        // The server has spent the code's use: the reward is the player's even when the panel
+        // was closed meanwhile, credited to the record and told on the screen that is up.
+        const bool closed = !isRunning();
         duihuan_suc(*reward);
-    else
+        if (closed) PurchaseRules::refreshScreens();
+    } else if (isRunning()) {
         duihuan_fail();
+    }
 }
 
 void RightDHM::duihuan_fail() {
@@ -124,15 +138,11 @@ void RightDHM::duihuan_suc(int n) {
 
 void RightDHM::creditItem(int index) {
     const ShopItem& item = PurchaseRules::kItems[static_cast<std::size_t>(index)];
-    const int amount = PurchaseRules::takeAmount(index);
-    PurchaseRules::addSpend(item.price);
+    const int amount = PurchaseRules::creditItem(index, target(false), CoinCause::Redeem, false);
     StaticFunc::playSound("music/shengji.");
     shop::effect(*this, item.diamonds ? "zuanshi.plist" : "jinbi.plist", shop::visibleCentre());
     shop::notice(host(), shop::withNumber(
                              shop::text(item.diamonds ? "shop_success1" : "shop_success"), amount));
-    PurchaseRules::updateVipLevel();
-    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), item.diamonds, amount,
-                              CoinCause::Redeem);
 }
 
 void RightDHM::creditVipPack() {
@@ -140,20 +150,17 @@ void RightDHM::creditVipPack() {
         shop::notice(host(), shop::text("duihuan_tishi1"));
         return;
     }
-    PurchaseRules::grantVipPack();
+    PurchaseRules::creditVipPack(target(true), CoinCause::Redeem, false);
     StaticFunc::playSound("music/shengji.");
     shop::effect(host(), "jinbi.plist", shop::visibleCentre());
     shop::notice(host(),
                  shop::withNumber(shop::text("shop_success"), PurchaseRules::kVipPackCoins));
-    PurchaseRules::updateVipLevel();
-    // The pack page kinds of the shop: 4 in the hall, 5 in the fishing scene.
-    PurchaseRules::creditVipPack(PurchaseRules::vipTarget(kind_ + 3), CoinCause::Redeem);
 }
 
 void RightDHM::creditCoins(int coins) {
     shop::notice(host(), shop::withNumber(shop::text("duihuan_success"), coins));
     shop::effect(host(), "jinbi.plist", shop::visibleCentre());
-    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), false, coins, CoinCause::Redeem);
+    PurchaseRules::credit(target(false), false, coins, CoinCause::Redeem);
 }
 
 void RightDHM::duihuanma_woshou() {

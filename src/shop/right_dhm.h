@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/node.h"
+#include "shop/purchase_rules.h"
 
 namespace engine {
 class EditBox;
@@ -50,6 +51,8 @@ class RightDHM : public engine::Node {
     void creditVipPack();
     void creditCoins(int coins);
     engine::Node& host();
+    // Where a reward goes: the panel's screen, or only the record once the panel is closed.
+    CreditTo target(bool vipPack) const;
 
     int kind_ = 1;
     engine::EditBox* edit_ = nullptr;  // on the box

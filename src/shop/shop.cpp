@@ -228,7 +228,8 @@ void Shop::buyYuBiSuc(const std::string& payload) {
 void Shop::creditItem(int index) {
     const ShopItem& item = PurchaseRules::kItems[static_cast<std::size_t>(index)];
     const bool bonus = PurchaseRules::bonusAvailable(index);
-    const int amount = PurchaseRules::recordItemPurchase(index);
+    const int amount =
+        PurchaseRules::creditItem(index, PurchaseRules::itemTarget(kind_), CoinCause::Shop, true);
     if (bonus && cards_[index]) {
         engine::Node* card = cards_[index];
         for (int tag : {kBadgeTag, kStruckTag, kLineTag})
@@ -240,19 +241,16 @@ void Shop::creditItem(int index) {
     shop::effect(*this, item.diamonds ? "zuanshi.plist" : "jinbi.plist", shop::visibleCentre());
     shop::notice(*this, shop::withNumber(
                             shop::text(item.diamonds ? "shop_success1" : "shop_success"), amount));
-    PurchaseRules::creditItem(PurchaseRules::itemTarget(kind_), item.diamonds, amount,
-                              CoinCause::Shop);
 }
 
 void Shop::creditVipPack() {
-    PurchaseRules::recordVipPackPurchase();
+    PurchaseRules::creditVipPack(PurchaseRules::vipTarget(kind_), CoinCause::VipPack, true);
     StaticFunc::playSound("music/shengji.");
     if (engine::Node* host = parent()) {
         shop::effect(*host, "jinbi.plist", shop::visibleCentre());
         shop::notice(*host,
                      shop::withNumber(shop::text("shop_success"), PurchaseRules::kVipPackCoins));
     }
-    PurchaseRules::creditVipPack(PurchaseRules::vipTarget(kind_), CoinCause::VipPack);
     exit();
 }
 

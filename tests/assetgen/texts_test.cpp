@@ -22,6 +22,7 @@
 #include "engine/res/texture_cache.h"
 #include "engine/ui/sprite.h"
 #include "shop/coin_history.h"
+#include "shop/coin_history_rows.h"
 
 namespace reef::test {
 namespace {
@@ -175,9 +176,10 @@ TEST_F(LanguageTest, FiguresAndTimesAreWrittenEachLanguagesWay) {
         long long n;
         const char* written;
     } figures[] = {
-        {Language::En, 5000, "5000"},         {Language::En, 20000, "20,000"},
-        {Language::En, 1234567, "1,234,567"}, {Language::En, -250000, "-250,000"},
-        {Language::Zh, 20000, "20000"},       {Language::Zh, -1234567, "-1234567"},
+        {Language::En, 5000, "5,000"},        {Language::En, 500, "500"},
+        {Language::En, 20000, "20,000"},      {Language::En, 1234567, "1,234,567"},
+        {Language::En, -250000, "-250,000"},  {Language::Zh, 20000, "20000"},
+        {Language::Zh, -1234567, "-1234567"},
     };
     for (const auto& f : figures) {
         Languages::apply(f.lang);
@@ -193,6 +195,9 @@ TEST_F(LanguageTest, FiguresAndTimesAreWrittenEachLanguagesWay) {
     EXPECT_EQ(CoinHistory::timeText(1766073600), "12月19日 00:00");
     EXPECT_EQ(textWith("denglu_success", {25000}), "你获得了25000金币！");
     EXPECT_EQ(CoinHistory::causeText(CoinCause::Shot, true), "射击（钻石）");
+    EXPECT_EQ(groupedNumber(-2100, true), "\u22122100");
+    Languages::apply(Language::En);
+    EXPECT_EQ(groupedNumber(-2100, true), "\u22122,100");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "core/core_fixture.h"
+#include "core/first_run.h"
+#include "core/save_reset.h"
 #include "engine/io/clock.h"
 #include "engine/io/log.h"
 
@@ -168,6 +170,154 @@ TEST_F(CoinJournalTest, AClaimWhoseSettingsWereLostIsMarkedAgainAtStart) {
     s.flush();
     restart();
     EXPECT_EQ(s.getInt("LoginDays"), 0);
+}
+
+TEST_F(CoinJournalTest, AMissingOrDamagedRecordFileIsPutBackFromTheJournal) {
+    for (const char* damage : {"", "abc", "52x000", "\n"}) {
+        SCOPED_TRACE(std::string("\"") + damage + "\"");
+        StaticFunc::setFileData("gameMoney.txt", 52000, CoinCause::Shop);
+        StaticFunc::setFileData("nengLiang.txt", 7, CoinCause::Shop);
+        writeFile("gameMoney.txt", damage);
+        std::filesystem::remove(file("nengLiang.txt"));
+        EXPECT_EQ(restart(), 2);
+        engine::Files::get().waitForSaves();
+        EXPECT_EQ(fileText("gameMoney.txt"), "52000") << "never the default 1000";
+        EXPECT_EQ(fileText("nengLiang.txt"), "7");
+        EXPECT_EQ(lines().back().cause, CoinCause::Shop) << "no reconcile entry";
+    }
+}
+
+TEST_F(CoinJournalTest, ALostWriteIsRecognisedWhateverEntryItFollowsAfterManyLaterEntries) {
+    StaticFunc::setFileData("gameMoney.txt", 50000, CoinCause::Shop);
+    StaticFunc::setFileData("nengLiang.txt", 5, CoinCause::Shop);
+    StaticFunc::addFileData("nengLiang.txt", 1, CoinCause::EnergyBar);
+    // A minute of shooting after the diamond, more entries than the history panel keeps.
+    for (int i = 0; i < 300; ++i) StaticFunc::addFileData("gameMoney.txt", -10, CoinCause::Shot);
+    // The diamond file missed its last write; the coin file holds a figure of 120 shots ago
+    // (a save queue may drop the values in between).
+    writeFile("nengLiang.txt", "5");
+    writeFile("gameMoney.txt", "48200");
+    EXPECT_EQ(restart(), 2);
+    engine::Files::get().waitForSaves();
+    EXPECT_EQ(fileText("nengLiang.txt"), "6");
+    EXPECT_EQ(fileText("gameMoney.txt"), "47000");
+    EXPECT_EQ(lines().back().cause, CoinCause::Shot) << "restored, not taken as a hand edit";
+}
+
+TEST_F(CoinJournalTest, TheClaimNumberStoredWithAClaimIsItsOwn) {
+    // A figure from before the journal: the claim's line follows an opening entry.
+    writeFile("gameMoney.txt", "900");
+    auto& s = engine::Settings::get();
+    StaticFunc::addFileData("gameMoney.txt", 100, CoinCause::FreeGold, {{"zd_jiangli_1", 1}});
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(s.getInt64(std::string(CoinJournal::kClaimKey)), lines().back().seq);
+    // What came after the claim stays at the next start.
+    s.setInt("zd_jiangli_1", 0);
+    s.flush();
+    restart();
+    EXPECT_EQ(s.getInt("zd_jiangli_1"), 0);
+}
+
+TEST_F(CoinJournalTest, AChangeWhoseOtherPartsDidNotLandIsAppliedWholeAtStart) {
+    StaticFunc::setFileData("gameMoney.txt", 1000, CoinCause::FirstRun);
+    StaticFunc::setFileData("maxpao.txt", 3);
+    StaticFunc::setFileData("totalbuy.txt", 8);
+    auto& s = engine::Settings::get();
+    s.flush();
+    engine::Files::get().waitForSaves();
+    const std::string settingsBefore = fileText("settings.txt");
+    StaticFunc::addFileData("gameMoney.txt", 250000, CoinCause::VipPack,
+                            {{"player_vip", 1}, {"maxpao.txt", 15}, {"totalbuy.txt", 108}});
+    EXPECT_EQ(fileText("maxpao.txt"), "15");
+    EXPECT_EQ(s.getInt("player_vip"), 1);
+    // A kill right after the line: no other part landed.
+    writeFile("gameMoney.txt", "1000");
+    writeFile("maxpao.txt", "3");
+    writeFile("totalbuy.txt", "8");
+    writeFile("settings.txt", settingsBefore);
+    s.open(dir_ / "settings.txt");
+    ASSERT_EQ(s.getInt("player_vip"), 0);
+    restart();
+    engine::Files::get().waitForSaves();
+    EXPECT_EQ(fileText("gameMoney.txt"), "251000");
+    EXPECT_EQ(fileText("maxpao.txt"), "15");
+    EXPECT_EQ(fileText("totalbuy.txt"), "108");
+    s.open(dir_ / "settings.txt");
+    EXPECT_EQ(s.getInt("player_vip"), 1);
+}
+
+TEST_F(CoinJournalTest, ALostSettingsFileNeverPaysAClaimTwice) {
+    runStartupLadder();
+    StaticFunc::addFileData("gameMoney.txt", 220, CoinCause::LoginReward,
+                            {{"LoginDays", 1}, {"prevTime", 4102444800LL}});
+    StaticFunc::addFileData("gameMoney.txt", 250000, CoinCause::VipPack, {{"player_vip", 1}});
+    StaticFunc::addFileData("gameMoney.txt", 888, CoinCause::ReviewReward, {{"deng_flag", 2}});
+    auto& s = engine::Settings::get();
+    // Deleted: the next start runs the first-run ladder again, which writes its defaults.
+    s.clear();
+    s.flush();
+    restart();
+    EXPECT_GT(runStartupLadder(), 0);
+    EXPECT_EQ(s.getInt("LoginDays"), 1);
+    EXPECT_EQ(s.getInt64("prevTime"), 4102444800LL);
+    EXPECT_EQ(s.getInt("player_vip"), 1);
+    EXPECT_EQ(s.getInt("deng_flag"), 2);
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 2000 + 220 + 250000 + 888);
+}
+
+TEST_F(CoinJournalTest, AResetStaysAReset) {
+    runStartupLadder();
+    StaticFunc::addFileData("gameMoney.txt", 220, CoinCause::LoginReward,
+                            {{"LoginDays", 1}, {"prevTime", 4102444800LL}});
+    StaticFunc::addFileData("gameMoney.txt", 5000, CoinCause::Shop);
+    ASSERT_TRUE(resetSave());
+    auto& s = engine::Settings::get();
+    EXPECT_EQ(s.getInt("LoginDays"), 0);
+    // The new player's coins start from nothing, not from minus the old balance.
+    const auto l = lines();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].cause, CoinCause::FirstRun);
+    EXPECT_EQ(l[0].amount, 2000);
+    EXPECT_GT(l[0].seq, 3) << "the numbering goes on";
+    // A start after it brings back none of the old claims, also without the claim number.
+    s.remove(std::string(CoinJournal::kClaimKey));
+    s.flush();
+    restart();
+    runStartupLadder();
+    EXPECT_EQ(s.getInt("LoginDays"), 0);
+    EXPECT_EQ(s.getInt64("prevTime"), 0);
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 2000);
+}
+
+TEST_F(CoinJournalTest, ALongPlayIsFoldedIntoACheckpointThatKeepsFiguresTotalsAndClaims) {
+    StaticFunc::setFileData("gameMoney.txt", 100000, CoinCause::FirstRun);
+    StaticFunc::addFileData("gameMoney.txt", 500, CoinCause::FreeGold, {{"zd_jiangli_1", 1}});
+    const int n = static_cast<int>(CoinJournal::kCompactAt) + 500;
+    for (int i = 0; i < n; ++i)
+        StaticFunc::addFileData("gameMoney.txt", i % 2 ? 3 : -5,
+                                i % 2 ? CoinCause::Capture : CoinCause::Shot);
+    StaticFunc::addFileData("nengLiang.txt", 2, CoinCause::EnergyBar);
+    const long long coins = 100500 + (n / 2) * -5 + (n / 2) * 3;
+    ASSERT_EQ(StaticFunc::getFileData("gameMoney.txt"), coins);
+    ASSERT_EQ(restart(), 0);
+    const auto size = std::filesystem::file_size(file(std::string(CoinJournal::kFileName)));
+    EXPECT_LT(size, 20u * 1024u) << "folded at start";
+    // What the start read, and the folded file the next one reads.
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const auto& t = CoinJournal::get().totals(false);
+        EXPECT_EQ(t.count[static_cast<std::size_t>(CoinCause::Shot)], n / 2);
+        EXPECT_EQ(t.sum[static_cast<std::size_t>(CoinCause::Capture)], 3LL * (n / 2));
+        EXPECT_EQ(t.sum[static_cast<std::size_t>(CoinCause::FreeGold)], 500);
+        EXPECT_EQ(CoinJournal::get().last(false), coins);
+        EXPECT_EQ(CoinJournal::get().last(true), 2);
+        EXPECT_EQ(CoinJournal::get().recent().size(), CoinJournal::kRecent);
+        EXPECT_EQ(CoinJournal::get().dropped(), 0);
+        // The claimed setting is in the checkpoint: a lost settings file still gets it back.
+        CoinJournal::get().restoreMarks();
+        EXPECT_EQ(engine::Settings::get().getInt("zd_jiangli_1"), 1);
+        EXPECT_EQ(restart(), 0);
+    }
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     auto script = InputScript::parse(
         "# comment\r\n\nwait 0.5\ntap 100 200\ndown 1 2\nmove 3 4\nup 5 6\nkey back\n"
         "keydown space\nwait 0.25\nkeyup space\nkey wheelup\n"
-        "shot out.png\nbackground\nforeground\nquit\n",
+        "shot out.png\ntype  GIFT code 7\nbackground\nforeground\nquit\n",
         &error);
     ASSERT_TRUE(script) << error;
     std::vector<std::string> log;
@@ -190,7 +190,8 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     Director::get().keys().addListener(k, n.get());
     script->setCallbacks({[&](const std::string& f) { log.push_back("shot " + f); },
                           [&] { log.push_back("background"); },
-                          [&] { log.push_back("foreground"); }, [&] { log.push_back("quit"); }});
+                          [&] { log.push_back("foreground"); }, [&] { log.push_back("quit"); },
+                          [&](const std::string& t) { log.push_back("type [" + t + "]"); }});
     for (int i = 0; i < 40 && !script->finished(); ++i) {
         script->advance(0.125f);
         Director::get().tick(0.125f);
@@ -198,11 +199,11 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     EXPECT_TRUE(script->finished());
     // wait 0.5 takes frames 0-3; each input command one frame after that; a held key stays down
     // through the wait until its keyup.
-    EXPECT_EQ(log,
-              (std::vector<std::string>{
-                  "down 100 200 @4", "up 100 200 @5", "down 1 2 @6", "move 3 4 @7", "up 5 6 @8",
-                  "key 6 @9", "release 6 @10", "key 32 @11", "release 32 @14", "key 1001 @15",
-                  "release 1001 @16", "shot out.png", "background", "foreground", "quit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "down 100 200 @4", "up 100 200 @5", "down 1 2 @6", "move 3 4 @7",
+                       "up 5 6 @8", "key 6 @9", "release 6 @10", "key 32 @11", "release 32 @14",
+                       "key 1001 @15", "release 1001 @16", "shot out.png", "type [GIFT code 7]",
+                       "background", "foreground", "quit"}));
     // The pointer follows the script's fingers, for the keys that aim.
     EXPECT_EQ(Director::get().pointer(), Vec2(5, 6));
 }
@@ -219,6 +220,7 @@ TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
                    Case{"keydown\n", "line 1: keydown needs a key name"},
                    Case{"keyup space g\n", "line 1: keyup needs a key name"},
                    Case{"jump 1 2\n", "line 1: unknown command 'jump'"},
+                   Case{"type\n", "line 1: type needs text"},
                    Case{"wait -1\n", "line 1: wait needs seconds"}}) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, &error)) << c.text;

@@ -60,6 +60,52 @@ TEST(SaveQueue, DiskFollowsTheOrderOfTheSaves) {
     EXPECT_EQ(TempDir::list(dir.data()), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// Two figures saved as mergeable every round, as the coins and diamonds are every shot, and a
+// plain file now and then. The figures' waiting saves take the new content, so the disk is not
+// asked for every intermediate value; each plain save on disk still has both figures at its round
+// or later, and the last values all land.
+TEST(SaveQueue, MergeableSavesTakeOverTheWaitingOneAndPlainOnesKeepTheirOrder) {
+    TempDir dir;
+    fs::create_directories(dir.data());
+    const fs::path a = dir.data() / "a.txt", b = dir.data() / "b.txt", c = dir.data() / "c.txt";
+    constexpr int kRounds = 3000;
+    std::atomic<bool> done{false};
+    int observations = 0, behind = 0;
+    std::thread watcher([&] {
+        while (!done) {
+            const long cs = number(onDisk(c)), as = number(onDisk(a)), bs = number(onDisk(b));
+            ++observations;
+            if (as < cs || bs < cs) ++behind;
+        }
+    });
+    engine::SaveQueue::Counts counts;
+    long long asked = 0;
+    {
+        engine::SaveQueue queue;
+        for (int i = 0; i < kRounds; ++i) {
+            queue.save(a, std::to_string(i), true);
+            queue.save(b, std::to_string(i), true);
+            asked += 2;
+            if (i % 50 == 0) {
+                queue.save(c, std::to_string(i));
+                ++asked;
+            }
+        }
+        queue.waitForAll();
+        counts = queue.counts();
+    }
+    done = true;
+    watcher.join();
+    EXPECT_GT(observations, 0);
+    EXPECT_EQ(behind, 0);
+    EXPECT_EQ(number(onDisk(a)), kRounds - 1);
+    EXPECT_EQ(number(onDisk(b)), kRounds - 1);
+    EXPECT_EQ(number(onDisk(c)), kRounds - 50);
+    EXPECT_EQ(counts.written + counts.merged, asked);
+    EXPECT_GT(counts.merged, asked / 2);
+    std::printf("[ figures ] %lld saves asked, %lld written\n", asked, counts.written);
+}
+
 TEST(SaveQueue, EndingWritesEverySaveAskedFor) {
     TempDir dir;
     fs::create_directories(dir.data());

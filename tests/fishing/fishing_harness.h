@@ -136,11 +136,11 @@ class FishingTest : public ::testing::Test {
     static void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
     // A fish of the type standing still at `at` in `layer`: its track's points all lie there, so
-    // the layer's own movement keeps it in place with its screen quarter.
-    Fish& pin(FishLayer& layer, int type, engine::Vec2 at) {
+    // the layer's own movement keeps it in place with its screen quarter until they run out.
+    Fish& pin(FishLayer& layer, int type, engine::Vec2 at, int points = 4000) {
         const int id = kPinnedTrack + static_cast<int>(pinned_.size());
         VectorTrackInfo track;
-        for (int i = 0; i < 4000; ++i) track.points.push_back({at, 0.0});
+        for (int i = 0; i < points; ++i) track.points.push_back({at, 0.0});
         FishTrack::m_mapVcBigTrackPoint[id] = std::move(track);
         pinned_.push_back(id);
         engine::Ptr<Fish> fish = Fish::create(type);

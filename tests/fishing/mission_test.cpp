@@ -215,6 +215,20 @@ TEST_F(MissionTest, TheBossMissionOfRoomFourUnlocksRoomFive) {
     EXPECT_EQ(settings().getInt("bossNum"), 0);
 }
 
+TEST_F(MissionTest, TheBossMissionOfRoomElevenUnlocksTheLastRoom) {
+    settings().setInt("unlockRoomNum", BossMission::kRooms - 1);
+    settings().setInt("bossNum", BossMission::targetFor(BossMission::kRooms - 1) - 1);
+    // The mission runs in the last unlocked room, the eleventh.
+    HelloWorld& w = enter(BossMission::kRooms - 2);
+    ASSERT_NE(w.bossMission(), nullptr);
+    auto& done = record("SCENE_BOSSMISSION");
+    Director::get().events().dispatch("BOSSMISSION_ADDNUM");
+    EXPECT_EQ(done.size(), 1u);
+    EXPECT_EQ(settings().getInt("unlockRoomNum"), BossMission::kRooms);
+    EXPECT_EQ(settings().getInt("bossNum"), 0);
+    EXPECT_TRUE(engine::AnimationCache::get().has("boss_animation_12"));
+}
+
 TEST_F(MissionTest, BossTargetsGrowWithTheRoomsUnlocked) {
     const int expected[] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4};
     for (int u = 1; u <= 11; ++u) EXPECT_EQ(BossMission::targetFor(u), expected[u]) << u;

@@ -10,6 +10,7 @@
 
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/ui/sprite.h"
+#include "shop/coin_history.h"
 #include "shooting_fixture.h"
 
 namespace reef::test {
@@ -139,7 +140,10 @@ TEST_F(PayoutTest, BigPayoutsShowTheirPlatesAndBanners) {
         EXPECT_EQ(layer.payout().inFlight(), 0u);
         EXPECT_EQ(std::accumulate(credits_.begin(), credits_.end(), 0),
                   std::accumulate(c.plates.begin(), c.plates.end(), 0));
+        // Each plate is journaled and shown in the coin history as a plate, not as a catch.
+        EXPECT_EQ(creditCauses_, std::vector<CoinCause>(c.plates.size(), CoinCause::Plate));
         credits_.clear();
+        creditCauses_.clear();
         root_->removeFromParent();
     }
 }
@@ -158,6 +162,8 @@ TEST_F(PayoutTest, TheBossShowsFourPlatesHalfASecondApart) {
     EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2, 3, 4}));
     seconds(8);
     EXPECT_EQ(credits_, std::vector<int>(4, each));
+    EXPECT_EQ(creditCauses_, std::vector<CoinCause>(4, CoinCause::Plate));
+    EXPECT_EQ(CoinHistory::causeText(CoinCause::Plate, false), "Boss plate");
 }
 
 // Four plates share the boss payout: together they pay exactly A, whatever A mod 4 is.
@@ -262,6 +268,44 @@ TEST_F(PayoutTest, AFishTideDuringAWonChainSweepPaysEveryPlateOnce) {
 
     root_->removeFromParent();  // leaving pays nothing more
     EXPECT_EQ(credits_.size(), plates.size());
+}
+
+// A chain won just before a tide warning: the warning speeds every fish along its track, and a
+// plate here leaves the screen 20 movement ticks into it, long before the sweep's last turn. The
+// plates counted in the chance stay until they are paid, every one of them; a plate that was off
+// the screen at the win was not counted and is not paid.
+TEST_F(PayoutTest, AChainWonBeforeATideWarningPaysEveryPlateItCounted) {
+    ControlLayer& layer = makeLayer(false);
+    std::vector<Fish*> plates;
+    for (Vec2 at :
+         {Vec2{200, 300}, Vec2{500, 500}, Vec2{800, 300}, Vec2{300, 600}, Vec2{-300, 300}}) {
+        Fish& plate = pin(32, at);
+        // 200 points where it stands, then far off the screen.
+        auto& points = FishTrack::m_mapVcBigTrackPoint[pinned_.back()].points;
+        for (std::size_t i = 200; i < points.size(); ++i) points[i].position = {-900, 300};
+        plates.push_back(&plate);
+    }
+    ASSERT_FALSE(plates.back()->onScreen());
+    int tries = 0;
+    while (!layer.chainSweeping() && tries < 5000) {
+        layer.checkCollisioned(1, 80);
+        ++tries;
+    }
+    ASSERT_TRUE(layer.chainSweeping()) << "no chain capture in " << tries << " tries";
+    std::vector<int> expected;
+    for (std::size_t k = 0; k + 1 < plates.size(); ++k)
+        expected.push_back(Fish::multiplierOf(plates[k]->companionA()) * 80);
+
+    auto& missions = record("MISSION_ADDNUM");
+    layer.fishLayer()->createYZtishi();  // the warning, then the tide two seconds later
+    seconds(10);
+    EXPECT_EQ(missions.size(), expected.size());
+    EXPECT_FALSE(layer.chainSweeping());
+    EXPECT_EQ(layer.payout().inFlight(), 0u);
+    std::vector<int> got = credits_;
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ class ShellTest : public FishingTest {
     }
 
     // A fish of the type standing still at `at` (on a track whose points all lie there).
-    Fish& pin(int type, engine::Vec2 at) {
-        return FishingTest::pin(*world_->controlLayer()->fishLayer(), type, at);
+    Fish& pin(int type, engine::Vec2 at, int points = 4000) {
+        return FishingTest::pin(*world_->controlLayer()->fishLayer(), type, at, points);
     }
 
     // Every capture draw catches (true) or none does.

@@ -43,6 +43,7 @@ class ShootingTest : public FishingTest {
         shell_ = bus.addListener("REFRASHCOIN", [this](const std::string& payload) {
             const int d = std::stoi(payload);
             credits_.push_back(d);
+            creditCauses_.push_back(payloadCause(payload));
             setCoins(coins() + d);
             if (d < 0)
                 engine::Director::get().events().dispatch("GUN_SENDMONEY", std::to_string(-d));
@@ -95,7 +96,8 @@ class ShootingTest : public FishingTest {
 
     engine::Ptr<engine::Node> root_;
     engine::Ptr<ControlLayer> layer_;
-    std::vector<int> credits_;  // every "REFRASHCOIN" payload
+    std::vector<int> credits_;             // every "REFRASHCOIN" payload
+    std::vector<CoinCause> creditCauses_;  // the cause each of them names
     engine::ListenerId shell_ = 0;
 };
 

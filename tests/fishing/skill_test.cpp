@@ -217,6 +217,57 @@ TEST_F(SkillTest, RapidFireAtVip10LaysThirtyMissilesAndLaunchesOneAtATime) {
     EXPECT_FALSE(target.hasZhunxin());
 }
 
+// Rapid fire locked on a fish that is caught, or swims off the end of its track: the lock goes
+// with the fish, and not one more homing shot is fired or charged until the player locks on again.
+TEST_F(SkillTest, RapidFireStopsWithTheLockedFishUntilTheNextLock) {
+    for (const bool offTrack : {false, true}) {
+        SCOPED_TRACE(offTrack ? "off its track" : "caught");
+        setFlags(1);
+        StaticFunc::setFileData("vipLevel.txt", 10);
+        enter();
+        StaticFunc::isPause = true;
+        catchAll(false);
+        // Two seconds of track: 72 movement ticks.
+        Fish& target = pin(15, {512, 500}, offTrack ? 72 : 4000);
+        bar().jineng_call_2();
+        ASSERT_GT(SkillBar::runTime(10), 8.0);
+        Director::get().queueTouch(engine::TouchPhase::Began, 0, target.position());
+        Director::get().queueTouch(engine::TouchPhase::Ended, 0, target.position());
+        frames(1);
+        ASSERT_EQ(layer().fishLayer()->lockedFishIndex(), 0);
+        seconds(0.5);
+        ASSERT_GT(layer().shotsFired(), 0);
+
+        if (offTrack)
+            StaticFunc::isPause = false;  // the fish layer moves its fish again
+        else
+            catchAll(true);  // the next homing hit catches it
+        for (int f = 0; f < 300 && !target.isGone(); ++f) frames(1);
+        ASSERT_TRUE(target.isGone());
+        StaticFunc::isPause = true;
+        frames(1);
+        const std::int64_t shots = layer().shotsFired();
+        const int coins = StaticFunc::getFileData("gameMoney.txt");
+        seconds(3);
+        EXPECT_EQ(layer().shotsFired(), shots);
+        EXPECT_GE(StaticFunc::getFileData("gameMoney.txt"), coins);
+        EXPECT_EQ(layer().fishLayer()->lockedFishIndex(), -1);
+        EXPECT_TRUE(layer().homingBullets().empty());
+        EXPECT_FALSE(target.hasZhunxin());
+        ASSERT_TRUE(StaticFunc::isJSing);
+
+        // A new lock fires again.
+        catchAll(false);
+        Fish& next = pin(16, {300, 400});
+        Director::get().queueTouch(engine::TouchPhase::Began, 0, next.position());
+        Director::get().queueTouch(engine::TouchPhase::Ended, 0, next.position());
+        seconds(0.5);
+        EXPECT_GT(layer().shotsFired(), shots);
+        world_->removeFromParent(true);
+        unpinAll();
+    }
+}
+
 // Whether the next frame runs a bomb pass.
 bool passRuns() {
     const bool pending = StaticFunc::isfish_all;

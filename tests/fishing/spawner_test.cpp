@@ -416,18 +416,40 @@ TEST_F(SpawnerTest, AGroupFishThatCannotBePlacedIsDroppedWithItsAnimations) {
     EXPECT_EQ(engine::Director::get().actions().actionCount(), actions);
 }
 
+// The fish stand on the test's own tracks: the bookkeeping is under test, not the draw of a free
+// track from the package's (which made the test depend on the random source and the track store).
 TEST_F(SpawnerTest, RemovingAFishKeepsTheLockOnTheSameFish) {
+    struct Case {
+        const char* what;
+        int locked;   // -1: no lock
+        int removed;  // index of the fish taken out
+    };
+    const Case cases[] = {
+        {"a fish before the locked one", 2, 0},
+        {"a fish after the locked one", 1, 3},
+        {"the locked fish itself", 2, 2},
+        {"any fish without a lock", -1, 1},
+    };
     StaticFunc::isPause = true;
-    Ptr<FishLayer> layer = FishLayer::create();
-    for (int i = 0; i < 4; ++i) ASSERT_NE(layer->releaseOnRandomTrack(8), nullptr);
-    Fish* locked = layer->fishAt(2);
-    layer->setLockedFishIndex(2);
-    layer->removeFish(layer->fishAt(0));
-    EXPECT_EQ(layer->fishAt(layer->lockedFishIndex()), locked);
-    layer->removeFish(locked);
-    EXPECT_EQ(layer->lockedFishIndex(), -1);
-    EXPECT_EQ(layer->fishCount(), 2u);
-    EXPECT_EQ(layer->fishAt(2), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ptr<FishLayer> layer = FishLayer::create();
+        for (int i = 0; i < 4; ++i) pin(*layer, 8, {200.0f + 150.0f * static_cast<float>(i), 400});
+        ASSERT_EQ(layer->fishCount(), 4u);
+        Fish* locked = layer->fishAt(c.locked);
+        const engine::Ptr<Fish> removed = engine::share(layer->fishAt(c.removed));
+        layer->setLockedFishIndex(c.locked);
+        layer->removeFish(removed.get());
+        EXPECT_EQ(layer->fishCount(), 3u);
+        EXPECT_EQ(layer->indexOf(removed.get()), -1);
+        if (c.locked == c.removed || c.locked == -1)
+            EXPECT_EQ(layer->lockedFishIndex(), -1);
+        else
+            EXPECT_EQ(layer->fishAt(layer->lockedFishIndex()), locked);
+        layer->removeFish(removed.get());  // a second removal of the same fish changes nothing
+        EXPECT_EQ(layer->fishCount(), 3u);
+        unpinAll();
+    }
 }
 
 TEST_F(SpawnerTest, BossRoomSendsBossesOfUnlockedRoomsButNoTimedBossOrTide) {

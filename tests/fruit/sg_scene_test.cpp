@@ -3,6 +3,7 @@
 
 #include "fruit/table_fixture.h"
 #include "shop/purchase_keeper.h"
+#include "shop/purchase_rules.h"
 #include "shop/shop.h"
 
 namespace reef::test {
@@ -242,7 +243,7 @@ TEST_F(TableTest, CoinsBoughtAtTheTableLeaveTheHouseBalanceAlone) {
     SGScene& t = open(50000);
     t.goToShop();
     ticks(2);
-    engine::Director::get().events().dispatch("REFRASHSGJCOIN", "40000");
+    PurchaseRules::credit(CreditTo::Fruit, false, 40000, CoinCause::Shop);
     EXPECT_EQ(t.coins(), 90000);
     EXPECT_EQ(file("gameMoney.txt"), 90000);
     EXPECT_EQ(bonus(), 0);

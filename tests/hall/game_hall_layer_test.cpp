@@ -265,21 +265,32 @@ TEST_F(GameHallTest, DiamondPickupOnlyForPlayersWithoutDiamondsAndAtMostFive) {
     }
 }
 
-TEST_F(GameHallTest, TappingThePickupCollectsOneDiamond) {
+TEST_F(GameHallTest, TappingThePickupAddsOneDiamondCountedInTheSameEntry) {
     StaticFunc::setFileData("nengLiang.txt", 0);
     engine::Settings::get().setInt("zuanshiNums", 4);
     openHall();
     for (int i = 0; i < 60 && !hall->pickup(); ++i) hall->random_fish();
     ASSERT_NE(hall->pickup(), nullptr);
+    // Diamonds bought while the pickup fish swims are kept: the pickup adds one.
+    StaticFunc::addFileData("nengLiang.txt", 100, CoinCause::Shop);
     ticks(1);
     const engine::Vec2 at = hall->pickup()->convertToWorldSpace({84, 85});
     touch(engine::TouchPhase::Began, at);
     touch(engine::TouchPhase::Ended, at);
     EXPECT_EQ(hall->pickup(), nullptr);
-    EXPECT_EQ(StaticFunc::getFileData("nengLiang.txt"), 1);
+    EXPECT_EQ(StaticFunc::getFileData("nengLiang.txt"), 101);
     EXPECT_EQ(engine::Settings::get().getInt("zuanshiNums"), 5);
+    std::ifstream in(dir_ / std::string(CoinJournal::kFileName));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.pop_back();
+    ClaimMarks marks;
+    const auto last = CoinJournal::parseLine(text.substr(text.rfind('\n') + 1), &marks);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->cause, CoinCause::DiamondFish);
+    EXPECT_EQ(last->amount, 1);
+    EXPECT_EQ(marks, (ClaimMarks{{"zuanshiNums", 5}}));
     seconds(2.2f);  // the flight lands on the diamond figure
-    EXPECT_EQ(hall->diamondLabel()->string(), "1");
+    EXPECT_EQ(hall->diamondLabel()->string(), "101");
 }
 
 TEST_F(GameHallTest, LoginOfferPicksTheDay) {

@@ -6,6 +6,7 @@
 
 #include "hall/hall_fixture.h"
 #include "shop/shop.h"
+#include "shop/coin_history.h"
 
 namespace reef::test {
 namespace {
@@ -81,6 +82,12 @@ TEST_F(UnlockTest, BuyingTheLastLevelWithExactlyItsPrice) {
     tap(cardPoint(14));
     EXPECT_EQ(StaticFunc::getFileData("maxpao.txt"), 15);
     EXPECT_EQ(StaticFunc::getFileData("nengLiang.txt"), 0);
+    // The diamonds and the level in one entry, named a cannon unlock.
+    const CoinEntry& spent = CoinJournal::get().recent().back();
+    EXPECT_EQ(spent.cause, CoinCause::CannonUnlock);
+    EXPECT_EQ(spent.amount, -500);
+    EXPECT_TRUE(spent.claim) << "the level travels with the diamonds";
+    EXPECT_EQ(CoinHistory::causeText(CoinCause::CannonUnlock, true), "Cannon unlock (diamonds)");
     EXPECT_EQ(*counters[static_cast<std::size_t>(hall)], 1);
     EXPECT_TRUE(panel->isBusy());
     tap(cardPoint(14));  // busy, and owned now: nothing more

@@ -2,13 +2,22 @@
 // and entered at its own random moments, login rewards claimed), a script opens free-gold
 // chests and another buys coins and plays the fruit table (gambling, collecting and leaving
 // at random moments), with the device clock jumping forward and back across midnights between
-// runs, and runs killed with SIGKILL at random moments. Afterwards the coin journal adds up to the
-// record, no difference was found at any start, and no reward paid twice in its period: one login
-// reward a day, one chest a two-hour slot. REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (16 by
-// default; scripts/adversarial runs more).
+// runs, and runs killed with SIGKILL at random moments. The game server on 127.0.0.1 answers the
+// time with hostile values (the largest 64-bit number, 2100, a week off, negative, garbage), and
+// some runs start a second copy on the same folder while the first plays, which must be turned
+// away. Afterwards the coin journal adds up to the record, no difference was found at any start,
+// and no reward paid twice in its period: one login reward a day, one chest a two-hour slot.
+// REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (16 by default; scripts/adversarial runs
+// more).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 
@@ -21,6 +30,75 @@ namespace {
 constexpr long long kBase = 1766000000;  // 03:33:20 in UTC+8
 constexpr long long kDay = 86400;
 constexpr long long kUtc8 = 8 * 3600;
+
+// A game server that answers "/time.php" with whatever time it is told to, and every other
+// request with 404.
+class TimeServer {
+  public:
+    TimeServer() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listen_, 64);
+        socklen_t len = sizeof addr;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~TimeServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listen_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    void setTime(std::string body) {
+        std::lock_guard lock(mutex_);
+        time_ = std::move(body);
+    }
+    int timeAnswers() const { return answered_; }
+
+  private:
+    void serve() {
+        while (!stop_) {
+            pollfd p{listen_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const int fd = ::accept(listen_, nullptr, nullptr);
+            if (fd < 0) continue;
+            std::string request;
+            char buf[4096];
+            for (int waited = 0; request.find("\r\n\r\n") == std::string::npos && waited < 100;) {
+                pollfd c{fd, POLLIN, 0};
+                if (::poll(&c, 1, 20) <= 0) {
+                    ++waited;
+                    continue;
+                }
+                const auto n = ::recv(fd, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, static_cast<std::size_t>(n));
+            }
+            std::string answer =
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            if (request.starts_with("GET /time.php")) {
+                std::lock_guard lock(mutex_);
+                answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(time_.size()) +
+                         "\r\nConnection: close\r\n\r\n" + time_;
+                ++answered_;
+            }
+            ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::close(fd);
+        }
+    }
+
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> answered_{0};
+    std::mutex mutex_;
+    std::string time_;
+    std::thread thread_;
+};
 
 int runsWanted() {
     const char* env = std::getenv("REEFSHOT_ADVERSARIAL_RUNS");
@@ -36,14 +114,25 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     // Days around the first one, forward and back; some runs start just before midnight.
     const int dayShift[] = {0, 1, -1, 2, 0, -2, 3, 1, -1, 0};
     const int runs = runsWanted();
-    int kills = 0, chestRuns = 0, botRuns = 0, fruitRuns = 0, restores = 0;
+    int kills = 0, chestRuns = 0, botRuns = 0, fruitRuns = 0, restores = 0, turnedAway = 0;
+    TimeServer server;
     double gameSeconds = 0;
     for (int i = 0; i < runs; ++i) {
         const long long day = dayShift[gen() % std::size(dayShift)];
         const bool nearMidnight = gen() % 3 == 0;
         // 23:59:40 of the day before, or 03:33:20 (the chest script's slot).
         const long long clock = kBase + day * kDay - (nearMidnight ? 3 * 3600 + 33 * 60 + 40 : 0);
-        auto args = gameArgs(data, tmp / "reefshot.conf");
+        // Times no server should send: each must pay nothing and lock nobody out.
+        const std::string hostileTimes[] = {"9223372036854775807",
+                                            "4102444800",
+                                            std::to_string(clock + 7 * kDay),
+                                            std::to_string(clock - 7 * kDay),
+                                            "-5",
+                                            "1e9",
+                                            "99999999999999999999999",
+                                            "soon"};
+        server.setTime(hostileTimes[gen() % std::size(hostileTimes)]);
+        auto args = gameArgs(data, tmp / "reefshot.conf", server.url());
         args[5] = std::to_string(clock);  // "--clock" value
         args.insert(args.end(),
                     {"--package", packageDir().string(), "--seed", std::to_string(i + 1)});
@@ -88,6 +177,21 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
         }
         Game game(args, tmp / "log");
         ASSERT_TRUE(game.started());
+        // A second copy of the same run on the same folder while the first plays: it says so
+        // and leaves, or, when the first has ended already, plays as the next run.
+        if (gen() % 4 == 0 && waitFor([&] { return folderHeld(data); }, 20)) {
+            Game second(args, tmp / "second.log");
+            const auto status = second.wait(120);
+            ASSERT_TRUE(status) << "run " << i << ": the second copy hung";
+            if (*status == 1) {
+                ++turnedAway;
+                EXPECT_NE(readFile(tmp / "second.log").find("another copy is already running"),
+                          std::string::npos)
+                    << readFile(tmp / "second.log");
+            } else {
+                ASSERT_EQ(*status, 0) << readFile(tmp / "second.log").substr(0, 3000);
+            }
+        }
         const bool kill = gen() % 2 == 0;
         if (kill) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200 + gen() % 2500));
@@ -139,13 +243,15 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     for (const auto& [day, n] : loginsByDay) EXPECT_EQ(n, 1) << "login rewards on day " << day;
     for (const auto& [slot, n] : chestsBySlot) EXPECT_EQ(n, 1) << "chests in slot " << slot;
     EXPECT_GT(loginsByDay.size(), 1u);
+    EXPECT_GT(turnedAway, 0) << "no second copy met a running first";
+    EXPECT_GT(server.timeAnswers(), 0);
 
     std::printf(
         "[ figures ] runs %d (bot %d, chest script %d, fruit script %d), killed %d, lost "
-        "writes restored %d, game time %.0f s, journal entries %d, coins %lld, diamonds "
-        "%lld\n",
-        runs, botRuns, chestRuns, fruitRuns, kills, restores, gameSeconds, entries, coins,
-        diamonds);
+        "writes restored %d, second copies turned away %d, hostile server times %d, game time "
+        "%.0f s, journal entries %d, coins %lld, diamonds %lld\n",
+        runs, botRuns, chestRuns, fruitRuns, kills, restores, turnedAway, server.timeAnswers(),
+        gameSeconds, entries, coins, diamonds);
     for (const auto& [cause, n] : byCause)
         std::printf("[ figures ]   %-22s %d\n", cause.c_str(), n);
 }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,26 @@ class Game {
   private:
     pid_t pid_ = -1;
 };
+
+// Whether some process holds a folder's run lock (probed without keeping it).
+inline bool folderHeld(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return busy;
+}
+
+// Polls until `done` or the time is up; false when it is up.
+template <class Done>
+bool waitFor(Done done, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 // The command line of a reproducible headless run; `server` empty: a closed loopback port.
 inline std::vector<std::string> gameArgs(const fs::path& data, const fs::path& config,

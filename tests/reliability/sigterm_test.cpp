@@ -91,5 +91,39 @@ INSTANTIATE_TEST_SUITE_P(
         Moment{"Fishing", "roomIndex : ", true, 200}),
     [](const ::testing::TestParamInfo<Moment>& p) { return std::string(p.param.name); });
 
+// Stakes on the fruit table when the signal comes: the quit settles the table as leaving it does,
+// so the coins are back on the record before the process ends, with no start needed.
+TEST(SigtermAtTheTable, HandsTheStakesBack) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
+    TempDir tmp;
+    const fs::path data = tmp / "data";
+    fs::create_directories(data);
+    auto args = gameArgs(data, tmp / "reefshot.conf");
+    const auto script = tmp / "run.script";
+    args.insert(args.end(), {"--package", packageDir().string(), "--script", script.string()});
+    // A first start, then coins enough for the table.
+    writeFile(script, "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\nquit\n");
+    ASSERT_EQ(Game(args, tmp / "log").wait(60), 0) << readFile(tmp / "log");
+    writeFile(data / "gameMoney.txt", "100000");
+    // On real time, three stakes of 100, then the table waits for the signal.
+    args.erase(std::find(args.begin(), args.end(), "--fixed-dt"));
+    writeFile(script,
+              "wait 1.5\ntap 512 230\nwait 2\ntap 440 720\nwait 2\ntap 800 198\nwait 0.3\n"
+              "tap 718 198\nwait 0.3\ntap 636 198\nwait 60\nquit\n");
+    Game game(args, tmp / "log");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fileNumber(data / "gameMoney.txt") != 100000 - 300 &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(fileNumber(data / "gameMoney.txt"), 100000 - 300) << readFile(tmp / "log");
+    game.kill(SIGTERM);
+    ASSERT_EQ(game.wait(10), 128 + SIGTERM) << readFile(tmp / "log");
+    EXPECT_EQ(fileNumber(data / "gameMoney.txt"), 100000);
+    engine::Settings s;
+    ASSERT_TRUE(s.open(data / "settings.txt"));
+    EXPECT_EQ(s.getInt("sg_stakes"), 0);
+    EXPECT_EQ(s.getInt("sg_win"), 0);
+}
+
 }  // namespace
 }  // namespace reliability

@@ -100,6 +100,34 @@ TEST_P(FreeGoldSlotTest, AtSixTheArrowMovesToTheVipChestOfSlotThree) {
 INSTANTIATE_TEST_SUITE_P(Zones, FreeGoldSlotTest,
                          ::testing::Combine(::testing::ValuesIn(kTimeZones), ::testing::Bool()));
 
+// A device clock before 1970 still gives a real time of day, its slot, and the next midnight as
+// the day's renewal (a remainder taken toward zero gave negative hours and slots).
+TEST_F(FreeGoldTest, AClockBefore1970GivesASaneDayAndSlot) {
+    struct Case {
+        long long clock;
+        int slot;
+        const char* label;
+        long long renewal;
+    };
+    const Case cases[] = {
+        {-1, 3, "07:59:59", 57600},
+        {-28801, 11, "23:59:59", -28800},
+        {-86400LL * 365 * 30 + 3 * 3600 + 5, 5, "11:00:05", -86400LL * 365 * 30 + 57600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        engine::Settings::get().setInt64("zd_jiangli_time", c.clock - 2 * 86400);  // days ago
+        engine::fixClock(c.clock);
+        FreeGold* panel = open();
+        EXPECT_EQ(panel->slot(), c.slot);
+        EXPECT_EQ(panel->clockLabel()->string(), c.label);
+        EXPECT_EQ(engine::Settings::get().getInt64("zd_jiangli_time"), c.renewal);
+        EXPECT_TRUE(panel->chest(c.slot)->isEnabled());
+        EXPECT_FALSE(panel->chest(c.slot - 1)->isEnabled());
+        panel->removeFromParent(true);
+    }
+}
+
 TEST_F(FreeGoldTest, OddHoursAndMinutesLeaveTheSlotAlone) {
     engine::fixClock(at(6, 59, 58));
     FreeGold* panel = open();

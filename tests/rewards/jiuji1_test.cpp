@@ -8,6 +8,7 @@
 #include "engine/io/audio.h"
 #include "rewards/reward_art.h"
 #include "rewards_fixture.h"
+#include "shop/coin_history.h"
 
 namespace reef::test {
 namespace {
@@ -264,6 +265,8 @@ TEST_F(Jiuji1Test, FromTheHallTheClaimGoesIntoTheRecord) {
     const int prize = panel->prize();
     tap(*panel->claimButton());
     EXPECT_EQ(coins(), 2000 + prize);
+    EXPECT_EQ(CoinJournal::get().recent().back().cause, CoinCause::Slot);
+    EXPECT_EQ(CoinHistory::causeText(CoinCause::Slot, false), "Lucky slot");
     EXPECT_EQ(events, std::vector<std::string>{"HALLMONEY "});
     EXPECT_EQ(engine::Audio::get().currentMusic(), "music/hall_music1.mp3");
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "rewards/reward_art.h"
+#include "rewards/reward_clock.h"
 #include "rewards_fixture.h"
 
 namespace reef::test {
@@ -133,9 +134,10 @@ TEST_F(LoginRewardTest, AfterDaySevenTheCycleStartsAgainAtDayOne) {
     EXPECT_EQ(coins(), 2000 + 2800 + 400);
 }
 
-// Offer and claim go by one clock: the server's time once it has answered, else the device's.
-// A claim that the trusted clock says is already taken pays nothing; a due one stores the next
-// midnight of that same clock, as a 64-bit time (2100 does not wrap).
+// Offer and claim go by one clock: the server's time once it has answered and is believable,
+// else the device's. A claim that the trusted clock says is already taken pays nothing; a due one
+// stores the next midnight of that same clock, as a 64-bit time (2100 does not wrap). A server
+// time far from the device, or out of range, pays nothing and stores nothing the device would not.
 TEST_F(LoginRewardTest, TheClaimGoesByTheTrustedClock) {
     struct Case {
         const char* what;
@@ -150,7 +152,17 @@ TEST_F(LoginRewardTest, TheClaimGoesByTheTrustedClock) {
         {"server due, device behind", midnight - 100, midnight + 100, midnight, true,
          midnight + 86400},
         {"no server time: the device", midnight + 100, 0, midnight, true, midnight + 86400},
-        {"a server time past 2038", at(9, 0, 0), y2100, midnight, true, y2100 + 16 * 3600},
+        {"a server time past 2038", y2100 - 3600, y2100, midnight, true, y2100 + 16 * 3600},
+        {"a server time in 2100 today: the device", at(9, 0, 0), y2100, midnight, false, 0},
+        {"the largest server time, due by the device", midnight + 100, 9223372036854775807LL,
+         midnight, true, midnight + 86400},
+        {"a server time a week ahead", midnight + 100, midnight + 7 * 86400, midnight, true,
+         midnight + 86400},
+        {"a server time a week behind", midnight + 100, midnight - 7 * 86400, midnight, true,
+         midnight + 86400},
+        {"a negative server time", midnight + 100, -5, midnight, true, midnight + 86400},
+        {"server 26 hours ahead still decides", at(9, 0, 0), at(9 + 26, 0, 0), midnight, true,
+         midnight + 86400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +179,7 @@ TEST_F(LoginRewardTest, TheClaimGoesByTheTrustedClock) {
         EXPECT_EQ(settings.getInt("LoginDays"), c.pays ? 2 : 1);
         EXPECT_EQ(settings.getInt64("prevTime"), c.pays ? c.next : c.prevTime);
         // By the same clock nothing more is due until that midnight.
-        const long long now = c.server > 9999 ? c.server : c.device;
+        const long long now = RewardClock::now();
         EXPECT_FALSE(LoginReward::due(now));
         EXPECT_TRUE(LoginReward::due(settings.getInt64("prevTime")));
     }
@@ -205,8 +217,9 @@ TEST_P(LoginClaimClockTest, NextRewardWaitsForTheNextMidnightInUtc8) {
     const auto& [c, tz, server] = GetParam();
     TimeZone zone(tz);
     const long long moment = at(c.hour, c.minute, c.second);
-    // The other clock is a day and a half off: only the chosen one may decide.
-    engine::fixClock(moment + 36 * 3600);
+    // The other clock is 25 hours off (another UTC+8 day at every moment here, and a server
+    // time still believed): only the chosen one may decide.
+    engine::fixClock(moment + 25 * 3600);
     LoginReward* panel = open(1);
     if (server)
         StaticFunc::nowTime = static_cast<int>(moment);

@@ -162,15 +162,29 @@ TEST_F(HostileClients, RequestsTheGameNeverSendsGetTheirStatus) {
         {gift + "Content-Length: 6\r\nTransfer-Encoding: chunked\r\n\r\ncode=x", "HTTP/1.1 411"},
         {gift + "Content-Length: 6x\r\n\r\ncode=x", "HTTP/1.1 400"},
         {gift + "Content-Length: 2048\r\n\r\n" + std::string(2048, 'a'), "HTTP/1.1 413"},
-        {"POST /wopa/jidi/v1.0.0/update_acount.php HTTP/1.1\r\nContent-Length: 1100\r\n\r\nuserid=u&gamemoney=1&" +
+        {"POST /wopa/jidi/v1.0.0/update_acount.php HTTP/1.1\r\nHost: x\r\nContent-Length: 1100\r\n\r\nuserid=u&gamemoney=1&" +
              std::string(1079, 'x'),
          "HTTP/1.1 413"},
         {"GET /time.php HTTP/9.9\r\n\r\n", "HTTP/1.1 505"},
-        {"GET /time.php HTTP/1.1\r\nBad Header: x\r\n\r\n", "HTTP/1.1 400"},
-        {"DELETE /time.php HTTP/1.1\r\n\r\n", "HTTP/1.1 404"},
+        {"GET /time.php HTTP/1.1\r\nHost: x\r\nBad Header: x\r\n\r\n", "HTTP/1.1 400"},
+        // A known path with another method names the one it takes.
+        {"DELETE /time.php HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\nAllow: GET\r\n"},
+        {"HEAD /wopa/jidi/v1.0.0/gailv.php HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\nAllow: GET\r\n"},
+        {"GET /google/v1/gift.php HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\nAllow: POST\r\n"},
+        {"GET /nowhere HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404"},
+        // HTTP/1.1 needs one Host; HTTP/1.0 may leave it out.
+        {"GET /time.php HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
+        {"GET /time.php HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", "HTTP/1.1 400"},
+        {"GET /time.php HTTP/1.0\r\n\r\n", "HTTP/1.1 200"},
+        // Bare LF line ends are answered at once, not at the deadline.
+        {"GET /time.php HTTP/1.1\nHost: x\n\n", "HTTP/1.1 200"},
+        {gift + "Content-Length: 6\n\ncode=x", "HTTP/1.1 200"},
     };
     for (const auto& [request, status] : cases)
         EXPECT_EQ(rawExchange(s.port(), request).rfind(status, 0), 0u) << request.substr(0, 120);
+    // The answer to HEAD ends with its head: a body would be read as the next answer.
+    const std::string head = rawExchange(s.port(), "HEAD /time.php HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(head.size() > 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0) << head;
     reefserver::Store store(db());
     EXPECT_EQ(store.backupCount(), 0);
 }
@@ -196,7 +210,10 @@ TEST_F(HostileClients, UnacknowledgedRewardIsNotPaidAgain) {
 TEST_F(HostileClients, ListBackupsShowsClientBytesEscapedOneRowEach) {
     ServerProcess s(db());
     auto c = client(s);
-    const std::string forged = "evil\n999\t0\tvictim\tuserid=victim&gamemoney=99999999\x1b[2J\x1b]0;owned\x07\xc2\x9b";
+    // Control bytes, and right-to-left overrides and isolates that would show the row reordered.
+    const std::string forged =
+        "evil\n999\t0\tvictim\tuserid=victim&gamemoney=99999999\x1b[2J\x1b]0;owned\x07\xc2\x9b\xe2\x80\xae"
+        "1\xe2\x81\xa6";
     for (const std::string& user : {forged, std::string("plain")}) {
         auto r = c.Post("/wopa/jidi/v1.0.0/update_acount.php", "userid=" + formEncode(user) + "&gamemoney=5",
                         "application/x-www-form-urlencoded");
@@ -208,6 +225,9 @@ TEST_F(HostileClients, ListBackupsShowsClientBytesEscapedOneRowEach) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
     for (const char bad : {'\x1b', '\x07', '\r'}) EXPECT_EQ(out.find(bad), std::string::npos) << out;
     EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos);  // the one-character escape of 8-bit terminals
+    EXPECT_EQ(out.find("\xe2\x80\xae"), std::string::npos);
+    EXPECT_EQ(out.find("\xe2\x81\xa6"), std::string::npos);
+    EXPECT_NE(out.find("\\xe2\\x80\\xae1\\xe2\\x81\\xa6"), std::string::npos) << out;
     EXPECT_NE(out.find("evil\\x0a999\\x090"), std::string::npos) << out;
     // Each row still has its four columns.
     std::size_t start = 0;

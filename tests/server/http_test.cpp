@@ -108,8 +108,9 @@ TEST_F(ServerTest, MalformedAndOversizedRequestsGetClearRefusals) {
     EXPECT_EQ(status, 413);
     EXPECT_EQ(c.Get("/wopa/jidi/v1.0.0/gailv.php")->status, 404);  // no table set: the game keeps its own
     EXPECT_EQ(c.Get("/wopa/jidi/v1.0.0/gonggao.php")->status, 404);
-    // Still serving after all that.
+    // Still serving after all that, and the store answers.
     EXPECT_EQ(c.Get("/time.php")->status, 200);
+    EXPECT_EQ(c.Get("/health")->status, 200);
 }
 
 TEST(FormField, DecodesFieldsAndFindsOnlyWholeNames) {

@@ -29,10 +29,16 @@ TEST(ServerInstall, InstalledServerRunsFromItsExampleConfiguration) {
 
     std::stringstream text;
     text << std::ifstream(unit).rdbuf();
-    // The unit starts the installed binary with the instance's file; the unit's own prefix is the
-    // configured one, so only the tail is checked here.
-    EXPECT_NE(text.str().find("bin/reefshot-server --config "), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("etc/reefshot-server/%i.conf"), std::string::npos);
+    // The unit starts the binary and names the configuration where this install put them, not
+    // where the build was configured to go.
+    EXPECT_NE(text.str().find("ExecStart=" + bin.string() + " --config " + (prefix / "etc/reefshot-server").string() +
+                              "/%i.conf"),
+              std::string::npos)
+        << text.str();
+    if (std::system("command -v systemd-analyze >/dev/null 2>&1") == 0) {
+        const std::string verify = "systemd-analyze verify " + unit.string() + " 2>&1";
+        EXPECT_EQ(std::system(verify.c_str()), 0) << verify;
+    }
 
     // The installed binary reads the example; the store and address given after it win.
     const std::string db = (root / "s.db").string();

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/wait.h>
+
 #include <atomic>
+#include <csignal>
+#include <ctime>
+#include <random>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "server/server_process.h"
 #include "server/store_engines.h"
+#include "database.h"
 #include "store.h"
 
 namespace {
@@ -72,6 +78,20 @@ TEST_P(SeveralInstances, GuessThrottleHoldsAcrossInstances) {
     }
     const std::vector<int> expected{200, 200, 200, 200, 200, 200, 429, 429, 429, 429, 429, 429, 429, 429, 429, 429};
     EXPECT_EQ(statuses, expected);
+}
+
+TEST_P(SeveralInstances, BackupAllowanceHoldsAcrossInstances) {
+    const auto servers = start(4, {"--backups-per-user", "5"});
+    int stored = 0;
+    for (int k = 0; k < 20; ++k) {
+        auto r = post(servers[static_cast<size_t>(k % 4)]->port(), "/wopa/jidi/v1.0.0/update_acount.php",
+                      "userid=one&gamemoney=" + std::to_string(k));
+        ASSERT_TRUE(r);
+        if (r->status == 200) ++stored;
+        else EXPECT_EQ(r->status, 429);
+    }
+    EXPECT_EQ(stored, 5);  // not 5 on each instance
+    EXPECT_EQ(reefserver::Store(target()).backups("one").size(), 5u);
 }
 
 TEST_P(SeveralInstances, AnnouncementsGetOneSequenceOfVersions) {
@@ -141,6 +161,54 @@ TEST_P(KilledMidWrite, LosesNoAnsweredBackupAndHalfAppliesNoRedeem) {
     EXPECT_GE(store.redemptions("MANY"), paid.load());
     std::printf("[ figures ] %zu answered backups, %d paid redeems before the kill; all kept\n", answered.size(),
                 paid.load());
+}
+
+// Retention killed at any moment and run again ends where one whole run does.
+TEST_P(KilledMidWrite, PruneKilledAtAnyMomentEndsWhereAWholeRunDoes) {
+    const std::string reference = GetParam() == Engine::Sqlite
+                                      ? (dir / "reference.db").string()
+                                      : testsupport::sharedPostgres().freshDatabase();
+    const long long now = std::time(nullptr), day = 86400;
+    for (const std::string& t : {target(), reference}) {
+        reefserver::Store schema(t);
+        auto db = reefserver::openDatabase(t, 1);
+        auto s = db->session();
+        // 40 players, three backups a day for 120 days, an hour clear of the rule's limits.
+        reefserver::inTransaction(*s, [&] {
+            for (long long d = 120; d >= 1; --d)
+                for (int p = 0; p < 40; ++p)
+                    for (int k = 0; k < 3; ++k)
+                        s->run("INSERT INTO backups(user_id, body, received_at) VALUES(?1, ?2, ?3)",
+                               {"p" + std::to_string(p),
+                                "p" + std::to_string(p) + "d" + std::to_string(d) + "k" +
+                                    std::to_string(k),
+                                now - d * day - 3600 + k * 60});
+        });
+    }
+    {
+        reefserver::Store whole(reference);
+        for (bool more = true; more;) more = whole.prune({}, now, 1000).more;
+    }
+    std::mt19937 random(7588);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t pid = testsupport::spawnServer({"admin", "--db", target(), "prune"}, nullptr);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 200));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ASSERT_EQ(runAdmin(target(), {"prune"}), 0);
+    auto bodies = [](const std::string& t) {
+        std::set<std::string> out;
+        for (const auto& b : reefserver::Store(t).backups("")) out.insert(b.body);
+        return out;
+    };
+    const auto expected = bodies(reference);
+    // Six days whole, then the day's last to 90 days (one more where a day's three straddle
+    // midnight).
+    EXPECT_GE(expected.size(), 40u * (6 * 3 + 83));
+    EXPECT_LE(expected.size(), 40u * (6 * 3 + 83 + 2));
+    EXPECT_EQ(bodies(target()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KilledMidWrite, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -11,7 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace testsupport {
@@ -63,6 +65,10 @@ public:
     std::string uri(const std::string& database = "postgres") const {
         return "postgresql://reef@127.0.0.1:" + std::to_string(port_) + "/" + database;
     }
+    // Stops the server where it stands (the postmaster and every backend), as a host that hangs
+    // would, and lets it go on: its connections stay open and nothing answers on them.
+    void pause() { signalAll(SIGSTOP); }
+    void resume() { signalAll(SIGCONT); }
     // A fresh, empty database on this server; its URI.
     std::string freshDatabase() {
         const std::string name = "db" + std::to_string(++databases_);
@@ -72,6 +78,19 @@ public:
     }
 
 private:
+    void signalAll(int sig) const {
+        pid_t postmaster = 0;
+        std::ifstream(dir_ + "/data/postmaster.pid") >> postmaster;
+        if (postmaster <= 0) return;
+        ::kill(postmaster, sig);
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+            std::ifstream stat(e.path() / "stat");
+            std::string pid, name, state;
+            pid_t parent = 0;
+            if (stat >> pid >> name >> state >> parent && parent == postmaster) ::kill(std::stoi(pid), sig);
+        }
+    }
     static bool sh(const std::string& command) { return std::system(command.c_str()) == 0; }
     static std::string findBin() {
         std::error_code ec;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "server/temp_dir_test.h"
+#include "database.h"
 #include "store.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(RoutesTest, GuessesSpreadOverAddressesMeetTheServerWideBudget) {
     EXPECT_EQ(answered, 20);  // the budget, not 20 addresses × their allowance
     // Past it even the right code waits, from a fresh address; the next minute it pays.
     EXPECT_EQ(guess(routes, "REAL", "10.9.9.9"), 429);
-    now += 60;
+    now += 120;  // the window has slid past every guess
     const auto r = routes(post("/google/v1/gift.php", "code=REAL", "10.9.9.9"));
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "9");
@@ -86,8 +87,39 @@ TEST_F(RoutesTest, BackupsPastTheirAllowanceGet429) {
     EXPECT_EQ(backup("u3", "198.51.100.1"), 200);
     EXPECT_EQ(backup("u4", "198.51.100.1"), 429);  // the address's allowance, for any user
     EXPECT_EQ(store.backupCount(), 6);
-    now += 60;
+    now += 120;
     EXPECT_EQ(backup("u1", "198.51.100.1"), 200);
+}
+
+TEST_F(RoutesTest, TheWindowSlidesSoABurstAcrossAMinuteBoundaryMeetsOneAllowance) {
+    Store store(db());
+    GameRoutes routes(store, [this] { return now; }, small());
+    now = 6059;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(guess(routes, "late" + std::to_string(k), "10.0.0.1", "alice"), 200);
+    now = 6061;  // a new fixed window, but the same minute for alice
+    EXPECT_EQ(guess(routes, "early", "10.0.0.1", "alice"), 429);
+    now = 6125;
+    EXPECT_EQ(guess(routes, "later", "10.0.0.1", "alice"), 200);
+}
+
+TEST_F(RoutesTest, ThrottledGuessesAreCountedNotStoredOrLoggedOneByOne) {
+    Store store(db());
+    GameRoutes routes(store, [this] { return now; }, small());
+    testing::internal::CaptureStdout();
+    for (int k = 0; k < 200; ++k) guess(routes, "a" + std::to_string(k), "10.1.1.1");
+    for (int k = 0; k < 50; ++k) guess(routes, "b" + std::to_string(k), "10.1.1.2");
+    now += 60;
+    EXPECT_EQ(guess(routes, "c", "10.1.1.3"), 200);  // a guess in the next minute closes the last one
+    const std::string log = testing::internal::GetCapturedStdout();
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = log.find("throttled", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 2u) << log;
+    EXPECT_NE(log.find("throttled 194 gift code guesses from 10.1.1.1 in the minute from 1970-01-01 01:40 UTC"),
+              std::string::npos);
+    EXPECT_NE(log.find("throttled 44 gift code guesses from 10.1.1.2"), std::string::npos);
+    // Only the guesses that were answered are in the redeem log; the throttled ones are a count.
+    EXPECT_EQ(reefserver::openDatabase(db(), 1)->session()->run("SELECT COUNT(*) FROM redeem_log").integer(0, 0), 13);
+    EXPECT_EQ(store.activity(now, 1)[0].throttled, 194 + 44);
 }
 
 }  // namespace

@@ -112,6 +112,23 @@ TEST_F(SlowClients, OneAddressGetsItsCapOfConnections) {
     EXPECT_TRUE(closedWithin(ninth, 1.0, &refusal));
     EXPECT_EQ(refusal.rfind("HTTP/1.1 503", 0), 0u) << refusal;
     ::close(ninth);
+    // Refused clients that send their request at once read the 503 and then the end of the
+    // connection, not a reset (which can take the answer with it).
+    const std::string post = "POST /google/v1/gift.php HTTP/1.1\r\nHost: x\r\nContent-Length: 6\r\n\r\ncode=x";
+    int resets = 0;
+    for (int i = 0; i < 50; ++i) {
+        const int fd = testsupport::connectLoopback(s.port());
+        ::send(fd, post.data(), post.size(), MSG_NOSIGNAL);
+        std::string got;
+        char buf[512];
+        ssize_t n = 0;
+        for (pollfd p{fd, POLLIN, 0}; ::poll(&p, 1, 2000) > 0 && (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+            got.append(buf, static_cast<size_t>(n));
+        EXPECT_EQ(got.rfind("HTTP/1.1 503", 0), 0u) << got;
+        if (n < 0 && errno == ECONNRESET) ++resets;
+        ::close(fd);
+    }
+    EXPECT_EQ(resets, 0);
     // One let go makes room.
     ::close(held.back());
     held.pop_back();

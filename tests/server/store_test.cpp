@@ -110,15 +110,19 @@ TEST_P(StoreTest, BackupsKeepTheirHistoryAndEveryByteAcrossReopen) {
     EXPECT_EQ(s.storedSchemaVersion(), Store::schemaVersion);
 }
 
-TEST_P(StoreTest, EventCountsAreKeptPerKeyAndWindow) {
+TEST_P(StoreTest, EventCountsAreKeptPerKeyOverASlidingWindow) {
     Store s(target());
     EXPECT_EQ(s.events("k", 60, 120), 0);
     EXPECT_EQ(s.countEvent("k", 60, 120), 1);
     EXPECT_EQ(s.countEvent("k", 60, 179), 2);
     EXPECT_EQ(s.countEvent("other", 60, 179), 1);
     EXPECT_EQ(s.events("k", 60, 150), 2);
-    EXPECT_EQ(s.events("k", 60, 180), 0);  // a new window
-    EXPECT_EQ(s.countEvent("k", 60, 180), 1);
+    // The last minute's 2 count whole at its end, half of them half a minute on, none a minute on.
+    EXPECT_EQ(s.events("k", 60, 180), 2);
+    EXPECT_EQ(s.events("k", 60, 210), 1);
+    EXPECT_EQ(s.countEvent("k", 60, 210), 2);
+    EXPECT_EQ(s.countEvent("k", 60, 211, -1), 1);  // taken back: the last minute's share remains
+    EXPECT_EQ(s.events("k", 60, 300), 0);
 }
 
 TEST_P(StoreTest, RetentionKeepsRecentDailyThenLatest) {
@@ -128,12 +132,20 @@ TEST_P(StoreTest, RetentionKeepsRecentDailyThenLatest) {
     // Player a: three a day for 100 days; player b: one backup long ago, the only one.
     for (long long d = 100; d >= 1; --d)
         for (long long k = 0; k < 3; ++k) s.addBackup("a", "a" + std::to_string(d) + "-" + std::to_string(k), now - d * day + k * 60);
-    s.addBackup("a", "a-now", now);
     s.addBackup("b", "b-old", now - 400 * day);
+    // Player c comes back after 300 days: the backup it left goes once a newer one is stored.
+    s.addBackup("c", "c-old", now - 300 * day);
+    s.addBackup("c", "c-back", now - 3600);
+    // The redeem log keeps 90 days.
+    s.noteRedeem(RedeemOutcome::Invalid, now - 100 * day);
+    s.noteRedeem(RedeemOutcome::Invalid, now - 10 * day);
+    s.addBackup("a", "a-now", now);
     long long pruned = 0;
-    for (long long n; (n = s.prune({7, 90}, now, 25)) > 0;) {
-        EXPECT_LE(n, 25);
-        pruned += n;
+    for (bool more = true; more;) {
+        const auto step = s.prune({7, 90}, now, 25);
+        EXPECT_LE(step.deleted, 25);
+        pruned += step.deleted;
+        more = step.more;
     }
     const auto a = s.backups("a");
     // Days 1 to 7 back: all 21; days 8 to 90: the last of each day, 83; older: none, since the
@@ -147,9 +159,15 @@ TEST_P(StoreTest, RetentionKeepsRecentDailyThenLatest) {
     EXPECT_FALSE(kept.count("a30-0") || kept.count("a30-1"));
     EXPECT_FALSE(kept.count("a95-2"));  // beyond 90 days: only a player's latest stays
     ASSERT_EQ(s.backups("b").size(), 1u);
-    EXPECT_EQ(s.backupCount(), static_cast<long long>(a.size()) + 1);
-    EXPECT_EQ(pruned, 301 - 105);
-    EXPECT_EQ(s.prune({7, 90}, now, 25), 0);  // nothing more to do
+    ASSERT_EQ(s.backups("c").size(), 1u);
+    EXPECT_EQ(s.backups("c")[0].body, "c-back");
+    EXPECT_EQ(s.backupCount(), static_cast<long long>(a.size()) + 2);
+    EXPECT_EQ(pruned, 301 - 105 + 1);
+    EXPECT_EQ(s.activity(now - 100 * day, 1)[0].refused, 0);
+    EXPECT_EQ(s.activity(now - 10 * day, 1)[0].refused, 1);
+    const auto after = s.prune({7, 90}, now, 25);  // nothing more to do
+    EXPECT_EQ(after.deleted, 0);
+    EXPECT_FALSE(after.more);
 }
 
 // A database made by the first version of the server: no version record, and a reservation

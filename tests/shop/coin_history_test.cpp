@@ -5,8 +5,10 @@
 
 #include <set>
 
+#include "core/texts.h"
 #include "engine/io/clock.h"
 #include "engine/ui/label.h"
+#include "shop/coin_history_rows.h"
 #include "shop_fixture.h"
 
 namespace reef::test {
@@ -49,12 +51,55 @@ TEST_F(CoinHistoryTest, RowsShowTheJournalNewestFirst) {
     EXPECT_EQ(row(*panel, 0),
               (std::vector<std::string>{"12-18 04:33", "Skill (diamonds)", "-1", "-1"}));
     EXPECT_EQ(row(*panel, 1),
-              (std::vector<std::string>{"12-18 04:33", "Login reward", "+220", "2215"}));
-    EXPECT_EQ(row(*panel, 2), (std::vector<std::string>{"12-18 03:33", "Shot", "-5", "1995"}));
+              (std::vector<std::string>{"12-18 04:33", "Login reward", "+220", "2,215"}));
+    EXPECT_EQ(row(*panel, 2),
+              (std::vector<std::string>{"12-18 03:33", "Fishing: 1 shot \u22125", "-5", "1,995"}));
+}
+
+// Half a minute of fishing is one row per room visit, so the purchase before it and the reward
+// after it stay on the list; diamonds spent while fishing keep rows of their own. Shots from
+// before this run, with no visit marked, group by run of entries.
+TEST_F(CoinHistoryTest, AVisitsShotsAndCatchesShareOneRow) {
+    RoomVisits::clear();
+    setFile("gameMoney.txt", 100000);
+    for (int i = 0; i < 3; ++i) StaticFunc::addFileData("gameMoney.txt", -1, CoinCause::Shot);
+    StaticFunc::addFileData("gameMoney.txt", 52000, CoinCause::Shop);
+    RoomVisits::enter("Room 3");
+    for (int i = 0; i < 420; ++i) {
+        StaticFunc::addFileData("gameMoney.txt", -5, CoinCause::Shot);
+        if (i % 10 == 0) StaticFunc::addFileData("gameMoney.txt", 45, CoinCause::Capture);
+        if (i == 200) StaticFunc::addFileData("nengLiang.txt", -1, CoinCause::Skill);
+    }
+    StaticFunc::addFileData("gameMoney.txt", 1050, CoinCause::Plate);
+    RoomVisits::leave();
+    RoomVisits::enter("Room 1");
+    StaticFunc::addFileData("gameMoney.txt", -1000, CoinCause::Shot);
+    RoomVisits::leave();
+    StaticFunc::addFileData("gameMoney.txt", 220, CoinCause::LoginReward);
+    CoinHistory* panel = open();
+    const int coins = StaticFunc::getFileData("gameMoney.txt");
+    const std::vector<std::vector<std::string>> expected = {
+        {"Login reward", "+220", formatFigure(coins)},
+        {"Room 1: 1 shot \u22121,000", "-1,000", formatFigure(coins - 220)},
+        {"Room 3: 420 shots \u22122,100, catches +2,940", "+840", formatFigure(coins + 780)},
+        {"Skill (diamonds)", "-1", ""},
+        {"Shop", "+52,000", formatFigure(coins - 60)},
+        {"Fishing: 3 shots \u22123", "-3", formatFigure(coins - 52060)},
+        {"Other", "+100,000", "100,000"},  // the figure set by the test
+    };
+    ASSERT_GE(panel->rows(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<std::string> got = row(*panel, static_cast<int>(i));
+        ASSERT_EQ(got.size(), 4u) << i;
+        got.erase(got.begin());  // the time
+        if (expected[i][2].empty()) got[2].clear();
+        EXPECT_EQ(got, expected[i]) << i;
+    }
+    RoomVisits::clear();
 }
 
 TEST_F(CoinHistoryTest, ALongHistoryScrollsFromTheNewestToTheOldest) {
-    for (int i = 1; i <= 40; ++i) StaticFunc::addFileData("gameMoney.txt", i, CoinCause::Capture);
+    for (int i = 1; i <= 40; ++i) StaticFunc::addFileData("gameMoney.txt", i, CoinCause::FreeGold);
     CoinHistory* panel = open();
     engine::ScrollView* list = panel->list();
     // The top of the list (the newest row) shows first.
@@ -78,7 +123,7 @@ TEST_F(CoinHistoryTest, TimesAreInUtc8AndCloseButtonRemovesThePanel) {
     for (std::size_t c = 0; c < kCoinCauseNames.size(); ++c)
         words.insert(CoinHistory::causeText(static_cast<CoinCause>(c), false));
     EXPECT_EQ(words.size(), kCoinCauseNames.size());
-        engine::Ptr<CoinHistory> panel(open());
+    engine::Ptr<CoinHistory> panel(open());
     EXPECT_EQ(panel->rows(), 0);
     panel->exit();
     EXPECT_EQ(panel->parent(), nullptr);

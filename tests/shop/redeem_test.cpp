@@ -10,9 +10,9 @@
 
 #include "engine/io/http.h"
 #include "engine/ui/edit_box.h"
+#include "online/server_address.h"
 #include "shop/loading.h"
 #include "shop/promo_code.h"
-#include "online/server_address.h"
 #include "shop/right_dhm.h"
 #include "shop_fixture.h"
 
@@ -157,13 +157,14 @@ TEST_F(RedeemTest, CodeIsSentFormEncodedAndCutToEightyCharacters) {
     EXPECT_EQ(RightDHM::codeOf(std::string(79, 'a') + "éé"), std::string(79, 'a') + "é");
 }
 
-TEST_F(RedeemTest, CoinsInTheFishingSceneGoByEventAndTheCodeIsAcknowledged) {
+TEST_F(RedeemTest, CoinsInTheFishingSceneGoToTheRecordAndTheCodeIsAcknowledged) {
     server.answer("150000");
     const int coins = file("gameMoney.txt");
     open(2);
     redeem("GIFT");
-    EXPECT_EQ(events, (std::vector<Event>{{"REFRASHCOIN", "150000 redeem"}}));
-    EXPECT_EQ(file("gameMoney.txt"), coins);
+    // On the record in one entry; the scene is told to show the record's figure.
+    EXPECT_EQ(events, (std::vector<Event>{{"HALLMONEY", ""}, {"REFRASHCOIN", "0"}}));
+    EXPECT_EQ(file("gameMoney.txt"), coins + 150000);
     EXPECT_EQ(paths(),
               (std::vector<std::string>{"/google/v1/gift.php", "/google/v1/gift_hand.php"}));
     EXPECT_EQ(server.requests()[1].body, "code=GIFT");
@@ -219,19 +220,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"2", 1, true, {{"HALLMONEY", ""}}, 390000, 0, 20, "shop_success", 390000},
         AnswerCase{"2", 1, false, {{"HALLMONEY", ""}}, 300000, 0, 20, "shop_success", 300000},
-        AnswerCase{"3", 2, false, {{"NENGLIANG", "100 redeem"}}, 0, 0, 10, "shop_success1", 100},
+        AnswerCase{"3",
+                   2,
+                   false,
+                   {{"HALLMONEY", ""}, {"NENGLIANG", "0"}},
+                   0,
+                   100,
+                   10,
+                   "shop_success1",
+                   100},
         AnswerCase{"3", 1, true, {{"HALLZUANSHI", ""}}, 0, 130, 10, "shop_success1", 130},
         // The pack is redeemed only by a player without it.
         AnswerCase{"4", 1, true, {}, 0, 0, 0, "duihuan_tishi1", 0},
-        AnswerCase{"4",
-                   2,
-                   false,
-                   {{"UNLOCKJINENG", ""}, {"REFRASHCOIN", "250000 redeem"}, {"SCENE_VIP", ""}},
-                   0,
-                   0,
-                   100,
-                   "shop_success",
-                   250000},
+        AnswerCase{
+            "4",
+            2,
+            false,
+            {{"HALLMONEY", ""}, {"REFRASHCOIN", "0"}, {"UNLOCKJINENG", ""}, {"SCENE_VIP", ""}},
+            250000,
+            0,
+            100,
+            "shop_success",
+            250000},
         AnswerCase{"4",
                    1,
                    false,
@@ -279,16 +289,38 @@ TEST_F(RedeemTest, NoAnswerAndAnEmptyCode) {
     engine::Http::get().setTimeouts(engine::Http::kConnectTimeoutMs, engine::Http::kTotalTimeoutMs);
 }
 
-TEST_F(RedeemTest, AnswerAfterThePanelClosedIsDropped) {
-    server.answer("9000");
-    const int coins = file("gameMoney.txt");
-    open(1);
-    held->editBox()->setText("CODE");
-    held->duihuan();
-    held->exit();
-    settle();
-    EXPECT_EQ(file("gameMoney.txt"), coins);
-    EXPECT_EQ(paths(), std::vector<std::string>{"/google/v1/gift.php"});
+TEST_F(RedeemTest, AnswerAfterThePanelClosedIsCreditedAndSaidOnTheScreenUp) {
+    // The server spends the code's use when it answers: closing the panel must not lose it.
+    struct Late {
+        const char* answer;
+        int kind;
+        int coinGain, diamondGain;
+        const char* message;
+        int number;
+    };
+    for (const Late& c : {Late{"9000", 2, 9000, 0, "duihuan_success", 9000},
+                          Late{"3", 1, 0, 100, "shop_success1", 100}}) {
+        SCOPED_TRACE(c.answer);
+        server.answer(c.answer);
+        const int coins = file("gameMoney.txt"), diamonds = file("nengLiang.txt");
+        const auto before = server.requests().size();
+        open(c.kind);
+        held->editBox()->setText("CODE");
+        held->duihuan();
+        held->exit();
+        events.clear();
+        settle();
+        EXPECT_EQ(file("gameMoney.txt") - coins, c.coinGain);
+        EXPECT_EQ(file("nengLiang.txt") - diamonds, c.diamondGain);
+        EXPECT_EQ(server.requests().size() - before, 2u) << "credited, so acknowledged";
+        EXPECT_EQ(notices(*scene).back(), sentence(c.message, c.number));
+        // Every screen that may be up shows the record's figures.
+        for (const char* event : {"HALLMONEY", "REFRASHCOIN", "REFRASHSGJCOIN"})
+            EXPECT_NE(std::find_if(events.begin(), events.end(),
+                                   [&](const Event& e) { return e.first == event; }),
+                      events.end())
+                << event;
+    }
     EXPECT_EQ(RightDHM::create(3), nullptr);
 }
 

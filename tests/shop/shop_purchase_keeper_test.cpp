@@ -1,6 +1,7 @@
 // A purchase whose result arrives after its shop is gone is credited once, by the hall's rules,
 // and its notice shows on the next screen.
 
+#include "shop/coin_history.h"
 #include "shop/purchase_keeper.h"
 #include "shop/shop.h"
 #include "shop_fixture.h"
@@ -49,6 +50,9 @@ TEST_F(PurchaseKeeperTest, ResultAfterTheSceneWasLeftIsCreditedOnceAndShownOnThe
     EXPECT_EQ(file("vipLevel.txt"), 2);
     EXPECT_EQ(file("first_time.txt"), 0);
     EXPECT_EQ(analytics("payment").size(), 1u);
+    // Named as a purchase in the journal and the coin history, whoever credited it.
+    EXPECT_EQ(CoinJournal::get().recent().back().cause, CoinCause::Shop);
+    EXPECT_EQ(CoinHistory::causeText(CoinCause::Shop, false), "Shop");
     EXPECT_EQ(PurchaseKeeper::pendingNotice(), sentence("shop_success", 100000));
     EXPECT_TRUE(notices(*loading).empty());
 
@@ -73,6 +77,7 @@ TEST_F(PurchaseKeeperTest, VipPackWithNoShopGoesToTheFilesAsInTheHall) {
     EXPECT_EQ(file("totalbuy.txt"), 100);
     EXPECT_EQ(file("vipLevel.txt"), 4);
     EXPECT_EQ(file("gameMoney.txt"), coins + 250000);
+    EXPECT_EQ(CoinJournal::get().recent().back().cause, CoinCause::VipPack);
 }
 
 TEST_F(PurchaseKeeperTest, AnOpenShopCreditsAloneEvenWhenItClosesOnTheResult) {

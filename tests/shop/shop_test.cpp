@@ -126,15 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ShopCreditTest,
     ::testing::Values(CreditCase{1, 3, {{"HALLZUANSHI", ""}}, 0, 100},
                       CreditCase{1, 0, {{"HALLMONEY", ""}}, 40000, 0},
-                      // The fishing scene owns its figures: events only.
-                      CreditCase{2, 3, {{"NENGLIANG", "100 shop"}}, 0, 0},
-                      CreditCase{2, 1, {{"REFRASHCOIN", "100000 shop"}}, 0, 0},
-                      // The fruit table adds bought coins itself; diamonds go to the file.
-                      CreditCase{3, 1, {{"REFRASHSGJCOIN", "100000 shop"}}, 0, 0},
+                      // Goods and spend are one journal entry on the record: the fishing
+                      // scene and the fruit table are told to show the record's figures.
+                      CreditCase{2, 3, {{"HALLMONEY", ""}, {"NENGLIANG", "0"}}, 0, 100},
+                      CreditCase{2, 1, {{"HALLMONEY", ""}, {"REFRASHCOIN", "0"}}, 100000, 0},
+                      CreditCase{3, 1, {{"REFRASHSGJCOIN", "0"}}, 100000, 0},
                       CreditCase{3, 3, {{"HALLZUANSHI", ""}}, 0, 100}));
 
 TEST_F(ShopPanelTest, VipPackRaisesTheSpendToAHundredOrByAHundred) {
-    for (const auto& [before, after] : {std::pair{50, 100}, std::pair{120, 220}}) {
+    // Exactly 100 already is "at least 100": the pack's spend comes on top.
+    for (const auto& [before, after] :
+         {std::pair{50, 100}, std::pair{100, 200}, std::pair{120, 220}}) {
         SCOPED_TRACE(before);
         setFile("totalbuy.txt", before);
         setSetting("player_vip", 0);
@@ -155,14 +157,16 @@ TEST_F(ShopPanelTest, VipPackRaisesTheSpendToAHundredOrByAHundred) {
     }
 }
 
-TEST_F(ShopPanelTest, VipPackInTheFishingSceneGoesByEvents) {
+TEST_F(ShopPanelTest, VipPackInTheFishingSceneGoesToTheRecordAndTellsTheScene) {
     const int coins = file("gameMoney.txt");
     open(5);
     EXPECT_TRUE(StaticFunc::isPause);
     result("4");
-    EXPECT_EQ(events, (std::vector<Event>{
-                          {"UNLOCKJINENG", ""}, {"REFRASHCOIN", "250000 vip_pack"}, {"SCENE_VIP", ""}}));
-    EXPECT_EQ(file("gameMoney.txt"), coins);
+    EXPECT_EQ(
+        events,
+        (std::vector<Event>{
+            {"HALLMONEY", ""}, {"REFRASHCOIN", "0"}, {"UNLOCKJINENG", ""}, {"SCENE_VIP", ""}}));
+    EXPECT_EQ(file("gameMoney.txt"), coins + 250000);
     EXPECT_FALSE(StaticFunc::isPause);
     EXPECT_NE(analytics("payment").at(0).find("amount=3 "), std::string::npos);
 }

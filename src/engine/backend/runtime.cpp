@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/backend/software_target.h"
+#include "engine/backend/text_input.h"
 #include "engine/core/director.h"
 #include "engine/core/input_script.h"
 #include "engine/io/audio.h"
@@ -25,6 +27,7 @@
 #include "engine/io/log.h"
 #include "engine/io/random.h"
 #include "engine/res/files.h"
+#include "engine/res/folder_lock.h"
 #include "engine/res/image.h"
 #include "engine/res/settings.h"
 
@@ -299,6 +302,28 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                      data.c_str());
         return 1;
     }
+    // One running copy per writable folder: two would each pay the same claims and overwrite
+    // each other's saves. The second says so and leaves before it reads or writes anything.
+    std::string lockError;
+    const std::optional<FolderLock> folderLock =
+        FolderLock::take(Files::get().writableDir(), lockError);
+    if (!folderLock) {
+        const std::string message = lockError +
+                                    " (one save folder, one running game: close the "
+                                    "other copy first, or give this one --data-dir)";
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        // Started from a menu nobody reads stderr: the player is told in a box.
+        if (!opt.headless) {
+            std::string box = lockError +
+                              ".\n\nOne save folder, one running game: close the "
+                              "other copy first,\nor start this one with "
+                              "--data-dir and another folder.";
+            box[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(box[0])));
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Reefshot is already running",
+                                     box.c_str(), nullptr);
+        }
+        return 1;
+    }
     openLogFile(Files::get().writableDir() / "logs");
     setLogVerbose(opt.verbose);
     Settings::get().open(Files::get().writableDir() / "settings.txt");
@@ -359,7 +384,11 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                                       failed = true;
                                   }
                               },
-                              toBackground, toForeground, [&] { stop = true; }});
+                              toBackground, toForeground, [&] { stop = true; },
+                              [](const std::string& text) {
+                                  if (TextInputSink* field = TextInput::get().focused())
+                                      field->insertText(text);
+                              }});
     }
 
     if (hooks.firstScene) {
@@ -485,6 +514,8 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     Http::get().shutdown();
     // Saves still being flushed (the last answers' among them) are on disk before the exit.
     Files::get().waitForSaves();
+    const SaveQueue::Counts saves = Files::get().saveCounts();
+    log("saves: %lld written, %lld merged into a waiting one", saves.written, saves.merged);
     Audio::get().shutdown();
     window.reset();
     setLogFile({});

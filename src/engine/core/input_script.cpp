@@ -76,6 +76,11 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (w.size() != 2) return fail("shot needs a file name");
             c.op = Op::Shot;
             c.file = w[1];
+        } else if (op == "type") {
+            if (w.size() < 2) return fail("type needs text");
+            c.op = Op::Type;
+            const auto at = line.find_first_not_of(" \t", line.find("type") + 4);
+            c.file = line.substr(at);
         } else if (op == "background" && w.size() == 1) {
             c.op = Op::Background;
         } else if (op == "foreground" && w.size() == 1) {
@@ -142,6 +147,9 @@ void InputScript::advance(float dt) {
                 return;
             case Op::Shot:
                 if (callbacks_.shot) callbacks_.shot(c.file);
+                break;
+            case Op::Type:
+                if (callbacks_.type) callbacks_.type(c.file);
                 break;
             case Op::Background:
                 if (callbacks_.background) callbacks_.background();

@@ -6,11 +6,13 @@
 //   key NAME      press and release a key: back, space, plus, minus, 1 to 4, g, wheelup,
 //                 wheeldown (the wheel's notches)
 //   keydown NAME / keyup NAME   press or release a key and leave it so (space held fires)
+//   type TEXT     the rest of the line typed into the text field that has the focus
 //   shot FILE.png / background / foreground / quit   handed to the runtime's callbacks
 // Coordinates are in design space. Blank lines and lines starting with '#' are skipped.
 // advance(dt) runs before each frame and queues that frame's input into the director: each input
 // command takes one frame; shot, background, foreground and quit take none and call their callback
-// right away (before the frame is ticked: a shot sees the picture of the frame before).
+// right away (before the frame is ticked: a shot sees the picture of the frame before); so does
+// type.
 
 #include <functional>
 #include <optional>
@@ -29,6 +31,7 @@ class InputScript {
         std::function<void()> background;
         std::function<void()> foreground;
         std::function<void()> quit;
+        std::function<void(const std::string& text)> type;
     };
 
     // The code of a key name of the script, nullopt for an unknown name.
@@ -53,6 +56,7 @@ class InputScript {
         KeyDown,
         KeyUp,
         Shot,
+        Type,
         Background,
         Foreground,
         Quit
@@ -62,7 +66,7 @@ class InputScript {
         Vec2 point;
         float seconds = 0;
         int key = 0;
-        std::string file;
+        std::string file;  // of a shot; the text of a type
     };
 
     std::vector<Command> commands_;

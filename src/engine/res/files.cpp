@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -117,11 +118,28 @@ std::optional<std::string> Files::read(std::string_view name) const {
     return bytes;
 }
 
+std::optional<std::string> Files::readTail(const fs::path& path, std::size_t maxBytes) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    const std::streamoff from =
+        std::max<std::streamoff>(0, size - static_cast<std::streamoff>(maxBytes));
+    std::string bytes(static_cast<std::size_t>(size - from), '\0');
+    in.seekg(from);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
 bool Files::writeAtomic(const fs::path& path, std::string_view bytes) {
     return saves_.saveAndWait(path, std::string(bytes));
 }
 
-void Files::save(const fs::path& path, std::string bytes) { saves_.save(path, std::move(bytes)); }
+void Files::save(const fs::path& path, std::string bytes, bool mergeable) {
+    saves_.save(path, std::move(bytes), mergeable);
+}
 
 void Files::waitForSaves() { saves_.waitForAll(); }
 

@@ -39,6 +39,10 @@ class Files {
     bool exists(std::string_view name) const { return !fullPath(name).empty(); }
     // The whole file; nullopt when it is missing or cannot be read.
     std::optional<std::string> read(std::string_view name) const;
+    // Its last `maxBytes` at most (the whole file when smaller), read from the disk: for files
+    // that only grow by appends and may be too big to read whole.
+    std::optional<std::string> readTail(const std::filesystem::path& path,
+                                        std::size_t maxBytes) const;
 
     // Replaces the file so that a reader sees either the old or the new content, never a mix:
     // temporary file beside it, flush, fsync, rename, fsync of the folder. False and a log line
@@ -47,8 +51,10 @@ class Files {
     bool writeAtomic(const std::filesystem::path& path, std::string_view bytes);
     // The same replacement for the game's frequent saves, behind every earlier one, flushed by a
     // worker thread (see SaveQueue): returns at once, and reads here see the new content at once.
-    // A failure is logged when it happens.
-    void save(const std::filesystem::path& path, std::string bytes);
+    // A failure is logged when it happens. `mergeable`: a later save of the file may replace
+    // this one while it waits (see SaveQueue for when that is safe).
+    void save(const std::filesystem::path& path, std::string bytes, bool mergeable = false);
+    SaveQueue::Counts saveCounts() const { return saves_.counts(); }
     // Returns once every save asked for is on disk (or has failed).
     void waitForSaves();
 

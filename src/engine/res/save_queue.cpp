@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "engine/io/log.h"
 #include "engine/io/write_fault.h"
@@ -86,34 +87,43 @@ bool SaveQueue::replace(const fs::path& path, std::string_view bytes) {
     return true;
 }
 
-std::shared_ptr<SaveQueue::Job> SaveQueue::push(const fs::path& path, std::string bytes,
-                                                bool wait) {
+std::shared_ptr<SaveQueue::Job> SaveQueue::push(const fs::path& path, std::string bytes, bool wait,
+                                                bool mergeable) {
     std::string key = normalPath(path);
     std::shared_ptr<Job> job;
     {
         std::lock_guard lock(mutex_);
         if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
-        // Two saves of one file in a row, with nothing between them: the disk may skip the first,
-        // as no other file's save depends on it having been there.
-        const bool backInFlight = busy_ && jobs_.size() == 1;
-        if (!wait && !jobs_.empty() && !backInFlight && !jobs_.back()->waited &&
-            jobs_.back()->path == key) {
-            jobs_.back()->bytes = std::move(bytes);
-            return jobs_.back();
+        if (!wait) {
+            for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it) {
+                if ((*it)->path != key) continue;
+                // Two saves of one file in a row, with nothing between them: the disk may skip
+                // the first, as no other file's save depends on it having been there. Further
+                // back only a mergeable save of a mergeable file is taken over. The save being
+                // written, and one somebody waits for, keep their bytes.
+                const bool inFlight = busy_ && it == std::prev(jobs_.rend());
+                const bool last = it == jobs_.rbegin();
+                if (!inFlight && !(*it)->waited && (last || (mergeable && (*it)->mergeable))) {
+                    (*it)->bytes = std::move(bytes);
+                    ++counts_.merged;
+                    return *it;
+                }
+                break;
+            }
         }
-        job = std::make_shared<Job>(Job{std::move(key), std::move(bytes), wait});
+        job = std::make_shared<Job>(Job{std::move(key), std::move(bytes), wait, mergeable});
         jobs_.push_back(job);
     }
     wake_.notify_one();
     return job;
 }
 
-void SaveQueue::save(const fs::path& path, std::string bytes) {
-    push(path, std::move(bytes), false);
+void SaveQueue::save(const fs::path& path, std::string bytes, bool mergeable) {
+    push(path, std::move(bytes), false, mergeable);
 }
 
 bool SaveQueue::saveAndWait(const fs::path& path, std::string bytes) {
-    const auto job = push(path, std::move(bytes), true);
+    const auto job = push(path, std::move(bytes), true, false);
     std::unique_lock lock(mutex_);
     settled_.wait(lock, [&] { return job->finished; });
     return job->ok;
@@ -122,6 +132,11 @@ bool SaveQueue::saveAndWait(const fs::path& path, std::string bytes) {
 void SaveQueue::waitForAll() const {
     std::unique_lock lock(mutex_);
     settled_.wait(lock, [&] { return jobs_.empty(); });
+}
+
+SaveQueue::Counts SaveQueue::counts() const {
+    std::lock_guard lock(mutex_);
+    return counts_;
 }
 
 std::optional<std::string> SaveQueue::pending(const fs::path& path) const {
@@ -147,10 +162,12 @@ void SaveQueue::run() {
         lock.lock();
         // A failed save stays what reads see for the rest of the run: the game does not take
         // back a figure because the disk refused it (a later save of the file tries again).
-        if (ok)
+        if (ok) {
+            ++counts_.written;
             failed_.erase(job->path);
-        else
+        } else {
             failed_[job->path] = bytes;
+        }
         job->ok = ok;
         job->finished = true;
         jobs_.pop_front();

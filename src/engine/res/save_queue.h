@@ -1,10 +1,17 @@
 #pragma once
-// Atomic file replacements done by one worker thread, strictly in the order they were asked for,
-// so that flushing a save to disk costs the game thread nothing. A file on disk is only ever the
-// old or the new whole content, and after a crash the folder holds the saves of some prefix of
-// the order: a later save is never on disk while an earlier one is lost. Until a save is on disk
-// (and for the rest of the run when the disk refused it) its content is what `pending` answers
-// for the file. Safe from any thread.
+// Atomic file replacements done by one worker thread, in the order they were asked for, so that
+// flushing a save to disk costs the game thread nothing. A file on disk is only ever the old or
+// the new whole content, and after a crash the folder holds the saves of some prefix of the
+// order: a later save is never on disk while an earlier one is lost.
+//
+// A file whose every change is also recorded elsewhere first (the coin journal's figures), or
+// whose intermediate values matter to nobody (a progress counter), may be saved as mergeable: a later mergeable save of it replaces the content still waiting in the
+// queue, in its place, so a figure saved every frame costs one write per turn of the queue, not
+// one per change. Such a file may then reach the disk ahead of other files' earlier saves; every
+// other save keeps the prefix promise, with the mergeable files at that save or a later one.
+//
+// Until a save is on disk (and for the rest of the run when the disk refused it) its content is
+// what `pending` answers for the file. Safe from any thread.
 
 #include <condition_variable>
 #include <deque>
@@ -29,7 +36,7 @@ class SaveQueue {
 
     // Queues the replacement and returns at once; a failure is logged when it happens (the old
     // file then stays as it was).
-    void save(const std::filesystem::path& path, std::string bytes);
+    void save(const std::filesystem::path& path, std::string bytes, bool mergeable = false);
     // Queues it behind every earlier save and waits for it: true when it is on disk.
     bool saveAndWait(const std::filesystem::path& path, std::string bytes);
     // Returns once every save asked for so far is done.
@@ -41,23 +48,33 @@ class SaveQueue {
     // rename, fsync of the folder. False and a log line on failure, with no temporary file left.
     static bool replace(const std::filesystem::path& path, std::string_view bytes);
 
+    // Replacements done so far, and saves that replaced a waiting one instead.
+    struct Counts {
+        long long written = 0;
+        long long merged = 0;
+    };
+    Counts counts() const;
+
   private:
     struct Job {
         std::string path;  // absolute, normal form
         std::string bytes;
-        bool waited = false;    // someone waits for this very job: its bytes stay its own
-        bool finished = false;  // written, or failed
+        bool waited = false;     // someone waits for this very job: its bytes stay its own
+        bool mergeable = false;  // a later mergeable save of the file may take its place
+        bool finished = false;   // written, or failed
         bool ok = false;
     };
 
-    std::shared_ptr<Job> push(const std::filesystem::path& path, std::string bytes, bool wait);
+    std::shared_ptr<Job> push(const std::filesystem::path& path, std::string bytes, bool wait,
+                              bool mergeable);
     void run();
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;     // the worker: a job came, or the queue is ending
-    mutable std::condition_variable settled_;  // the waiters: a job is done
-    std::deque<std::shared_ptr<Job>> jobs_;  // the front one is being written while busy_
+    std::condition_variable wake_;               // the worker: a job came, or the queue is ending
+    mutable std::condition_variable settled_;    // the waiters: a job is done
+    std::deque<std::shared_ptr<Job>> jobs_;      // the front one is being written while busy_
     std::map<std::string, std::string> failed_;  // path -> content of its last refused save
+    Counts counts_;
     bool busy_ = false;
     bool ending_ = false;
     std::thread worker_;
