@@ -21,7 +21,8 @@ namespace reefserver {
 const char* const kAdminUsage =
     "commands:\n"
     "  set-table gailv|boss FILE [--force]  serve FILE's text as the probability or boss table\n"
-    "  check-table gailv FILE           the table's return per coin spent, by period and room\n"
+    "  check-table gailv|boss FILE [--json]  the table's return per coin spent, by period and room\n"
+    "                                   (gailv) or by cannon level (boss)\n"
     "  publish TITLE CONTENT            publish an announcement with the next version\n"
     "  create-code CODE REWARD USES DAYS  a redeem code worth REWARD, USES times, for DAYS days\n"
     "  list-backups [USERID]            the stored account backups, oldest first\n"
@@ -64,7 +65,17 @@ int setTable(Store& store, const std::vector<std::string>& args) {
     std::string body, error;
     if (!readTable(args[2], &body)) return refuse("cannot read " + args[2]);
     if (args[1] == "boss") {
-        if (!validBossTable(body, &error)) return refuse("refused " + args[2] + ": " + error);
+        const auto table = parseBoss(body, &error);
+        if (!table) return refuse("refused " + args[2] + ": " + error);
+        for (int level = 1; level <= 15 && !force; ++level)
+            if (bossReturn(*table, level) > 1.0) {
+                char why[200];
+                std::snprintf(why, sizeof why,
+                              "refused %s: cannon level %d returns %.1f%% per coin spent on a boss (above "
+                              "100%%); check-table boss shows why, --force serves it anyway",
+                              args[2].c_str(), level, 100 * bossReturn(*table, level));
+                return refuse(why);
+            }
     } else {
         const auto table = parseGailv(body, &error);
         if (!table) return refuse("refused " + args[2] + ": " + error);
@@ -97,12 +108,20 @@ int setPassword(Store& store, const std::string& name) {
 }  // namespace
 
 int checkTable(const std::vector<std::string>& args) {
-    if (args.size() != 3 || args[1] != "gailv") return refuse("check-table wants gailv FILE");
+    const bool json = args.size() == 4 && args[3] == "--json";
+    if ((args.size() != 3 && !json) || (args[1] != "gailv" && args[1] != "boss"))
+        return refuse("check-table wants gailv|boss FILE [--json]");
     std::string body, error;
     if (!readTable(args[2], &body)) return refuse("cannot read " + args[2]);
+    if (args[1] == "boss") {
+        const auto table = parseBoss(body, &error);
+        if (!table) return refuse(args[2] + ": " + error);
+        std::fputs((json ? describeBossJson(*table) : describeBoss(*table)).c_str(), stdout);
+        return 0;
+    }
     const auto table = parseGailv(body, &error);
     if (!table) return refuse(args[2] + ": " + error);
-    std::fputs(describe(*table).c_str(), stdout);
+    std::fputs((json ? describeJson(*table) : describe(*table)).c_str(), stdout);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,7 +33,7 @@ using namespace reefserver;
 constexpr const char* kUsage =
     "usage: reefshot-server [--config FILE] --db FILE|postgresql://... --listen HOST:PORT [OPTION VALUE]...\n"
     "       reefshot-server admin [--config FILE] --db FILE|postgresql://... COMMAND ...\n"
-    "       reefshot-server admin check-table gailv FILE\n"
+    "       reefshot-server admin check-table gailv|boss FILE [--json]\n"
     "options (also as 'name value' lines in the --config file):\n"
     "  --db-pool N                     database connections (PostgreSQL; default 8)\n"
     "  --workers N                     request threads (default 16)\n"
@@ -138,32 +139,25 @@ std::string readConfig(Options& o, const std::string& path) {
     return "";
 }
 
-// Applies the retention rule a batch at a time while serving, so no request waits long for it.
-class Pruner {
+// Runs `work` every `everySeconds` on a thread of its own until destroyed; `work` is handed a
+// check that says whether to stop early. Nothing runs when `everySeconds` is 0.
+class Periodic {
 public:
-    Pruner(Store& store, RetentionRule rule, long long everySeconds) {
+    Periodic(long long everySeconds, std::function<void(const std::function<bool()>& stopping)> work) {
         if (everySeconds <= 0) return;
-        thread_ = std::thread([this, &store, rule, everySeconds] {
+        thread_ = std::thread([this, everySeconds, work = std::move(work)] {
             std::unique_lock lock(mutex_);
             while (!wake_.wait_for(lock, std::chrono::seconds(everySeconds), [this] { return stop_; })) {
                 lock.unlock();
-                try {
-                    long long total = 0;
-                    for (bool more = true; more && !stopping();) {
-                        const PruneStep step = store.prune(rule, static_cast<long long>(std::time(nullptr)), 200);
-                        total += step.deleted;
-                        more = step.more;
-                        if (more) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                    }
-                    if (total > 0) std::printf("pruned %lld backups\n", total);
-                } catch (const std::exception& e) {
-                    std::printf("prune failed: %s\n", e.what());
-                }
+                work([this] {
+                    std::lock_guard stopLock(mutex_);
+                    return stop_;
+                });
                 lock.lock();
             }
         });
     }
-    ~Pruner() {
+    ~Periodic() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
@@ -173,15 +167,27 @@ public:
     }
 
 private:
-    bool stopping() {
-        std::lock_guard lock(mutex_);
-        return stop_;
-    }
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
     std::thread thread_;
 };
+
+// Applies the retention rule a batch at a time while serving, so no request waits long for it.
+void pruneWhileServing(Store& store, const RetentionRule& rule, const std::function<bool()>& stopping) {
+    try {
+        long long total = 0;
+        for (bool more = true; more && !stopping();) {
+            const PruneStep step = store.prune(rule, static_cast<long long>(std::time(nullptr)), 200);
+            total += step.deleted;
+            more = step.more;
+            if (more) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (total > 0) std::printf("pruned %lld backups\n", total);
+    } catch (const std::exception& e) {
+        std::printf("prune failed: %s\n", e.what());
+    }
+}
 
 bool splitListen(const std::string& listen, std::string* host, int* port) {
     const size_t colon = listen.rfind(':');
@@ -276,7 +282,16 @@ int serve(Store& store, const Options& o) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    Pruner pruner(store, o.retention(), o["prune-seconds"]);
+    const RetentionRule rule = o.retention();
+    Periodic pruner(o["prune-seconds"], [&store, rule](const auto& stopping) { pruneWhileServing(store, rule, stopping); });
+    // A minute of throttled guesses is logged and counted when it is over, even if no guess follows.
+    Periodic refusals(10, [&routes](const auto&) {
+        try {
+            routes.flushRefusals(static_cast<long long>(std::time(nullptr)));
+        } catch (const std::exception& e) {
+            std::printf("throttled guesses not counted: %s\n", e.what());
+        }
+    });
     server.run();
     return 0;
 }

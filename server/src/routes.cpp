@@ -210,7 +210,6 @@ HttpResponse GameRoutes::redeem(const HttpRequest& r) {
     const bool named = formField(r.body, "userid", &user) && !user.empty() && user.size() <= kMaxUserId;
     const long long now = now_();
     const Allowances& a = allowances_;
-    flushRefusals(now);
     std::vector<Place> places{{"guess-address:" + r.remoteAddr, a.wrongGuessesPerAddress, true},
                               {"guess-all", a.wrongGuessesServerWide, true}};
     if (named) places.insert(places.begin(), {"guess-user:" + user, a.wrongGuessesPerUser, true});

@@ -38,6 +38,8 @@ public:
     HttpResponse operator()(const HttpRequest& request);
     // What is answered without the store: the time, unknown paths, wrong methods.
     std::optional<HttpResponse> withoutStore(const HttpRequest& request) const;
+    // Logs and counts the throttled guesses of the minutes over by `now` (see RefusalFold).
+    void flushRefusals(long long now);
 
 private:
     struct Place {
@@ -50,7 +52,7 @@ private:
     // the counts before writing, so that a flood past the allowance writes nothing (guesses);
     // without it a place costs one statement (backups, where the flood is one user's).
     bool takePlaces(const std::vector<Place>& places, long long now, bool readFirst);
-    void flushRefusals(long long now);
+
     HttpResponse backup(const HttpRequest& request);
     HttpResponse redeem(const HttpRequest& request);
     HttpResponse acknowledge(const HttpRequest& request);

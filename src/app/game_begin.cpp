@@ -8,7 +8,6 @@
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
-#include "engine/io/clock.h"
 #include "engine/io/log.h"
 #include "engine/io/random.h"
 #include "engine/res/files.h"
@@ -55,7 +54,6 @@ void GameBegin::init() {
     const float h = v.height;
     fillVisibleArea();
 
-    engine::seedRand48(static_cast<long>(engine::nowSeconds()));
     StaticFunc::stopMusic();
     StaticFunc::playMusic(0);
 

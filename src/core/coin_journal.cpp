@@ -42,14 +42,14 @@ std::uint32_t fnv1a(std::string_view s) {
     return h;
 }
 
-// Space-separated fields of a line.
-std::vector<std::string_view> fields(std::string_view s) {
+// The pieces of `s` between `sep`s.
+std::vector<std::string_view> split(std::string_view s, char sep) {
     std::vector<std::string_view> out;
     while (!s.empty()) {
-        const auto sp = s.find(' ');
-        out.push_back(s.substr(0, sp));
-        if (sp == std::string_view::npos) break;
-        s.remove_prefix(sp + 1);
+        const auto at = s.find(sep);
+        out.push_back(s.substr(0, at));
+        if (at == std::string_view::npos) break;
+        s.remove_prefix(at + 1);
     }
     return out;
 }
@@ -82,15 +82,11 @@ std::optional<std::string_view> checkedBody(std::string_view line) {
 bool parseMarks(std::string_view m, ClaimMarks* marks) {
     if (marks) marks->clear();
     if (m == "-") return true;
-    while (!m.empty()) {
-        const auto comma = m.find(',');
-        const std::string_view item = m.substr(0, comma);
+    for (const std::string_view item : split(m, ',')) {
         const auto eq = item.find('=');
         long long v = 0;
         if (eq == std::string_view::npos || eq == 0 || !toInt(item.substr(eq + 1), v)) return false;
         if (marks) marks->emplace_back(std::string(item.substr(0, eq)), v);
-        if (comma == std::string_view::npos) break;
-        m.remove_prefix(comma + 1);
     }
     return true;
 }
@@ -143,7 +139,7 @@ std::string CoinJournal::formatLine(const CoinEntry& e, const ClaimMarks& marks)
 std::optional<CoinEntry> CoinJournal::parseLine(std::string_view line, ClaimMarks* marks) {
     const auto body = checkedBody(line);
     if (!body) return std::nullopt;
-    const auto f = fields(*body);
+    const auto f = split(*body, ' ');
     if (f.size() != 7 || (f[2] != "c" && f[2] != "d")) return std::nullopt;
     CoinEntry e;
     const auto cause = causeFromName(f[3]);
@@ -179,7 +175,7 @@ std::string CoinJournal::checkpointLine() const {
 bool CoinJournal::takeCheckpoint(std::string_view line) {
     const auto body = checkedBody(line);
     if (!body) return false;
-    const auto f = fields(*body);
+    const auto f = split(*body, ' ');
     long long seq = 0, time = 0;
     if (f.size() != 7 || f[2] != "k" || !toInt(f[0], seq) || !toInt(f[1], time)) return false;
     std::array<std::optional<long long>, 2> last{};
@@ -191,25 +187,8 @@ bool CoinJournal::takeCheckpoint(std::string_view line) {
     }
     std::array<CauseTotals, 2> totals{};
     if (f[5] != "-") {
-        for (const std::string_view item : [&] {
-                 std::vector<std::string_view> items;
-                 std::string_view t = f[5];
-                 while (!t.empty()) {
-                     const auto comma = t.find(',');
-                     items.push_back(t.substr(0, comma));
-                     if (comma == std::string_view::npos) break;
-                     t.remove_prefix(comma + 1);
-                 }
-                 return items;
-             }()) {
-            std::vector<std::string_view> parts;
-            std::string_view rest = item;
-            while (true) {
-                const auto colon = rest.find(':');
-                parts.push_back(rest.substr(0, colon));
-                if (colon == std::string_view::npos) break;
-                rest.remove_prefix(colon + 1);
-            }
+        for (const std::string_view item : split(f[5], ',')) {
+            const auto parts = split(item, ':');
             long long sum = 0, count = 0;
             const auto cause = parts.size() == 4 ? causeFromName(parts[1]) : std::nullopt;
             if (!cause || (parts[0] != "c" && parts[0] != "d") || !toInt(parts[2], sum) ||
@@ -241,6 +220,7 @@ void CoinJournal::reset() {
     last_ = {};
     totals_ = {};
     recent_.clear();
+    tail_.clear();
     figures_ = {};
     claims_.clear();
     marks_.clear();
@@ -303,6 +283,7 @@ void CoinJournal::load() {
             continue;
         }
         take(*entry, marks);
+        keepTail(std::string(line));
         if (entry->claim && entry->seq > folded_) {
             claims_.emplace_back(*entry, marks);
             if (claims_.size() > kClaimsKept) claims_.erase(claims_.begin());
@@ -323,7 +304,8 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     take(e, marks);
     const fs::path p = path();
     if (p.empty()) return;
-    const std::string line = formatLine(e, marks) + '\n';
+    keepTail(formatLine(e, marks));
+    const std::string line = tail_.back() + '\n';
     const int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     int err = errno;
@@ -341,11 +323,16 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     engine::noteCompletedWrite();
 }
 
+void CoinJournal::keepTail(std::string line) {
+    tail_.push_back(std::move(line));
+    if (tail_.size() > kKeptAfterFold) tail_.pop_front();
+}
+
 void CoinJournal::compact() {
     const fs::path p = path();
     if (p.empty()) return;
     std::string text = checkpointLine() + '\n';
-    for (const CoinEntry& e : recent_) text += formatLine(e, {}) + '\n';
+    for (const std::string& line : tail_) text += line + '\n';
     if (!engine::SaveQueue::replace(p, text)) return;
     engine::noteCompletedWrite();
     engine::log("coin journal: %zu entries folded into a checkpoint at %lld", lines_, seq_);

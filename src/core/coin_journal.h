@@ -57,6 +57,9 @@ class CoinJournal {
 
     // Lines since the checkpoint at which a start folds the journal again.
     static constexpr std::size_t kCompactAt = 2000;
+    // Entries a fold keeps after its checkpoint, as they were written: the history panel reads
+    // the file's end, and a purchase stays on it after a long visit's shots.
+    static constexpr std::size_t kKeptAfterFold = 1000;
 
     // True for the record files the journal keeps ("gameMoney.txt", "nengLiang.txt").
     static bool journaled(std::string_view file);
@@ -115,6 +118,7 @@ class CoinJournal {
     void append(const CoinEntry& e, const ClaimMarks& marks);
     // Rewrites the file as a checkpoint and the newest entries.
     void compact();
+    void keepTail(std::string line);
     std::filesystem::path path() const;
 
     std::filesystem::path loadedFrom_;
@@ -124,6 +128,7 @@ class CoinJournal {
     std::array<std::optional<long long>, 2> last_{};
     std::array<CauseTotals, 2> totals_{};
     std::deque<CoinEntry> recent_;
+    std::deque<std::string> tail_;  // the newest lines as written, for the next fold
     // Figures each currency passed through lately: a record file holding one is a lost write.
     std::array<std::deque<long long>, 2> figures_;
     std::vector<std::pair<CoinEntry, ClaimMarks>> claims_;  // claims read at load, in order

@@ -13,6 +13,7 @@
 
 #include "core/coin_journal.h"
 #include "core/online_services.h"
+#include "odds/catch_odds.h"
 
 namespace reef {
 
@@ -27,19 +28,9 @@ class StaticFunc {
     using BossTable = std::array<float, kCannonLevels>;
 
     // Capture chance in percent by period (row) and fish type (column), used offline.
-    static constexpr GailvTable kBuiltinGailv = {{
-        {52.5f, 52.5f, 52.5f, 52.5f,  35.f,    35.f,    26.25f,  26.25f,  21.f,
-         21.f,  17.5f, 17.5f, 15.f,   15.f,    13.125f, 13.125f, 11.667f, 10.5f,
-         5.25f, 3.5f,  3.f,   2.625f, 1.3125f, 0.875f,  0.8f,    0.15f},
-        {47.5f, 47.5f,   47.5f,   47.5f,   31.667f, 31.667f, 23.75f,  23.75f,  19.f,
-         19.f,  15.833f, 15.833f, 13.571f, 13.571f, 11.875f, 11.875f, 10.556f, 9.5f,
-         4.75f, 3.167f,  2.714f,  2.375f,  1.188f,  0.792f,  0.55f,   0.15f},
-        {45.f, 45.f, 45.f,  45.f,    30.f,    30.f,   22.5f,  22.5f, 16.f,
-         16.f, 15.f, 15.f,  12.857f, 12.857f, 11.25f, 11.25f, 10.f,  9.f,
-         4.5f, 3.f,  2.57f, 2.25f,   1.125f,  0.75f,  0.5f,   0.15f},
-    }};
+    static constexpr GailvTable kBuiltinGailv = kBuiltinCatchChance;
     // Boss-room chance by cannon level until the server answers.
-    static constexpr float kDefaultBossChance = 0.25f;
+    static constexpr float kDefaultBossChance = kBuiltinBossChance;
     // The built-in boss-room chances by cannon level that resumeBossPara puts back.
     static constexpr BossTable kBuiltinBossPara = {
         0.33939f, 0.36456f, 0.3798f,  0.3798f,  0.38485f, 0.38864f, 0.38939f, 0.39394f,
@@ -153,7 +144,7 @@ class StaticFunc {
 
     static inline GailvTable cFishGailv1 = kBuiltinGailv;
     // Thresholds of the capture-period draw, two per room group.
-    static inline std::array<int, 8> cFishPers = {25, 50, 20, 50, 15, 50, 10, 50};
+    static inline std::array<int, 8> cFishPers = kBuiltinCatchPeriods;
     static inline int cFishTime = 60;        // length of a capture period, seconds
     static inline bool cFishdenglu = false;  // the login reward also resets "first_time.txt"
     static inline int cFishgao = 4000;       // kept from the answer
@@ -162,6 +153,8 @@ class StaticFunc {
         t.fill(kDefaultBossChance);
         return t;
     }();
+    // The three tables above as the odds functions take them.
+    static CatchTable catchTable() { return {cFishGailv1, cFishPers, bossGalvT}; }
 
   private:
     StaticFunc() = default;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/coin_journal.h"
 #include "core/language.h"
@@ -11,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/logo_layer.h"
+#include "app/odds_report.h"
 #include "desktop/desktop_config.h"
 #include "desktop/desktop_host.h"
 #include "engine/backend/runtime.h"
@@ -38,9 +40,28 @@ bool asksOnlyForText(int argc, char** argv) {
     return false;
 }
 
+// `--print-odds [CAPTURE_TABLE [BOSS_TABLE]]`: the odds as JSON, without starting the game.
+int printOdds(int argc, char** argv) {
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) files.emplace_back(argv[i]);
+    if (files.size() > 2) {
+        std::fprintf(stderr, "reefshot: --print-odds takes at most a capture and a boss table\n");
+        return 2;
+    }
+    std::string error;
+    const auto report = reef::oddsReport(files, error);
+    if (!report) {
+        std::fprintf(stderr, "reefshot: %s\n", error.c_str());
+        return 2;
+    }
+    std::fputs(report->c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--print-odds") return printOdds(argc, argv);
     reef::DesktopConfig config;
     if (!asksOnlyForText(argc, argv)) {
         const std::string given = configOption(argc, argv);

@@ -482,6 +482,7 @@ void ControlLayer::checkCollisioned(int fishIndex, int value) {
     // A fish already caught (or gone off its track) is not caught a second time.
     if (!fish || fish->isGone()) return;
     fish->turnRed();
+    fish->countHit();
     if (fish->type() == Fish::kChainPlate) {
         chainCapture(fishIndex, value);
         return;
@@ -491,6 +492,7 @@ void ControlLayer::checkCollisioned(int fishIndex, int value) {
         fish->turnWhiteLater();
         return;
     }
+    fish->markCaught();
     payOut(*fish, fishIndex, m, value);
 }
 
@@ -511,6 +513,7 @@ void ControlLayer::chainCapture(int fishIndex, int value) {
         sweep_.clear();
         for (Fish* plate : fishLayer_->liveChainPlates()) {
             plate->setGone(true);
+            plate->markCaught();
             sweep_.push_back(engine::share(plate));
         }
         chainFishIndex_ = fishIndex;

@@ -68,10 +68,7 @@ Fish::Fish(int type) { setUp(type); }
 
 Ptr<Fish> Fish::create(int type) { return Ptr<Fish>(new Fish(type)); }
 
-int Fish::multiplierOf(int type) {
-    if (type < 0 || type >= static_cast<int>(kMultiplier.size())) return 0;
-    return kMultiplier[static_cast<std::size_t>(type)];
-}
+int Fish::multiplierOf(int type) { return CatchOdds::multiplierOf(type); }
 
 int Fish::cannonLevelOfValue(int value) {
     const auto it = std::find(Gun::kCost.begin(), Gun::kCost.end(), value);
@@ -443,26 +440,10 @@ void Fish::setCollision() {
     }
 }
 
-int Fish::CompanionDraw::draw(double u) const {
-    return static_cast<int>(std::floor(u * (count - 0.01) + first));
-}
-
-double Fish::CompanionDraw::chanceOf(int type) const {
-    if (type < first || type >= first + count) return 0;
-    return (type == first + count - 1 ? 0.99 : 1.0) / (count - 0.01);
-}
-
 double Fish::tableChance(int type, int companionA, int companionB, int period, int value,
                          int room) {
-    const auto& row = StaticFunc::cFishGailv1[static_cast<std::size_t>(period)];
-    const auto chanceOf = [&row](int t) { return row[static_cast<std::size_t>(t)]; };
-    if (type >= 0 && type < kRoomFish) return chanceOf(type);
-    if (type == kPairPlate) return 70.0 / (multiplierOf(companionA) + multiplierOf(companionB));
-    if (type == kTriplePlate) return 0.25 * chanceOf(companionA);
-    if (isBoss(type) && room == kBossRoom)
-        return StaticFunc::bossGalvT[static_cast<std::size_t>(cannonLevelOfValue(value) - 1)];
-    if (isBoss(type)) return chanceOf(kRoomFish);
-    return 0;
+    return CatchOdds::tableChance(StaticFunc::catchTable(), type, companionA, companionB, period,
+                                  cannonLevelOfValue(value), room);
 }
 
 double Fish::captureChance(int value) const {

@@ -14,6 +14,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/node.h"
 #include "engine/ui/sprite.h"
+#include "odds/catch_odds.h"
 #include "track/fish_track.h"
 
 namespace reef {
@@ -51,27 +52,19 @@ class Fish : public engine::Node {
     static constexpr int kZhunxinTag = 1111;
 
     // Payout multiplier by fish type 0..25 (25: the room boss entry of the capture table).
-    static constexpr std::array<int, 26> kMultiplier = {
-        2, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 10, 20, 30, 35, 40, 80, 120, 150, 300};
+    static constexpr std::array<int, 26> kMultiplier = CatchOdds::kMultiplier;
     // Coins the player may be behind in the boss-challenge room, by VIP level 1..10.
     static constexpr std::array<int, 10> kBossAllowance = {
         20000, 50000, 100000, 200000, 500000, 2500000, 5000000, 6000000, 7000000, 8000000};
     // The boss-challenge room's number in StaticFunc::roomType.
     static constexpr int kBossRoom = 90;
 
-    // The fish types a plate draws: `count` types from `first`, the last one a little less often
-    // (the draw is floor(u * (count - 0.01) + first)).
-    struct CompanionDraw {
-        int first;
-        int count;
-        int draw(double u) const;
-        // The chance of each type first .. first + count - 1.
-        double chanceOf(int type) const;
-    };
-    static constexpr CompanionDraw kPairA{0, 7};
-    static constexpr CompanionDraw kPairB{7, 6};
-    static constexpr CompanionDraw kTripleA{13, 6};
-    static constexpr CompanionDraw kChainA{14, 5};
+    // The fish types a plate draws.
+    using CompanionDraw = CatchOdds::CompanionDraw;
+    static constexpr CompanionDraw kPairA = CatchOdds::kPairA;
+    static constexpr CompanionDraw kPairB = CatchOdds::kPairB;
+    static constexpr CompanionDraw kTripleA = CatchOdds::kTripleA;
+    static constexpr CompanionDraw kChainA = CatchOdds::kChainA;
 
     // A fish of the type with its pictures, companions and circles, on an empty track (it yields
     // no point until it is given one). Draws from the engine's random number.
@@ -147,6 +140,12 @@ class Fish : public engine::Node {
     bool onScreen() const { return companionB_ != -1; }
     bool isGone() const { return gone_; }
     void setGone(bool gone) { gone_ = gone; }
+    // Hits taken and whether one of them caught it: logged when the fish is swept, so long runs
+    // can tell how many hits each kind of fish draws (scripts/odds-run).
+    void countHit() { ++hits_; }
+    void markCaught() { caught_ = true; }
+    int hits() const { return hits_; }
+    bool caught() const { return caught_; }
     // 1..4 by screen quarter (right-bottom, right-top, left-top, left-bottom), 0 far outside.
     int quarter() const { return quarter_; }
     float heading() const { return heading_; }
@@ -210,6 +209,8 @@ class Fish : public engine::Node {
     int companionA_ = 0;                              // plate fish type
     int companionB_ = 0;                              // pair plate: second fish; chain: on screen
     bool gone_ = false;                               // track ended or caught
+    int hits_ = 0;                                    // hits taken
+    bool caught_ = false;                             // one of them caught it
     int quarter_ = 0;                                 // screen quarter 0..4
     std::string frameName_;                           // body frame name
     float shadowDistance_ = kShadowDistance;          // shadow below the fish, before scale

@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "fishing/control_layer.h"
 #include "fishing/fish.h"
+#include "fishing/fish_layer.h"
 #include "fishing/guide_odds.h"
 #include "fishing/gun.h"
 #include "fishing/skill_bar.h"
@@ -128,23 +129,33 @@ void FishGuide::fillOverview(engine::Node& card) {
     text(card, reef::text("fg_back_caption"), 17, kGold, {kCardWidth / 2, 184}, {0.5f, 0.5f});
     const auto w = GuideOdds::periodWeights(room_);
     const auto percent = [](double share) { return std::llround(100 * share); };
-    const std::string periods = textWith(
-        "fg_periods", {percent(w[0]), percent(w[1]), percent(w[2]), StaticFunc::cFishTime});
-    text(card, reef::text("fg_source"), 14, kPale, {32, 160}, {0, 1}, width);
-    text(card, periods, 14, kPale, {32, 108}, {0, 1}, width);
-    text(card, reef::text("fg_newcomer"), 14, kPale, {32, 60}, {0, 1}, width - 40);
+    const int seconds =
+        room_ == Fish::kBossRoom ? FishLayer::kBossRoomPeriodSeconds : StaticFunc::cFishTime;
+    const std::string periods =
+        textWith("fg_periods", {percent(w[0]), percent(w[1]), percent(w[2]), seconds});
+    text(card, reef::text("fg_source"), 14, kPale, {32, 168}, {0, 1}, width);
+    text(card, periods, 14, kPale, {32, 100}, {0, 1}, width);
+    text(card, reef::text("fg_newcomer"), 14, kPale, {32, 62}, {0, 1}, width - 40);
 }
 
 void FishGuide::fillFish(engine::Node& card, int firstType) {
     const int value = Gun::costOf(Gun::kMinLevel);
+    // The fish tides of ordinary rooms bring the room's own fish, which no hit catches: it
+    // takes shots all the same, so it is listed after the little boss.
+    const int last = room_ == Fish::kBossRoom ? Fish::kLittleBoss : Fish::kRoomFish;
     for (int i = 0; i < kFishPerPage; ++i) {
         const int type = firstType + i;
-        if (type > Fish::kLittleBoss) break;
+        if (type > last) break;
         const float x = 76 + 136.0f * static_cast<float>(i % 3);
         const float y = 256 - 88.0f * static_cast<float>(i / 3);
         auto cell = shop::picture("guide_cell.png");
         cell->setPosition(x, y);
         card.addChild(std::move(cell), 0);
+        if (type == Fish::kRoomFish) {
+            picture(card, shop::named("fish_24_%d_0.png", room_ + 1), {x, y + 10}, {112, 50}, true);
+            text(card, reef::text("fg_never"), 15, kGold, {x - 56, y - 28});
+            continue;
+        }
         picture(card, shop::named("fish_%d_0.png", type), {x, y + 10}, {112, 50}, true);
         text(card, multiplierText(GuideOdds::multiplierOf(type, room_)), 17, kGold,
              {x - 56, y - 28});
@@ -177,8 +188,11 @@ void FishGuide::fillBosses(engine::Node& card) {
                          {multiplierText(GuideOdds::multiplierOf(type, room_)),
                           returnText(GuideOdds::returnOf(type, room_, atValue))});
     };
+    double perMinute = 0;
+    for (const auto& a : GuideOdds::arrivals(room_))
+        if (a.type == Fish::kLittleBoss) perMinute += a.perMinute;
     row(card, 228, "fish_24_0.png", true, reef::text("fg_little"), line(Fish::kLittleBoss, value),
-        reef::text("fg_little_note"));
+        fillWords(reef::text("fg_little_note"), {oneDecimal(1 / perMinute)}));
     if (!bossRoom) {
         const int boss = Fish::kFirstBoss + 2 * room_;
         row(card, 128, shop::named("boss%d (1).png", room_ + 1), false, reef::text("fg_room_boss"),
@@ -192,9 +206,11 @@ void FishGuide::fillBosses(engine::Node& card) {
         low = std::min(low, r);
         high = std::max(high, r);
     }
+    const std::string back = returnText(low) == returnText(high)
+                                 ? returnText(low)
+                                 : returnText(low) + " - " + returnText(high);
     row(card, 128, "boss1 (1).png", false, reef::text("fg_your_bosses"),
-        fillWords(reef::text("fg_back_range"), {returnText(low), returnText(high)}),
-        reef::text("fg_your_bosses_note"));
+        fillWords(reef::text("fg_back_range"), {back}), reef::text("fg_your_bosses_note"));
 }
 
 void FishGuide::fillSkills(engine::Node& card) {

@@ -79,6 +79,11 @@ int FishLayer::indexOf(const Fish* fish) const {
     return -1;
 }
 
+void FishLayer::logLeaving(const Fish& fish) {
+    engine::debugLog("fish left: type %d, %d hits, %s", fish.type(), fish.hits(),
+                     fish.caught() ? "caught" : "not caught");
+}
+
 void FishLayer::removeFish(Fish* fish) {
     const int index = indexOf(fish);
     if (index < 0) return;
@@ -101,10 +106,7 @@ std::vector<Fish*> FishLayer::liveChainPlates() const {
     return out;
 }
 
-float FishLayer::chainChance(int multiplierSum) {
-    const int sum = 1 + multiplierSum;
-    return sum == 1 ? 0.0f : 70.0f / static_cast<float>(sum);
-}
+float FishLayer::chainChance(int multiplierSum) { return CatchOdds::chainChance(multiplierSum); }
 
 void FishLayer::set_spc_fish_info() {
     int sum = 0;
@@ -206,13 +208,7 @@ int FishLayer::drawWaveKind(float window) const {
 }
 
 int FishLayer::periodFor(int p, int room) {
-    std::size_t first = 4;
-    if (room == 0) first = 0;
-    if (room == 1) first = 2;
-    if (room == Fish::kBossRoom) first = 6;
-    const int a = StaticFunc::cFishPers[first];
-    const int b = StaticFunc::cFishPers[first + 1];
-    return p < a ? 1 : p < b ? 2 : 3;
+    return CatchOdds::periodFor(StaticFunc::catchTable(), p, room);
 }
 
 void FishLayer::changePeriod() {
@@ -272,7 +268,10 @@ void FishLayer::createYZtishi() {
 }
 
 void FishLayer::createYuZhen() {
-    for (const Ptr<Fish>& f : fishes_) removeChild(f.get(), true);
+    for (const Ptr<Fish>& f : fishes_) {
+        logLeaving(*f);
+        removeChild(f.get(), true);
+    }
     fishes_.clear();
     // Every index into the old list is void now.
     lockedFishIndex_ = -1;
@@ -298,7 +297,7 @@ void FishLayer::update(float dt) {
     updateFishMove_zeq(dt);
     secondTimer_ += dt;
     if (bossRoom()) {
-        if (secondTimer_ >= 60.0f) {
+        if (secondTimer_ >= static_cast<float>(kBossRoomPeriodSeconds)) {
             secondTimer_ = 0;
             changePeriod();
         }
@@ -426,6 +425,7 @@ void FishLayer::updateFishMove_zeq(float dt) {
     if (gone <= kSweepGone) return;
     std::erase_if(fishes_, [this](const Ptr<Fish>& f) {
         if (!f->isGone()) return false;
+        logLeaving(*f);
         removeChild(f.get(), true);
         return true;
     });

@@ -24,6 +24,8 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     static constexpr int kTrackAge = 600;       // frames a used track stays excluded
     static constexpr int kSweepAbove = 80;      // gone fish are swept only from longer lists...
     static constexpr int kSweepGone = 10;       // ...holding more gone fish than this
+    // The boss room draws its catch period on its own clock, whatever the server's period length.
+    static constexpr int kBossRoomPeriodSeconds = 60;
 
     // Sets up the counters (init_ShuZhi), draws the first capture period, reads the visible size
     // and registers the frame step; in ordinary rooms the once-per-second step runs once at once.
@@ -122,6 +124,9 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     FishLayer();
 
   private:
+    // The line scripts/odds-run reads for every fish that leaves the layer: its type, its hits
+    // and whether one caught it.
+    static void logLeaving(const Fish& fish);
     bool bossRoom() const;
     void init_ShuZhi();
     void ageTracks();

@@ -238,9 +238,11 @@ void Gun::nengliang_cal(const std::string&) {
         StaticFunc::setFileData("sendMoney.txt", e);
         return;
     }
-    StaticFunc::setFileData("sendMoney.txt", e - kFullEnergy);
+    // The diamond and the emptied bar in one journal entry; the scene shows the diamond's flight.
+    StaticFunc::addFileData("nengLiang.txt", 1, CoinCause::EnergyBar,
+                            {{"sendMoney.txt", e - kFullEnergy}});
     energyBar_->setPercentage(static_cast<float>(e - kFullEnergy) / kFullEnergy * 100);
-    engine::Director::get().events().dispatch("NENGLIANG", coinPayload(1, CoinCause::EnergyBar));
+    engine::Director::get().events().dispatch("NENGLIANG_SHOW", "1");
 }
 
 }  // namespace reef

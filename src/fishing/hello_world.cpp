@@ -11,7 +11,6 @@
 #include "core/static_func.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
-#include "engine/io/clock.h"
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 #include "engine/res/texture_cache.h"
@@ -89,7 +88,6 @@ HelloWorld::~HelloWorld() {
 bool HelloWorld::init() {
     auto& director = engine::Director::get();
     if (fileFigure("first_time.txt") == 1) StaticFunc::isXinshouTime = true;
-    engine::seedRand48(static_cast<long>(engine::nowSeconds()));
     visible_ = director.visibleSize();
     origin_ = director.visibleOrigin();
     fillVisibleArea();
@@ -328,6 +326,7 @@ void HelloWorld::listen() {
     };
     on("REFRASHCOIN", [this](const std::string& p) { refrashCoin(p); });
     on("NENGLIANG", [this](const std::string& p) { nengliang_change(p); });
+    on("NENGLIANG_SHOW", [this](const std::string&) { showDiamondGain(); });
     on("BOSSMUSIC", [this](const std::string&) { beginBossMusic(); });
     on("COMMONMUSIC", [this](const std::string& p) { beginCommonMusic(p); });
     on("SHAKESELF", [this](const std::string&) { shakeSelf(); });
@@ -393,10 +392,13 @@ void HelloWorld::refreshDiamonds() {
 void HelloWorld::nengliang_change(const std::string& payload) {
     const int d = payloadNumber(payload);
     StaticFunc::addFileData("nengLiang.txt", d, payloadCause(payload));
-    if (d <= 0) {
+    if (d <= 0)
         refreshDiamonds();
-        return;
-    }
+    else
+        showDiamondGain();
+}
+
+void HelloWorld::showDiamondGain() {
     const float w = visible_.width, h = visible_.height;
     StaticFunc::playSound("music/shengji.");
     auto icon = shop::picture("nl_icon_1.png");

@@ -54,6 +54,8 @@ class HelloWorld : public engine::Node {
     void beginCommonMusic(const std::string& payload);
     void shakeSelf();
     void nengliang_change(const std::string& payload);
+    // The flight of diamonds already on the record ("NENGLIANG_SHOW": an energy bar, a purchase).
+    void showDiamondGain();
     void yuzhenLai();
     void yuchaoZou(float dt);
     void scene_laba();

@@ -14,6 +14,7 @@
 #include "core/coin_cause.h"
 
 #include "engine/core/geometry.h"
+#include "odds/catch_odds.h"
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 
@@ -25,9 +26,9 @@ class Payout : public engine::Ref {
     static constexpr engine::Vec2 kCounterOffset{93, -57};
     // Coin multipliers at or above this, or the triple plate, pay with plates.
     static constexpr int kBigMultiplier = 20;
-    static constexpr int kFirstBossMultiplier = 250;
+    static constexpr int kFirstBossMultiplier = CatchOdds::kFirstBossMultiplier;
     // A room boss after the first pays a multiplier drawn from this range (rooms 0 to 12).
-    static constexpr int kBossLow = 300, kBossHigh = 699;
+    static constexpr int kBossLow = CatchOdds::kBossLow, kBossHigh = CatchOdds::kBossHigh;
     // Seconds between the coins of a small payout leaving, by multiplier below / from 10.
     static constexpr float kStaggerFew = 0.08f;
     static constexpr float kStaggerMany = 0.04f;

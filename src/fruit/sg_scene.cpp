@@ -13,6 +13,7 @@
 #include "engine/ui/layer_color.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
+#include "fruit/fruit_help.h"
 #include "shop/gongxi.h"
 #include "shop/panel_art.h"
 #include "shop/shop.h"
@@ -161,6 +162,9 @@ void SGScene::buildLayout() {
     auto shopButton = engine::MenuItem::createWithFrames("sgj_menu_sd.png", "sgj_menu_sd_d.png", "",
                                                          [this](engine::MenuItem&) { goToShop(); });
     bg_->addChild(menuAt({909, 641}, shopButton), 1, 2);
+    auto oddsButton = engine::MenuItem::createWithFrames(
+        "sgj_menu_odds.png", "sgj_menu_odds_d.png", "", [this](engine::MenuItem&) { showOdds(); });
+    bg_->addChild(menuAt({909, 69}, oddsButton), 1, kOddsMenuTag);
 
     buildReel(*bg_);
     buildLamps(*bg_);
@@ -712,6 +716,11 @@ void SGScene::center_func(engine::MenuItem& button) {
         default:
             break;
     }
+}
+
+void SGScene::showOdds() {
+    StaticFunc::buttonSound();
+    addChild(FruitHelp::create(), kPanelZ);
 }
 
 void SGScene::goToShop() {

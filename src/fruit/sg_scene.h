@@ -36,6 +36,7 @@ class SGScene : public engine::Node {
     static constexpr int kMaxCount = 99;      // stake presses per fruit
     static constexpr int kBackgroundTag = 3;  // "sgj_bg.png"
     static constexpr int kLeftTag = 99, kRightTag = 100, kSmallTag = 101, kBigTag = 102;
+    static constexpr int kOddsMenuTag = 3;  // the help button's menu on the table
     static constexpr std::array<int, 3> kStakeLevels = {100, 500, 1000};
     static constexpr float kAutoPauseAfterSettle = 1.5f;  // a settled play to the next auto play
 
@@ -58,6 +59,8 @@ class SGScene : public engine::Node {
     void turnToRight(std::string_view payload);
     void center_func(engine::MenuItem& button);
     void goToShop();
+    // The help page: each bet's return at the player's VIP level.
+    void showOdds();
     void backToHall();
     // Leaving or quitting: a drawn play or gamble keeps its result, stakes not played come
     // back, the win is collected.

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "core/static_func.h"
-#include "engine/io/clock.h"
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 
 namespace reef {
 
+// The generator is seeded once at start (from --seed or the system's entropy): seeding it here
+// from the clock made every table opened in the same second play the same.
 SGSceneLogic::SGSceneLogic() {
-    engine::seedRand48(static_cast<long>(engine::nowSeconds()));
     for (int i = 0; i < kLamps; ++i) {
         const auto at = static_cast<std::size_t>(i);
         v_gezi[i] = Gezis{kFruit[at], kMultiplier[at]};
@@ -91,8 +91,7 @@ int SGSceneLogic::getRandPro(const Bets& bets, const Standing& standing) {
     return lamp < 0 ? kLuckyA : lamp;
 }
 
-int SGSceneLogic::getluckPro(const Standing& standing) {
-    const int r = static_cast<int>(static_cast<double>(random()) * 999.99 + 1.0);
+int SGSceneLogic::luckKind(int r, const Standing& standing) {
     const int t = standing.bonus >= 100000 ? 400 : 550;
     int kind = 6;
     if (r <= t)
@@ -111,9 +110,11 @@ int SGSceneLogic::getluckPro(const Standing& standing) {
     return kind;
 }
 
-bool SGSceneLogic::randDeng(std::vector<int>& lamps, const Standing& standing) {
-    lamps.clear();
-    const int b = static_cast<int>(static_cast<double>(random()) * 99.99 + 1.0);
+int SGSceneLogic::getluckPro(const Standing& standing) {
+    return luckKind(static_cast<int>(static_cast<double>(random()) * 999.99 + 1.0), standing);
+}
+
+int SGSceneLogic::lampCount(int b, int vip) {
     int n = 5;
     if (b <= 20)
         n = 1;
@@ -123,7 +124,14 @@ bool SGSceneLogic::randDeng(std::vector<int>& lamps, const Standing& standing) {
         n = 3;
     else if (b <= 90)
         n = 4;
-    if (standing.vip == 1 && n > 2) n = 1;
+    if (vip == 1 && n > 2) n = 1;
+    return n;
+}
+
+bool SGSceneLogic::randDeng(std::vector<int>& lamps, const Standing& standing) {
+    lamps.clear();
+    const int n =
+        lampCount(static_cast<int>(static_cast<double>(random()) * 99.99 + 1.0), standing.vip);
     for (int i = 0; i < n; ++i) {
         int lamp = 0;
         do {

@@ -42,10 +42,12 @@ class SGSceneLogic {
                                                        4, 7, 7, 1, 3, 3, 6, 6, 0, 1, 4, 2};
     static constexpr std::array<int, kLamps> kMultiplier = {
         15, 50, 120, 5, 3, 10, 20, 3, 0, 5, 3, 10, 15, 3, 40, 5, 3, 10, 30, 3, 0, 5, 3, 10};
-    // Thousandths; they sum to 1000.
-    static constexpr std::array<int, kLamps> kWeight = {14, 10, 4,  25, 80, 25, 25, 80,
-                                                        50, 25, 90, 25, 15, 90, 12, 25,
-                                                        90, 25, 15, 90, 50, 25, 90, 20};
+    // Thousandths; they sum to 1000. Set so that no bet returns more than 0.99 per coin in the
+    // normal state at any VIP level (FruitOdds works the returns out; the BAR lamps were far
+    // above their stakes before).
+    static constexpr std::array<int, kLamps> kWeight = {18, 9,  1,  27, 76, 30, 29, 80,
+                                                        50, 27, 82, 30, 18, 81, 12, 26,
+                                                        82, 29, 17, 86, 50, 26, 85, 29};
 
     // The lamps each luck kind 2 to 6 lights, in order (kinds 0 and 1 have none fixed).
     static const std::vector<int>& luckLamps(int kind);
@@ -55,7 +57,8 @@ class SGSceneLogic {
     // Lamp index -> fruit and multiplier; built when the rules object is created.
     static inline std::map<int, Gezis> v_gezi;
 
-    // The one rules object; creating it seeds rand48 with the clock and builds v_gezi.
+    // The one rules object; creating it builds v_gezi. Its draws come from the engine's rand48,
+    // seeded once at start.
     static SGSceneLogic& GetInstance();
 
     // Replaces the source of 31-bit numbers (rand48 when empty).
@@ -69,6 +72,10 @@ class SGSceneLogic {
     // The luck outcome kind 0 to 6.
     int getluckPro() { return getluckPro(Standing::fromRecord()); }
     int getluckPro(const Standing& standing);
+    // The luck kind for a roll r in 1..1000, and the number of extra lamps for a roll b in
+    // 1..100: the draws' own thresholds, which FruitOdds walks too.
+    static int luckKind(int r, const Standing& standing);
+    static int lampCount(int b, int vip);
     // Fills `lamps` with 1 to 5 distinct lamps that are not lucky; true when it is not empty.
     bool randDeng(std::vector<int>& lamps) { return randDeng(lamps, Standing::fromRecord()); }
     bool randDeng(std::vector<int>& lamps, const Standing& standing);

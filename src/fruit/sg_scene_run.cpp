@@ -399,14 +399,18 @@ void SGScene::randDX() {
     stopBackgroundSound();
     changeStatus(1, false);
     auto& logic = SGSceneLogic::GetInstance();
+    // The dial's number is drawn now, without looking at the side: big (8 to 13) and small (1 to
+    // 6) each come with the streak's odds p, 7 with what is left, so either side wins with p and
+    // one draw never pays both sides.
     const float p = 1.0f / std::trunc(std::exp2(static_cast<float>(streak_ + 1)));
-    const bool win = logic.random() < p;
+    const float side = logic.random();
     const double u = logic.random();
-    const bool big = choice_ == Choice::Big;
-    if (win)
-        dxTarget_ = static_cast<int>(u * 5.99 + (big ? 8.0 : 1.0));
+    if (side < p)
+        dxTarget_ = static_cast<int>(u * 5.99 + 8.0);
+    else if (side < 2 * p)
+        dxTarget_ = static_cast<int>(u * 5.99 + 1.0);
     else
-        dxTarget_ = static_cast<int>(u * 6.99 + (big ? 1.0 : 7.0));
+        dxTarget_ = 7;
     dxActive_ = true;
 }
 

@@ -81,9 +81,13 @@ void PurchaseRules::credit(CreditTo to, bool diamonds, int amount, CoinCause cau
             send(diamonds ? "HALLZUANSHI" : "HALLMONEY");
             break;
         case CreditTo::Fishing:
-            // A change of nothing: the scene adds 0 to the record and shows what it now holds.
+            // Coins: a change of nothing, the scene adds 0 and shows what the record holds;
+            // diamonds fly to their figure.
             send("HALLMONEY");
-            send(diamonds ? "NENGLIANG" : "REFRASHCOIN", "0");
+            if (diamonds)
+                send("NENGLIANG_SHOW", std::to_string(amount));
+            else
+                send("REFRASHCOIN", "0");
             break;
         case CreditTo::Fruit:
             if (diamonds)

@@ -10,9 +10,11 @@
 #include "app/game_begin.h"
 #include "engine/ui/edit_box.h"
 #include "fishing/control_layer.h"
+#include "fishing/fish.h"
 #include "fishing/fish_guide.h"
 #include "fishing/mission.h"
 #include "fishing/skill_bar.h"
+#include "fruit/fruit_help.h"
 #include "fruit/sg_scene.h"
 #include "hall/tiao_zhan.h"
 #include "hall/unlock_layer.h"
@@ -155,6 +157,12 @@ const B::Screen kScreens[] = {
     {"login reward day 7", [](B& b) { b.open(b.hall(), LoginReward::create(7)); }},
     {"fruit table", [](B& b) { fruit(b); }},
     {"fruit table shop", [](B& b) { b.open(fruit(b), Shop::create(3)); }},
+    {"fruit odds", [](B& b) { b.open(fruit(b), FruitHelp::create()); }},
+    {"fish guide bosses, boss room",
+     [](B& b) {
+         FishGuide& g = b.open(b.hall(), FishGuide::create(Fish::kBossRoom));
+         for (int i = 1; i < FishGuide::kBossPage; ++i) g.showNext();
+     }},
     {"fruit notice low coins", [](B& b) { fruit(b).selectBet(0); }},
     {"fruit notice no bet",
      [](B& b) {

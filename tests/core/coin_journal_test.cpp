@@ -301,7 +301,9 @@ TEST_F(CoinJournalTest, ALongPlayIsFoldedIntoACheckpointThatKeepsFiguresTotalsAn
     ASSERT_EQ(StaticFunc::getFileData("gameMoney.txt"), coins);
     ASSERT_EQ(restart(), 0);
     const auto size = std::filesystem::file_size(file(std::string(CoinJournal::kFileName)));
-    EXPECT_LT(size, 20u * 1024u) << "folded at start";
+    EXPECT_LT(size, 100u * 1024u) << "folded at start";
+    EXPECT_EQ(lines().size(), CoinJournal::kKeptAfterFold);
+    EXPECT_EQ(lines().back().cause, CoinCause::EnergyBar);
     // What the start read, and the folded file the next one reads.
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);

@@ -94,14 +94,20 @@ TEST_F(GunTest, LockedLevelsAreGreyedAndTheTopThreeShowTheTitle) {
 }
 
 TEST_F(GunTest, EnergyFillsPerShotAndOverflowsIntoADiamond) {
-    auto& diamonds = record("NENGLIANG");
+    auto& diamonds = record("NENGLIANG_SHOW");
     Gun& gun = makeGun(15);
     StaticFunc::setFileData("sendMoney.txt", 9999);
+    const int held = StaticFunc::getFileData("nengLiang.txt");
     engine::Director::get().events().dispatch("GUN_SENDMONEY", "10000");
     EXPECT_EQ(StaticFunc::getFileData("sendMoney.txt"), 20);
     EXPECT_FLOAT_EQ(gun.energyBar()->percentage(), 0.2f);
     ASSERT_EQ(diamonds.size(), 1u);
-    EXPECT_EQ(diamonds[0], "1 energy_bar");
+    EXPECT_EQ(diamonds[0], "1");
+    // The diamond and the emptied bar are one journal entry.
+    EXPECT_EQ(StaticFunc::getFileData("nengLiang.txt"), held + 1);
+    const CoinEntry& gained = CoinJournal::get().recent().back();
+    EXPECT_EQ(gained.cause, CoinCause::EnergyBar);
+    EXPECT_TRUE(gained.claim);
 
     // Exactly full is not an overflow.
     StaticFunc::setFileData("sendMoney.txt", 10000 - 21);

@@ -90,6 +90,14 @@ TEST_F(ShellTest, LostDiamondsShowAtOnceWonDiamondsWhenTheFlightLands) {
     seconds(0.2);
     EXPECT_EQ(w.diamondLabel()->string(), "65");
     EXPECT_EQ(tagged(HelloWorld::kDiamondFlightTag), 0);
+
+    // Diamonds already on the record (an energy bar, a purchase) fly without a second credit.
+    StaticFunc::addFileData("nengLiang.txt", 100, CoinCause::Shop);
+    Director::get().events().dispatch("NENGLIANG_SHOW", "100");
+    EXPECT_EQ(StaticFunc::getFileData("nengLiang.txt"), 165);
+    EXPECT_EQ(tagged(HelloWorld::kDiamondFlightTag), 1);
+    seconds(2.1);
+    EXPECT_EQ(w.diamondLabel()->string(), "165");
 }
 
 TEST_F(ShellTest, OneNoMoneyToastPerMusicPeriod) {

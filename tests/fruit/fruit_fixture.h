@@ -51,13 +51,15 @@ class FruitTest : public ::testing::Test {
         engine::Audio::get().clearPlayedEffects();
         StaticFunc::resume();
         GameData::purge();
-        engine::seedRand48(12345);
         SGSceneLogic::GetInstance().setRandomSource([this] {
             if (draws.empty()) return engine::rand48();
             const double u = draws.front();
             draws.pop_front();
             return static_cast<long>(std::ceil(u * 2147483648.0));
         });
+        // After the rules object: creating it seeds rand48 from the clock, which made the draws
+        // after the scripted ones depend on the second the test ran in.
+        engine::seedRand48(12345);
 
         auto& frames = engine::SpriteFrameCache::get();
         ASSERT_TRUE(frames.addSheet("shuiguoji/shuiguoji.plist", "shuiguoji/shuiguoji.zeq"));

@@ -149,17 +149,39 @@ TEST_F(RunTest, GambleOddsHalveWithEveryWinAndResetAfterALoss) {
     }
 }
 
-TEST_F(RunTest, SevenLosesForBigAndForSmall) {
-    SGScene& t = open(50000);
-    winOnTheSmallApple(t);
-    EXPECT_FALSE(gamble(t, true, 0.9, 0.9));  // lost big: 1 + 0.9 x 6.99 -> 7
-    EXPECT_EQ(t.gambleTarget(), 7);
-    t.refreshMyWinScore(300);
-    t.changeStatus(1, true);
-    EXPECT_FALSE(gamble(t, false, 0.9, 0.0));  // lost small: 7 + 0 -> 7
-    EXPECT_EQ(t.gambleTarget(), 7);
-    EXPECT_EQ(t.playWin(), 0);
-    EXPECT_TRUE(t.betButton(0)->isEnabled());
+// The number is drawn without the side: the same draws never pay both big and small, and 7,
+// which comes once a streak has made the odds below 1/2, loses for both.
+TEST_F(RunTest, OneDrawOfTheDialNeverPaysBothSides) {
+    struct Case {
+        bool afterAWin;  // odds 1/4 instead of 1/2
+        double side, number;
+        int target;
+    };
+    for (const Case& c : std::vector<Case>{{false, 0.1, 0.0, 8},
+                                           {false, 0.49, 0.99, 13},
+                                           {false, 0.5, 0.0, 1},
+                                           {false, 0.9, 0.99, 6},
+                                           {true, 0.3, 0.5, 3},
+                                           {true, 0.5, 0.5, 7},
+                                           {true, 0.99, 0.0, 7}}) {
+        int wins = 0;
+        for (bool big : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.side << (big ? " big" : " small"));
+            setSetting("m_bonus_num", 0);
+            SGScene& t = open(50000);
+            winOnTheSmallApple(t);
+            if (c.afterAWin) {
+                ASSERT_TRUE(gamble(t, true, 0.1, 0.5));
+                ASSERT_EQ(t.streak(), 1);
+            }
+            const bool won = gamble(t, big, c.side, c.number);
+            EXPECT_EQ(t.gambleTarget(), c.target);
+            EXPECT_EQ(won, big ? c.target > 7 : c.target < 7);
+            wins += won;
+            t.backToHall();
+        }
+        EXPECT_EQ(wins, c.target == 7 ? 0 : 1) << c.side;
+    }
 }
 
 TEST_F(RunTest, TheGambleEndsOnItsTargetAtAnyFrameRate) {
@@ -169,9 +191,9 @@ TEST_F(RunTest, TheGambleEndsOnItsTargetAtAnyFrameRate) {
     for (float dt : {0.6f, 0.3f, 1.0f / 20, 1.0f / 60}) {
         if (t.winScore() == 0) t.refreshMyWinScore(300);
         t.changeStatus(1, true);
-        const bool won = gamble(t, false, 0.01, 0.5, dt);
+        const bool won = gamble(t, true, 0.01, 0.5, dt);
         EXPECT_TRUE(won) << dt;
-        EXPECT_LT(t.gambleTarget(), 7);
+        EXPECT_GT(t.gambleTarget(), 7);
     }
 }
 

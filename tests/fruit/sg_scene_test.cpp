@@ -1,6 +1,11 @@
 // The fruit-machine table's bookkeeping: coins, house balance and bets through betting, bet all,
 // cancel, go, collecting, doubling, the stake chooser, auto play, shop coins and leaving.
 
+#include <algorithm>
+#include <functional>
+
+#include "fruit/fruit_help.h"
+#include "fruit/fruit_odds.h"
 #include "fruit/table_fixture.h"
 #include "shop/purchase_keeper.h"
 #include "shop/purchase_rules.h"
@@ -391,6 +396,39 @@ TEST_F(TableTest, TheBackKeyLeavesTheTable) {
     ticks(1);
     EXPECT_EQ(count("HALLMONEY", ""), 1);
     EXPECT_EQ(scene->childCount(), 0u);
+}
+
+// The ODDS button under the lamps opens the help page: every bet's return at the player's VIP
+// level, as FruitOdds works it out from the draw's tables (VIP 1 loses the two best luck kinds).
+TEST_F(TableTest, TheOddsPageShowsEachBetsReturnAtThePlayersVipLevel) {
+    for (int vip : {1, 6}) {
+        SCOPED_TRACE(vip);
+        setFile("vipLevel.txt", vip);
+        SGScene& t = open(50000);
+        tap(onTable({909, 69}));
+        ticks(2);
+        FruitHelp* help = nullptr;
+        for (const auto& child : t.children())
+            if (auto* h = dynamic_cast<FruitHelp*>(child.get())) help = h;
+        ASSERT_NE(help, nullptr);
+        std::vector<std::string> words;
+        std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+            if (auto* label = dynamic_cast<engine::Label*>(&n)) words.push_back(label->string());
+            for (const auto& child : n.children()) walk(*child);
+        };
+        walk(*help->card(1));
+        const auto shows = [&](const std::string& text) {
+            return std::find(words.begin(), words.end(), text) != words.end();
+        };
+        EXPECT_TRUE(shows("Coins back per coin bet, VIP " + std::to_string(vip)));
+        for (int fruit = 1; fruit <= 8; ++fruit)
+            EXPECT_TRUE(shows(FruitHelp::returnText(FruitOdds::returnOf(fruit, vip)))) << fruit;
+        // BAR: 0.839 at VIP 1, 0.979 above.
+        EXPECT_TRUE(shows(vip == 1 ? "0.839" : "0.979"));
+        help->exit();
+        t.backToHall();
+        ticks(2);
+    }
 }
 
 }  // namespace

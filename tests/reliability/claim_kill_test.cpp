@@ -44,6 +44,7 @@ struct Row {
     // Fruit rows: scripts (after kStart) of earlier steps of the same play, each ending with
     // quit; what they leave is also a state the row may come back to.
     std::vector<std::string> steps = {};
+    int serverDelayMs = 0;  // the redeem server's answer comes this much later
 };
 
 const Row kRows[] = {
@@ -89,6 +90,12 @@ const Row kRows[] = {
      reef::CoinCause::CannonUnlock,
      {"maxpao.txt"}},
     {"SkillPurchase", "tap 512 422\nwait 5\ntap 33 99\nwait 1\nquit\n", reef::CoinCause::Skill, {}},
+    // One shot in room 1 tops the energy bar up: its diamond and the emptied bar.
+    {"EnergyBar",
+     "tap 512 422\nwait 5\ntap 512 500\nwait 1\nquit\n",
+     reef::CoinCause::EnergyBar,
+     {"sendMoney.txt"},
+     {{"sendMoney.txt", 9999}}},
     {"PromoCode",
      "tap 603 720\nwait 1.5\ntap 616 387\ntype 135724\ntap 616 250\nwait 1\nquit\n",
      reef::CoinCause::PromoCode,
@@ -102,6 +109,19 @@ const Row kRows[] = {
      true,
      false,
      "1"},
+    // The back key leaves the hall for the title while the panel waits for its answer: the
+    // server has spent the code, so the reward is credited to the record on the screen up.
+    {"RedeemAfterThePanelClosed",
+     "tap 603 720\nwait 1.5\ntap 616 387\ntype GIFT-2\ntap 616 250\nkey back\nwait 30\nquit\n",
+     reef::CoinCause::Redeem,
+     {"totalbuy.txt", "vipLevel.txt"},
+     {{"totalbuy.txt", 16}},
+     {},
+     true,
+     false,
+     "1",
+     {},
+     150},
     {"FruitStake",
      "tap 440 720\nwait 2\ntap 800 198\nwait 0.5\nquit\n",
      reef::CoinCause::FruitBet,
@@ -179,10 +199,12 @@ long long partValue(const fs::path& data, const engine::Settings& s, const std::
 // Answers the redeem request with a set body.
 class RedeemServer {
   public:
-    explicit RedeemServer(std::string answer) : answer_(std::move(answer)) {
-        server_.Post("/google/v1/gift.php", [this](const httplib::Request&, httplib::Response& r) {
-            r.set_content(answer_, "text/plain");
-        });
+    RedeemServer(std::string answer, int delayMs) : answer_(std::move(answer)) {
+        server_.Post("/google/v1/gift.php",
+                     [this, delayMs](const httplib::Request&, httplib::Response& r) {
+                         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                         r.set_content(answer_, "text/plain");
+                     });
         server_.Post("/google/v1/gift_hand.php", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("ok", "text/plain");
         });
@@ -229,7 +251,7 @@ class CompositeKill : public ::testing::TestWithParam<Row> {
 TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
     ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
     const Row& row = GetParam();
-    if (*row.server) server_ = std::make_unique<RedeemServer>(row.server);
+    if (*row.server) server_ = std::make_unique<RedeemServer>(row.server, row.serverDelayMs);
 
     // A folder through its first start (and today's login reward), then the row's figures.
     const fs::path primed = tmp_ / "primed";

@@ -39,7 +39,7 @@ TEST_F(ServerTest, AnswersEveryPathInTheGameFormats) {
     // The fields it leaves out keep the built-in chances, which return 105 % in period 1.
     ASSERT_EQ(runAdmin(db(), {"set-table", "gailv", file("g.txt", "10%20%-\n")}), 2);
     ASSERT_EQ(runAdmin(db(), {"set-table", "gailv", file("g.txt", "10%20%-\n"), "--force"}), 0);
-    ASSERT_EQ(runAdmin(db(), {"set-table", "boss", file("b.txt", "0.5%0.6%")}), 0);
+    ASSERT_EQ(runAdmin(db(), {"set-table", "boss", file("b.txt", "0.3%0.35%")}), 0);
     ASSERT_EQ(runAdmin(db(), {"publish", "Hello", "World"}), 0);
     ASSERT_EQ(runAdmin(db(), {"publish", "Bad-title", "x"}), 2);
     ServerProcess s(db());
@@ -49,7 +49,7 @@ TEST_F(ServerTest, AnswersEveryPathInTheGameFormats) {
     auto gailv = c.Get("/wopa/jidi/v1.0.0/gailv.php");
     ASSERT_TRUE(gailv);
     EXPECT_EQ(gailv->body, "10%20%-");
-    EXPECT_EQ(c.Get("/wopa/jidi/v1.0.0/boss_para.php")->body, "0.5%0.6%");
+    EXPECT_EQ(c.Get("/wopa/jidi/v1.0.0/boss_para.php")->body, "0.3%0.35%");
     EXPECT_EQ(c.Get("/wopa/jidi/v1.0.0/gonggao.php")->body, "Hello-World-1");
     const long long t = std::stoll(c.Get("/time.php")->body);
     EXPECT_NEAR(static_cast<double>(t), static_cast<double>(std::time(nullptr)), 5.0);

@@ -108,8 +108,12 @@ TEST_F(RoutesTest, ThrottledGuessesAreCountedNotStoredOrLoggedOneByOne) {
     testing::internal::CaptureStdout();
     for (int k = 0; k < 200; ++k) guess(routes, "a" + std::to_string(k), "10.1.1.1");
     for (int k = 0; k < 50; ++k) guess(routes, "b" + std::to_string(k), "10.1.1.2");
+    routes.flushRefusals(now + 59);  // the minute is not over: nothing yet
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("throttled"), std::string::npos);
+    testing::internal::CaptureStdout();
     now += 60;
-    EXPECT_EQ(guess(routes, "c", "10.1.1.3"), 200);  // a guess in the next minute closes the last one
+    EXPECT_EQ(guess(routes, "c", "10.1.1.3"), 200);
+    routes.flushRefusals(now);
     const std::string log = testing::internal::GetCapturedStdout();
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = log.find("throttled", at)) != std::string::npos; ++at) ++lines;

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"3",
                    2,
                    false,
-                   {{"HALLMONEY", ""}, {"NENGLIANG", "0"}},
+                   {{"HALLMONEY", ""}, {"NENGLIANG_SHOW", "100"}},
                    0,
                    100,
                    10,

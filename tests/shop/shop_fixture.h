@@ -72,8 +72,9 @@ class ShopTest : public ::testing::Test {
         d.setFrameSize(1024, 768);
         scene = engine::Scene::create();
         d.runWithScene(scene);
-        for (const char* name : {"HALLMONEY", "HALLZUANSHI", "HALLVIP", "REFRASHCOIN", "NENGLIANG",
-                                 "UNLOCKJINENG", "SCENE_VIP", "REFRASHSGJCOIN"})
+        for (const char* name :
+             {"HALLMONEY", "HALLZUANSHI", "HALLVIP", "REFRASHCOIN", "NENGLIANG", "NENGLIANG_SHOW",
+              "UNLOCKJINENG", "SCENE_VIP", "REFRASHSGJCOIN"})
             d.events().addListener(name, [this, name](const std::string& payload) {
                 events.emplace_back(name, payload);
             });

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CreditCase{1, 0, {{"HALLMONEY", ""}}, 40000, 0},
                       // Goods and spend are one journal entry on the record: the fishing
                       // scene and the fruit table are told to show the record's figures.
-                      CreditCase{2, 3, {{"HALLMONEY", ""}, {"NENGLIANG", "0"}}, 0, 100},
+                      CreditCase{2, 3, {{"HALLMONEY", ""}, {"NENGLIANG_SHOW", "100"}}, 0, 100},
                       CreditCase{2, 1, {{"HALLMONEY", ""}, {"REFRASHCOIN", "0"}}, 100000, 0},
                       CreditCase{3, 1, {{"REFRASHSGJCOIN", "0"}}, 100000, 0},
                       CreditCase{3, 3, {{"HALLZUANSHI", ""}}, 0, 100}));

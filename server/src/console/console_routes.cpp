@@ -302,9 +302,9 @@ private:
         }
         out += "<tr><th class=\"text\">Best fish</th>";
         for (int k = 0; k < 3; ++k) out += "<th" + hot(periodReturn(t, k)) + ">" + percent(periodReturn(t, k)) + "</th>";
-        out += "</tr></table><table><tr><th class=\"text\">Room</th><th>Periods drawn</th><th>Weighted best return</th></tr>";
+        out += "</tr></table><table><tr><th class=\"text\">Room</th><th>Periods drawn</th><th>Firing at everything</th></tr>";
         for (int g = 0; g < 4; ++g) {
-            const int a = t.periodThresholds[static_cast<size_t>(2 * g)], b = t.periodThresholds[static_cast<size_t>(2 * g + 1)];
+            const int a = t.odds.periods[static_cast<size_t>(2 * g)], b = t.odds.periods[static_cast<size_t>(2 * g + 1)];
             out += "<tr><td class=\"text\">" + std::string(kRooms[g]) + "</td><td>" + std::to_string(a) + " / " +
                    std::to_string(b - a) + " / " + std::to_string(100 - b) + " %</td><td>" + percent(roomReturn(t, g)) + "</td></tr>";
         }
@@ -312,18 +312,14 @@ private:
     }
 
     // Chances by cannon level; a boss caught in the boss-challenge room pays 250 shots.
-    static std::string bossTable(const std::string& text, double* highest) {
+    static std::string bossTable(const BossTable& t, double* highest) {
         std::string out = "<table><tr><th>Cannon level</th><th>Chance</th><th>Return</th></tr>";
-        size_t at = 0;
-        for (int level = 1; at < text.size(); ++level) {
-            const size_t end = text.find('%', at);
-            const double chance = std::strtod(text.substr(at, end - at).c_str(), nullptr);
-            const double ret = chance / 100.0 * 250.0;
+        for (int level = 1; level <= 15; ++level) {
+            const double ret = bossReturn(t, level);
             *highest = std::max(*highest, ret);
             char figure[32];
-            std::snprintf(figure, sizeof figure, "%.3f %%", chance);
+            std::snprintf(figure, sizeof figure, "%.3f %%", static_cast<double>(t[static_cast<size_t>(level - 1)]));
             out += "<tr><td>" + std::to_string(level) + "</td><td>" + figure + "</td><td" + hot(ret) + ">" + percent(ret) + "</td></tr>";
-            at = end + 1;
         }
         return out + "</table>";
     }
@@ -349,7 +345,7 @@ private:
         double highest = 0;
         const auto liveBoss = store_.table("boss");
         if (!liveBoss) body += "<p>None published: the game plays its built-in table (0.25 % at every level).</p>";
-        else if (validBossTable(*liveBoss, &error)) body += bossTable(*liveBoss, &highest);
+        else if (auto t = parseBoss(*liveBoss, &error)) body += bossTable(*t, &highest);
         else body += problem("The live table cannot be rated: " + error);
         show(res, s, "Tables", note, body);
     }
@@ -365,8 +361,9 @@ private:
             for (int k = 0; k < 3; ++k) *highest = std::max(*highest, periodReturn(*t, k));
             *markup = ratingTable(*t);
         } else if (kind == "boss") {
-            if (!validBossTable(text, &error)) return error;
-            *markup = bossTable(text, highest);
+            auto t = parseBoss(text, &error);
+            if (!t) return error;
+            *markup = bossTable(*t, highest);
         } else {
             return "Choose the capture table or the boss-challenge table.";
         }

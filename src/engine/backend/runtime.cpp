@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <random>
 #include <thread>
 
 #include "engine/backend/null_renderer.h"
@@ -328,7 +327,10 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     setLogVerbose(opt.verbose);
     Settings::get().open(Files::get().writableDir() / "settings.txt");
     if (hooks.prepare) hooks.prepare();
-    seedAll(opt.seed ? *opt.seed : std::random_device{}());
+    if (opt.seed)
+        seedAll(*opt.seed);
+    else
+        seedFromEntropy();
     // A seeded run repeats exactly only if the device clock repeats too.
     constexpr long long kSeededClockStart = 1767225600;  // 2026-01-01 00:00 UTC
     if (opt.clock)

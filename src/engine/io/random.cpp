@@ -1,5 +1,6 @@
 #include "engine/io/random.h"
 
+#include <array>
 #include <cstdlib>
 #include <random>
 
@@ -26,6 +27,18 @@ void seedRand48(long seed) { ::srand48(seed); }
 long rand48() { return ::lrand48(); }
 
 double drand48() { return ::drand48(); }
+
+void seedFromEntropy() {
+    std::random_device device;
+    const auto word = [&device] { return std::uint64_t{device()} << 32 | std::uint64_t{device()}; };
+    seedRandom01(word());
+    const std::uint64_t bits = word();
+    std::array<unsigned short, 3> state = {static_cast<unsigned short>(bits),
+                                           static_cast<unsigned short>(bits >> 16),
+                                           static_cast<unsigned short>(bits >> 32)};
+    ::seed48(state.data());
+    std::srand(static_cast<unsigned>(word()));
+}
 
 void seedAll(std::uint64_t seed) {
     seedRandom01(seed);

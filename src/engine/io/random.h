@@ -16,5 +16,9 @@ double drand48();            // drand48: [0, 1)
 
 // Seeds every source from one number: a seeded run repeats itself.
 void seedAll(std::uint64_t seed);
+// Seeds every source from the operating system's entropy, all 64 and 48 bits of their states'
+// seeds, so no draw can be foreseen from the clock or a guessed seed. Called once at start when
+// no --seed is given; nothing reseeds afterwards.
+void seedFromEntropy();
 
 }  // namespace engine

@@ -5,10 +5,11 @@
 // order: a later save is never on disk while an earlier one is lost.
 //
 // A file whose every change is also recorded elsewhere first (the coin journal's figures), or
-// whose intermediate values matter to nobody (a progress counter), may be saved as mergeable: a later mergeable save of it replaces the content still waiting in the
-// queue, in its place, so a figure saved every frame costs one write per turn of the queue, not
-// one per change. Such a file may then reach the disk ahead of other files' earlier saves; every
-// other save keeps the prefix promise, with the mergeable files at that save or a later one.
+// whose intermediate values matter to nobody (a progress counter), may be saved as mergeable: a
+// later mergeable save of it replaces the content still waiting in the queue, in its place, so a
+// figure saved every frame costs one write per turn of the queue, not one per change. Such a file
+// may then reach the disk ahead of other files' earlier saves; every other save keeps the prefix
+// promise, with the mergeable files at that save or a later one.
 //
 // Until a save is on disk (and for the rest of the run when the disk refused it) its content is
 // what `pending` answers for the file. Safe from any thread.

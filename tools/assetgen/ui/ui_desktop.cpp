@@ -142,6 +142,7 @@ ASSETGEN_STEP(ui_desktop_panels) {
     add_pair("common_guide", round_button(68, teal_top, teal_bottom, icon_guide));
     add_pair("common_option", round_button(68, pal::violet, pal::purple, icon_sliders));
     add("guide_title.png", ribbon_title("FISH GUIDE", 340, 78, pal::teal));
+    add("fruit_odds_title.png", ribbon_title("FRUIT ODDS", 340, 78, pal::teal));
     add("option_title.png", ribbon_title("SETTINGS", 340, 78, pal::purple));
     add("guide_card.png", guide_card());
     add("guide_cell.png", guide_cell());

@@ -511,6 +511,7 @@ ASSETGEN_STEP(ui_fruit_buttons) {
     add("sgj_menu_gj.png", autob);
     add("sgj_menu_gj_d.png", menu_button("AUTO", pal::yellow, pal::orange));
     add_states("sgj_menu_sd", menu_button("SHOP", pal::lime, pal::green), false);
+    add_states("sgj_menu_odds", menu_button("ODDS", pal::violet, pal::purple), false);
     add_states("sgj_beilv", menu_button("STAKE", pal::yellow, pal::orange, 90, 50), true);
     for (int lv : {100, 500, 1000})
         add("sgj_beilv_" + std::to_string(lv) + ".png", stake_plate(lv));
