@@ -51,8 +51,8 @@ void FruitHelp::fillCard(engine::Node& card) {
                       {1, 0.5f});
     }
     shop::caption(card,
-                  fillWords(text("fo_all_eight"), {returnText(FruitOdds::allEightReturn(vip))}),
-                  13, kPale, {32, 120}, {0, 1}, kCardWidth - 64);
+                  fillWords(text("fo_all_eight"), {returnText(FruitOdds::allEightReturn(vip))}), 13,
+                  kPale, {32, 120}, {0, 1}, kCardWidth - 64);
     shop::caption(card, text("fo_note"), 13, kPale, {32, 98}, {0, 1}, kCardWidth - 64);
 }
 
