@@ -28,5 +28,30 @@ function(rs_test folder)
     REEFSHOT_TEST_BIN="${CMAKE_BINARY_DIR}/src/reefshot"
     REEFSHOT_TEST_SOURCE="${PROJECT_SOURCE_DIR}")
   add_dependencies(test_${folder} package)
-  gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60)
+  # Each test takes one of the build's "cpu" slots (ctest-resources.json, two per core), so
+  # ctest -j can run more tests than cores: the tests of REEFSHOT_WAITING_TESTS (a gtest filter)
+  # mostly wait on a clock or a slow peer and take none. Plain names: the printed parameter
+  # values hold pointers.
+  set(discover DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  if(REEFSHOT_WAITING_TESTS)
+    gtest_discover_tests(test_${folder} ${discover} TEST_FILTER "${REEFSHOT_WAITING_TESTS}")
+    gtest_discover_tests(test_${folder} ${discover} TEST_FILTER "-${REEFSHOT_WAITING_TESTS}"
+      PROPERTIES RESOURCE_GROUPS cpu:1)
+  else()
+    gtest_discover_tests(test_${folder} ${discover} PROPERTIES RESOURCE_GROUPS cpu:1)
+  endif()
+endfunction()
+
+# The cpu slots ctest hands out (the test preset reads this file): two per core this process may
+# use (nproc follows taskset; CMake's count does not), as a test spends part of its time starting
+# its process and on files.
+function(rs_test_resources)
+  execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE failed)
+  if(failed)
+    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
+  math(EXPR slots "2 * ${cores}")
+  file(WRITE ${CMAKE_BINARY_DIR}/ctest-resources.json
+    "{\"version\": {\"major\": 1, \"minor\": 0},\n \"local\": [{\"cpu\": [{\"id\": \"0\", \"slots\": ${slots}}]}]}\n")
 endfunction()

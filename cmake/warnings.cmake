@@ -12,3 +12,7 @@ if(REEFSHOT_SANITIZE)
   target_compile_options(rs_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(rs_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# GCC 12 warns about its own inlined std::string code in optimised builds (GCC bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(rs_warnings INTERFACE -Wno-restrict)
+endif()

@@ -71,6 +71,7 @@ void GameBegin::init() {
     bg->setAnchorPoint({0.5f, 1});
     bg->setPosition(w / 2, h);
     bg->setHeightShare(1);
+    bg->coverVisibleArea();
     addChild(bg);
 
     auto left = engine::Sprite::create(kSide);

@@ -135,6 +135,7 @@ void HelloWorld::buildBackground() {
         bar->setPercentage(percent);
         bar->setPosition(centre);
         bar->setHeightShare(0.5f);
+        bar->coverVisibleArea();
         addChild(bar, 0);
         return bar;
     };
@@ -281,13 +282,25 @@ void HelloWorld::buildMissions() {
     if (unlocked - 1 != StaticFunc::roomType || unlocked > 11) return;
     bossMission_ = BossMission::create();
     if (!bossMission_) return;
-    bossMission_->setPosition(82, mission_ ? h - 310 : h - 120);
-    bossMission_->setHeightShare(1);
+    bossMission_->setPosition(bossMissionSpot(h));
     addChild(bossMission_, 1000);
 }
 
-void HelloWorld::visibleSizeChanged(engine::Size, engine::Size to) {
+Vec2 HelloWorld::bossMissionSpot(float h) const {
+    // Under the mission panel; in a short window (21:9) beside it, where under it would cover
+    // the skill buttons of the left edge.
+    constexpr float kUnderMission = 310, kSkillsTop = 160, kHalfHeight = 28;
+    if (!mission_) return {82, h - 120};
+    if (h - kUnderMission - kHalfHeight >= kSkillsTop) return {82, h - kUnderMission};
+    return {290, h - 120};
+}
+
+void HelloWorld::visibleSizeChanged(engine::Size from, engine::Size to) {
     visible_ = to;
+    // Moved by the difference, so that a panel's slide (scene_laba) stays.
+    if (bossMission_)
+        bossMission_->setPosition(bossMission_->position() + bossMissionSpot(to.height) -
+                                  bossMissionSpot(from.height));
     // The boss overlay frames the whole screen.
     if (bossOverlay_) bossOverlay_->setPreferredSize(to);
 }
@@ -341,6 +354,8 @@ void HelloWorld::listen() {
     keys_->onReleased = [this](int code) {
         if (code == engine::kKeyBack)
             rightExitFunc();
+        else if (code == engine::kKeyMenu && !engine::Director::get().touches().modalOpen())
+            rightSetFunc();
         else
             fishingKeyReleased(*this, code);
     };
@@ -535,7 +550,8 @@ void HelloWorld::scene_vip() {
         cannon->setPosition(at);
         cannon->setScale(0.7f);
         cannon->setVisible(false);
-        addChild(cannon, 1000);
+        // Under the purchase notice (1000) that comes with them: it stays readable.
+        addChild(cannon, 999);
         auto g = shop::picture("common_guang.png");
         g->setScale(0.35f);
         g->setPosition(cannon->contentSize().width / 2, cannon->contentSize().height / 2);

@@ -105,6 +105,8 @@ class HelloWorld : public engine::Node {
     void buildMenus();
     void buildShortcuts();
     void buildMissions();
+    // Where the boss mission panel sits in a window of this visible height.
+    engine::Vec2 bossMissionSpot(float visibleHeight) const;
     void buildOverlays();
     void listen();
     void addPanel(engine::Ptr<engine::Node> panel, int z = 1000);

@@ -95,6 +95,7 @@ void GameHallLayer::init() {
     bg_ = engine::Sprite::create(hall::named("hall/hall_bg%d.zeq", rndInt(10000) % 2 + 1));
     bg_->setPosition(w / 2 + origin_.x, h / 2 + origin_.y);
     bg_->setHeightShare(0.5f);
+    bg_->coverVisibleArea();
     addChild(bg_, 0);
 
     buildInfoBar();
@@ -122,7 +123,9 @@ void GameHallLayer::init() {
     auto keys = engine::KeyListener::create();
     keys->onReleased = [this](int code) {
         if (code == engine::kKeyBack) rightExitFunc();
-        if (code == engine::kKeyG && !engine::Director::get().touches().modalOpen()) guideFunc();
+        const bool panelOpen = engine::Director::get().touches().modalOpen();
+        if (code == engine::kKeyG && !panelOpen) guideFunc();
+        if (code == engine::kKeyMenu && !panelOpen) rightSetFunc();
     };
     d.keys().addListener(keys, this);
     auto& events = d.events();

@@ -31,7 +31,7 @@ void TiaoZhan::init() {
     const float w = visible_.width, h = visible_.height;
     fillVisibleArea();
 
-    addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
+    addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
     auto bg = hall::picture("common_bottom.png");
     bg->setPosition(w / 2, h / 2 - 20);

@@ -29,9 +29,7 @@ void UnLockLayer::init(int kind) {
     busy_ = false;
     StaticFunc::isPause = true;
 
-    auto veil = engine::LayerColor::create({0, 0, 0, 150}, 1024, 768);
-    veil->setScale(2);
-    addChild(veil);
+    addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
     bg_ = hall::picture("common_bottom.png");
     bg_->setPosition(w / 2, h / 2 - 20);

@@ -15,7 +15,8 @@ namespace {
 
 // Every handler first needs an answer that the client reports as successful.
 bool usable(const engine::HttpResponse& r) {
-    engine::log("HTTP Status Code: %d, tag = %s", r.status, r.tag.c_str());
+    // Every answer, failed ones too (with no server configured, every request): not for stderr.
+    engine::debugLog("HTTP Status Code: %d, tag = %s", r.status, r.tag.c_str());
     return r.ok;
 }
 

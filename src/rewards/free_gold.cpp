@@ -93,7 +93,7 @@ engine::Ptr<FreeGold> FreeGold::create(int) {
 
 void FreeGold::init() {
     fillVisibleArea();
-    addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
+    addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
     bg_ = shop::frameBackground();
     shop::popIn(*bg_);

@@ -38,7 +38,7 @@ engine::Ptr<Jiuji1> Jiuji1::create(int kind) {
 void Jiuji1::init(int kind) {
     kind_ = kind;
     fillVisibleArea();
-    addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
+    addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
     StaticFunc::isPause = true;
     spinsLeft_ = StaticFunc::getFileData("vipLevel.txt");

@@ -36,7 +36,7 @@ void LoginReward::init(int day) {
     StaticFunc::getTime();
 
     fillVisibleArea();
-    addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
+    addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
     bg_ = shop::frameBackground();
     addChild(bg_);

@@ -51,7 +51,7 @@ void JiNeng::fillCard(engine::Node& card, int level) {
     const std::string runTime = pictureDecimal(shop::text(shop::named("jineng_cx_%d", level)));
     const std::string figures[3] = {
         runTime, std::to_string(kValues[static_cast<std::size_t>(level - 1)]), runTime};
-    const float xs[3] = {110, 260, 375};
+    const float xs[3] = {108, 218, 328};  // the wells of the card picture (assetgen)
     for (int i = 0; i < 3; ++i) {
         auto figure = shop::digits(figures[i], "img/atlas_he.png", 32, 38);
         figure->setAnchorPoint({0, 0.5f});

@@ -147,7 +147,7 @@ engine::Ptr<engine::Node> titleShine() {
 }
 
 PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function<void()> onClose) {
-    panel.addChild(engine::LayerColor::create({0, 0, 0, 150}, 1024, 768));
+    panel.addChild(engine::LayerColor::create({0, 0, 0, 150}));
     auto bg = frameBackground();
     auto frame = frameBorder(*bg);
     frame->addChild(closeMenu(std::move(onClose)));

@@ -37,7 +37,7 @@ struct WindowShape {
     int height;        // at width 1024
 };
 inline constexpr WindowShape kWindowShapes[] = {
-    {"4:3", 768}, {"16:10", 640}, {"16:9", 576}, {"21:9", 439}};
+    {"4:3", 768}, {"16:10", 640}, {"16:9", 576}, {"21:9", 439}, {"3:4", 1365}, {"9:16", 1820}};
 
 class LayoutBench : public AppTest {
   public:

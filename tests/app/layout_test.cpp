@@ -174,6 +174,10 @@ const B::Screen kScreens[] = {
     {"fishing side menu", [](B& b) { b.fishing().rightSetFunc(); }, 1.5f},
     {"fishing boss", [](B& b) { b.fishing().beginBossMusic(); }, 0.5f},
     {"fishing tide", [](B& b) { b.fishing().yuzhenLai(); }, 0.5f},
+    // The highest unlocked room (3) is a new player's: its boss mission panel shows.
+    {"fishing highest room", [](B& b) { b.fishing(2); }, 2.0f},
+    {"fishing highest room boss", [](B& b) { b.fishing(2).beginBossMusic(); }, 0.5f},
+    {"fishing highest room tide", [](B& b) { b.fishing(2).yuzhenLai(); }, 0.5f},
     {"fishing boss mission notice", [](B& b) { b.fishing().scene_bossmission(); }},
     {"fishing rapid fire vip notice", [](B& b) { b.fishing().skills()->jineng_call_2(); }},
     {"fishing sky fire vip notice", [](B& b) { b.fishing().skills()->jineng_call_3(); }},
@@ -186,6 +190,9 @@ const B::Screen kScreens[] = {
     {"fishing fish guide", [](B& b) { b.open(b.fishing(), FishGuide::create(0, 2)); }},
     {"fishing settings", [](B& b) { b.open(b.fishing(), SettingsPanel::create(2, [] {})); }},
     {"fishing vip pack", [](B& b) { b.open(b.fishing(), Shop::create(5)); }},
+    // Half a second on, the cannons of the pack fly while its notice shows.
+    {"fishing vip pack bought",
+     [](B& b) { b.open(b.fishing(), Shop::create(5)).buyYuBiSuc("4"); }, 0.5f},
     {"fishing unlock", [](B& b) { b.open(b.fishing(), UnLockLayer::create(2)); }},
     {"fishing slot", [](B& b) { b.fishing().scene_laba(); }},
     {"fishing redeem", [](B& b) { b.fishing().rightDuihuanFunc(); }},

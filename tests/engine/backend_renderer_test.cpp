@@ -152,6 +152,22 @@ TEST_P(SoftwareTargetTest, ScissorsNestByIntersection) {
     EXPECT_THAT(at(120, 180), Rgba(kGreen));
 }
 
+// A design area of another shape than the target (a window beyond the widest shape) is drawn
+// centred at one scale, and nothing lands in the bands beside it.
+TEST_P(SoftwareTargetTest, AWiderTargetPadsTheDesignArea) {
+    auto& r = target->renderer();
+    r.setDesignSize({512, 768});  // half as wide: bands of 256 pixels left and right
+    r.beginFrame(kBlack);
+    square(r, nullptr, {256, 384}, 2000, 0, kRed);  // far bigger than the area
+    r.endFrame();
+    EXPECT_THAT(target->pixel(100, 384), Rgba(kBlack));
+    EXPECT_THAT(target->pixel(1000, 384), Rgba(kBlack));
+    EXPECT_THAT(target->pixel(260, 10), Rgba(kRed));
+    EXPECT_THAT(target->pixel(763, 760), Rgba(kRed));
+    EXPECT_EQ(r.toPixels({0, 768}), Vec2(256, 0));
+    EXPECT_EQ(r.toPixels({512, 0}), Vec2(768, 768));
+}
+
 // Stencil: a 40x40 square whose left half is transparent, at (300, 300); content: a red square
 // covering it and beyond.
 class ClipTest : public SoftwareTargetTest {

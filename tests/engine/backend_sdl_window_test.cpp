@@ -17,6 +17,9 @@
 
 // Last: Xlib's macros (None, Status, ...) would clash with names above.
 #include <X11/Xlib.h>
+// Last: Xlib's macros (None, Bool, Status) would rename words in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace engine {
 namespace {
@@ -177,6 +180,17 @@ TEST_F(SdlWindowTest, ResizeKeepsTheDesignWidth) {
     EXPECT_FLOAT_EQ(p.y, 1024);
 }
 
+// The size of the window as the X server has it (what the player sees), not as SDL believes.
+std::optional<std::pair<int, int>> xWindowSize(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    XSync(info.info.x11.display, False);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return std::nullopt;
+    return std::make_pair(a.width, a.height);
+}
+
 TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindow) {
     SDL_SetWindowSize(window->sdl(), 900, 600);
     SDL_SetWindowPosition(window->sdl(), 40, 30);
@@ -198,6 +212,10 @@ TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindo
     EXPECT_EQ(window->renderer().designSize(), Director::get().visibleSize());
     EXPECT_FLOAT_EQ(Director::get().visibleSize().height,
                     1024.0f * static_cast<float>(oh) / static_cast<float>(ow));
+    // Under X the window itself covers the screen, with a window manager or without one.
+    if (const auto x = xWindowSize(window->sdl())) {
+        EXPECT_EQ(*x, std::make_pair(mode.w, mode.h));
+    }
 
     window->toggleFullscreen();
     EXPECT_FALSE(window->isFullscreen());
@@ -205,8 +223,109 @@ TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindo
     SDL_GetWindowPosition(window->sdl(), &x1, &y1);
     SDL_GetWindowSize(window->sdl(), &w1, &h1);
     EXPECT_EQ(std::tie(x1, y1, w1, h1), std::tie(x0, y0, w0, h0));
+    if (const auto x = xWindowSize(window->sdl())) {
+        EXPECT_EQ(*x, std::make_pair(w0, h0));
+    }
     EXPECT_EQ(Director::get().visibleSize(), visible0);
     EXPECT_EQ(Director::get().frameSize(), Size(900, 600));
+}
+
+// A controller as a player plugs it in: SDL's virtual joystick, seen as a game controller.
+TEST_F(SdlWindowTest, AGamepadAimsTouchesAndPressesTheGameKeys) {
+    // The test's window never has the focus (SDL drops a controller's input then).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_TRUE(pad) << SDL_GetError();
+    const auto button = [&](SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+        frame();
+    };
+    std::vector<std::string> seen;
+    auto touches = TouchListener::create();
+    touches->onBegan = [&](const Touch& t) {
+        seen.push_back("began " + std::to_string(int(t.location.x)) + "," +
+                       std::to_string(int(t.location.y)));
+        return true;
+    };
+    touches->onMoved = [&](const Touch& t) {
+        seen.push_back("moved " + std::to_string(int(t.location.x)));
+    };
+    touches->onEnded = [&](const Touch&) { seen.push_back("ended"); };
+    Director::get().touches().addListener(touches, 1);
+    std::vector<int> pressed, released;
+    auto keys = KeyListener::create();
+    keys->onPressed = [&](int c) { pressed.push_back(c); };
+    keys->onReleased = [&](int c) { released.push_back(c); };
+    Director::get().keys().addListener(keys, 1);
+    frame();  // plugged in
+
+    // The stick moves the aim (the pointer) a frame at a time; at rest it stays.
+    Director::get().setPointer({500, 300});
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    for (int i = 0; i < 10; ++i) frame();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 1000);  // inside the dead zone
+    frame();
+    const Vec2 aimed = Director::get().pointer();
+    EXPECT_NEAR(aimed.x, 500 + 10 * Gamepad::kStickSpeed / 60, Gamepad::kStickSpeed / 60);
+    EXPECT_FLOAT_EQ(aimed.y, 300);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(Director::get().pointer(), aimed);
+
+    // A is touch 0 at the aim: held while the d-pad moves it, as held fire is.
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    const int x = int(aimed.x);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began " + std::to_string(x) + ",300",
+                                              "moved " + std::to_string(x + int(Gamepad::kPadStep)),
+                                              "ended"}));
+
+    for (auto b :
+         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+          SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSTICK,
+          SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK,
+          SDL_CONTROLLER_BUTTON_START}) {
+        button(b, true);
+        button(b, false);
+    }
+    const std::vector<int> codes = {kKeyMinus, kKeyPlus, kKey1, kKey1 + 1, kKey1 + 2,
+                                    kKey1 + 3, kKeyBack, kKeyG, kKeyMenu};
+    EXPECT_EQ(pressed, codes);
+    EXPECT_EQ(released, codes);
+
+    // Pulled out while A is held: the touch ends, and the pad is gone.
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    SDL_JoystickClose(pad);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    frame();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "ended");
+}
+
+// Run under Xvfb with a 1280x720 screen too (ctest SdlWindowUnderXSmallScreen): a 4:3 window of
+// 768 rows does not fit there.
+TEST(SdlWindowFirstOpen, FitsTheUsableAreaAtTheAskedShape) {
+    Director::get().reset();
+    const auto window = SdlWindow::open("test", 1024, 768);
+    ASSERT_TRUE(window) << SDL_GetError();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int x, y, w, h;
+    SDL_GetWindowPosition(window->sdl(), &x, &y);
+    SDL_GetWindowSize(window->sdl(), &w, &h);
+    EXPECT_GE(x, usable.x);
+    EXPECT_GE(y, usable.y);
+    EXPECT_LE(x + w, usable.x + usable.w);
+    EXPECT_LE(y + h, usable.y + usable.h);
+    EXPECT_NEAR(static_cast<double>(w) / h, 4.0 / 3.0, 0.01);
+    if (usable.w >= 1024 && usable.h >= 768) {
+        EXPECT_EQ(std::tie(w, h), std::make_tuple(1024, 768));
+    }
+    Director::get().reset();
 }
 
 // The colour of a window pixel as shown (read back from what the window renderer presented).

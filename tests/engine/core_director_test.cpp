@@ -64,8 +64,23 @@ TEST_F(DirectorTest, VisibleSizeFollowsTheFixedWidthFit) {
     const Vec2 p = d.windowToDesign(2048, 0);  // top-right pixel corner
     EXPECT_FLOAT_EQ(p.x, 1024);
     EXPECT_FLOAT_EQ(p.y, 768);
+
     EXPECT_EQ(Scene::create()->contentSize(), Size(1024, 768));
     EXPECT_EQ(d.runningScene()->contentSize(), Size(1024, 768));
+
+    // Beyond 21:9 and 9:16 the shape stops there and the window pads around it, centred.
+    d.setFrameSize(1900, 400);
+    EXPECT_FLOAT_EQ(d.visibleSize().height, Director::kLowestHeight);
+    const float wide = 400 / Director::kLowestHeight;                   // pixels per design unit
+    const Vec2 left = d.windowToDesign((1900 - 1024 * wide) / 2, 400);  // bottom-left of the area
+    EXPECT_NEAR(left.x, 0, 1e-3);
+    EXPECT_NEAR(left.y, 0, 1e-3);
+    EXPECT_LT(d.windowToDesign(10, 200).x, 0) << "the band left of the area is outside it";
+    d.setFrameSize(400, 1000);
+    EXPECT_FLOAT_EQ(d.visibleSize().height, Director::kHighestHeight);
+    const Vec2 middle = d.windowToDesign(200, 500);
+    EXPECT_NEAR(middle.x, 512, 1e-2);
+    EXPECT_NEAR(middle.y, Director::kHighestHeight / 2, 1e-2);
 }
 
 // A change of shape lays out the running scene and the one about to replace it: y follows the

@@ -92,6 +92,19 @@ TEST_F(FishingKeysTest, DigitsPressTheSkillButtonsAndGOpensTheGuide) {
     EXPECT_TRUE(StaticFunc::isPause);  // the fish wait while the guide is open
 }
 
+// A gamepad's Start: the side menu folds and comes back, not while a panel is open.
+TEST_F(FishingKeysTest, TheMenuKeyFoldsTheSideMenu) {
+    HelloWorld& w = enter(0);
+    const bool folded = w.menuFolded();
+    key(engine::kKeyMenu);
+    EXPECT_NE(w.menuFolded(), folded);
+    frames(60);
+    w.addChild(Shop::create(2), 1000);
+    frames(1);
+    key(engine::kKeyMenu);
+    EXPECT_NE(w.menuFolded(), folded) << "a panel keeps the key from acting";
+}
+
 TEST_F(FishingKeysTest, APanelOverTheSceneKeepsTheKeysFromActing) {
     HelloWorld& w = enter(0);
     StaticFunc::sceneLowPao = 1;

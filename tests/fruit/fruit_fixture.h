@@ -57,8 +57,8 @@ class FruitTest : public ::testing::Test {
             draws.pop_front();
             return static_cast<long>(std::ceil(u * 2147483648.0));
         });
-        // After the rules object: creating it seeds rand48 from the clock, which made the draws
-        // after the scripted ones depend on the second the test ran in.
+        // Seeded for every test, so the draws after the scripted ones do not depend on the tests
+        // that ran before.
         engine::seedRand48(12345);
 
         auto& frames = engine::SpriteFrameCache::get();

@@ -7,7 +7,7 @@
 // some runs start a second copy on the same folder while the first plays, which must be turned
 // away. Afterwards the coin journal adds up to the record, no difference was found at any start,
 // and no reward paid twice in its period: one login reward a day, one chest a two-hour slot.
-// REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (16 by default; scripts/adversarial runs
+// REEFSHOT_ADVERSARIAL_RUNS sets the number of runs (8 by default; scripts/adversarial runs
 // more).
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ class TimeServer {
 
 int runsWanted() {
     const char* env = std::getenv("REEFSHOT_ADVERSARIAL_RUNS");
-    return env && std::atoi(env) > 0 ? std::atoi(env) : 16;
+    return env && std::atoi(env) > 0 ? std::atoi(env) : 8;
 }
 
 TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {

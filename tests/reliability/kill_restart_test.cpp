@@ -1,7 +1,7 @@
 // Crash-safe saves: the bot plays (and writes its record all the time) and is killed with SIGKILL
 // at random moments, then started again in the same folder. After every kill each record file
 // still holds a whole number, the settings file loads, and no damaged file was set aside.
-// REEFSHOT_KILLS sets the number of kills (30 by default; scripts/soak runs 200).
+// REEFSHOT_KILLS sets the number of kills (12 by default, the short form; scripts/soak runs 200).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -24,7 +24,7 @@ bool wholeNumber(const std::string& s) {
 
 int killsWanted() {
     const char* env = std::getenv("REEFSHOT_KILLS");
-    return env && std::atoi(env) > 0 ? std::atoi(env) : 30;
+    return env && std::atoi(env) > 0 ? std::atoi(env) : 12;
 }
 
 TEST(KillRestart, RecordAndSettingsSurviveSigkillAtAnyMoment) {

@@ -22,10 +22,26 @@ void Renderer::setDesignSize(Size design) {
     design_ = design;
 }
 
+Renderer::Placement Renderer::placement() const {
+    const float pw = static_cast<float>(pixelWidth()), ph = static_cast<float>(pixelHeight());
+    Placement m{0, 0, pw / design_.width, ph / design_.height, false};
+    // A shape the design area follows scales alike both ways (to a rounding).
+    if (std::fabs(m.sx - m.sy) <= 0.01f * std::max(m.sx, m.sy)) return m;
+    const float s = std::min(m.sx, m.sy);
+    return {(pw - design_.width * s) / 2, (ph - design_.height * s) / 2, s, s, true};
+}
+
+PixelRect Renderer::fullTarget() const {
+    const Placement m = placement();
+    if (!m.padded) return {0, 0, pixelWidth(), pixelHeight()};
+    return {static_cast<int>(std::lround(m.x)), static_cast<int>(std::lround(m.y)),
+            static_cast<int>(std::lround(design_.width * m.sx)),
+            static_cast<int>(std::lround(design_.height * m.sy))};
+}
+
 Vec2 Renderer::toPixels(Vec2 p) const {
-    const float sx = static_cast<float>(pixelWidth()) / design_.width;
-    const float sy = static_cast<float>(pixelHeight()) / design_.height;
-    return {p.x * sx, (design_.height - p.y) * sy};
+    const Placement m = placement();
+    return {m.x + p.x * m.sx, m.y + (design_.height - p.y) * m.sy};
 }
 
 void Renderer::beginFrame(Color4B clear) {
@@ -113,12 +129,11 @@ void Renderer::append(const Texture* texture, BlendMode blend, std::span<const V
         batch_.blend = blend;
     }
     const int base = static_cast<int>(batch_.vertices.size());
-    const float sx = static_cast<float>(pixelWidth()) / design_.width;
-    const float sy = static_cast<float>(pixelHeight()) / design_.height;
+    const Placement m = placement();
     for (const Vertex& v : vertices) {
         PixelVertex p;
-        p.x = v.position.x * sx;
-        p.y = (design_.height - v.position.y) * sy;
+        p.x = m.x + v.position.x * m.sx;
+        p.y = m.y + (design_.height - v.position.y) * m.sy;
         p.u = v.uv.x;
         p.v = v.uv.y;
         p.color = v.color;
@@ -190,10 +205,12 @@ void Renderer::popScissor() {
 
 void Renderer::applyScissor() {
     discard_ = !scissors_.empty() && scissors_.back().empty();
-    if (scissors_.empty())
-        doScissor(false, {});
-    else
+    if (!scissors_.empty())
         doScissor(true, scissors_.back());
+    else if (placement().padded)
+        doScissor(true, fullTarget());  // nothing spills into the bands
+    else
+        doScissor(false, {});
 }
 
 bool Renderer::stencilIgnoresTexels() const {

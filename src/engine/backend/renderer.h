@@ -132,7 +132,15 @@ class Renderer {
     void append(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
                 std::span<const int> indices);
 
-    PixelRect fullTarget() const { return {0, 0, pixelWidth(), pixelHeight()}; }
+    // Where the design area lies on the target: all of it, or, for a shape beyond the widest or
+    // tallest the game lays out, a centred part with bands beside or above and below.
+    struct Placement {
+        float x = 0, y = 0, sx = 1, sy = 1;  // pixel = (x + design.x * sx, y + (h - design.y) * sy)
+        bool padded = false;
+    };
+    Placement placement() const;
+    // The pixels the design area covers: what drawing and scissors stay inside.
+    PixelRect fullTarget() const;
 
     struct Clip {
         float threshold;

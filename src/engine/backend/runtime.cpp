@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +85,12 @@ long residentKiB() {
         std::fclose(f);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The kernel's high-water mark: a peak between two samples counts too.
+long peakResidentKiB() {
+    struct rusage usage {};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
 }
 
 fs::path defaultPackageDir() {
@@ -495,6 +502,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         stats.frames, stats.worstMs, stats.worstFrame,
         stats.frames ? stats.totalMs / static_cast<double>(stats.frames) : 0.0, stats.slow,
         stats.worstPollMs, stats.late);
+    log("memory: peak rss %ld KiB", peakResidentKiB());
     // The scene goes first: leaving a room credits the coins still in flight, and the state
     // written below must hold everything the save holds.
     director.reset();

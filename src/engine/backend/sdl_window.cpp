@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/backend/text_input.h"
@@ -84,6 +85,37 @@ bool xServerHasOnlySoftwareGl(SDL_Window* w) {
 #endif
 }
 
+// Fullscreen under X is a request to the window manager; with none running nobody grants it and
+// the window keeps its size while SDL draws for the whole screen. Then the window is laid over
+// the screen directly, as a window manager would.
+void coverScreenWithoutWindowManager(SDL_Window* w) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(w, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+    Display* display = wm.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed =
+        check != 0 &&
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                           &type, &format, &items, &after, &data) == Success &&
+        items > 0;
+    if (data) XFree(data);
+    if (managed) return;
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &screen) != 0) return;
+    XMoveResizeWindow(display, wm.info.x11.window, screen.x, screen.y,
+                      static_cast<unsigned>(screen.w), static_cast<unsigned>(screen.h));
+    XSync(display, False);
+#else
+    (void)w;
+#endif
+}
+
 bool accelerated(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
@@ -93,6 +125,23 @@ bool accelerated(SDL_Renderer* r) {
 const char* rendererName(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "?";
+}
+
+// A first window larger than the screen's usable area (less panels, docks and its own title
+// bar) would open with its top cut off: it shrinks at the same shape and sits in the middle.
+void fitUsableArea(SDL_Window* w, int width, int height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+    const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+    if (roomW <= 0 || roomH <= 0 || (width <= roomW && height <= roomH)) return;
+    const double k =
+        std::min(static_cast<double>(roomW) / width, static_cast<double>(roomH) / height);
+    const int fitW = static_cast<int>(width * k), fitH = static_cast<int>(height * k);
+    SDL_SetWindowSize(w, fitW, fitH);
+    SDL_SetWindowPosition(w, usable.x + left + (roomW - fitW) / 2,
+                          usable.y + top + (roomH - fitH) / 2);
 }
 
 }  // namespace
@@ -110,6 +159,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
         log("window: %s", SDL_GetError());
         return nullptr;
     }
+    fitUsableArea(w, width, height);
     SDL_Renderer* r = nullptr;
     bool gpu = ownDrawing;  // a renderer that draws on a GPU exists (assumed when asked for ours)
     if (!ownDrawing && xServerHasOnlySoftwareGl(w)) ownDrawing = true;
@@ -164,9 +214,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const char* title, int width, int hei
 
 void SdlWindow::setIcon(const Image& icon) {
     // SDL copies the pixels: the surface may wrap the image for the call only.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log("window icon: %s", SDL_GetError());
         return;
@@ -177,7 +227,11 @@ void SdlWindow::setIcon(const Image& icon) {
 
 SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> gpu,
                      std::unique_ptr<SdlSoftRenderer> own)
-    : window_(window), gpu_(std::move(gpu)), own_(std::move(own)) {}
+    : window_(window),
+      gpu_(std::move(gpu)),
+      own_(std::move(own)),
+      gamepad_(std::make_unique<Gamepad>([this](Vec2 at) { warpMouse(at); },
+                                         [this] { return !mouseDown_; })) {}
 
 SdlWindow::~SdlWindow() {
     WindowMode::get().install({});
@@ -212,9 +266,22 @@ Vec2 SdlWindow::toDesign(int x, int y) const {
     return Director::get().windowToDesign(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
 }
 
+void SdlWindow::warpMouse(Vec2 design) {
+    // toDesign turned around: design units to output pixels to window points.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size frame = Director::get().frameSize();
+    if (ww <= 0 || wh <= 0 || frame.width <= 0) return;
+    const float scale = frame.width / Director::kDesignWidth;
+    const float px = design.x * scale, py = frame.height - design.y * scale;
+    SDL_WarpMouseInWindow(window_, static_cast<int>(px * static_cast<float>(ww) / frame.width),
+                          static_cast<int>(py * static_cast<float>(wh) / frame.height));
+}
+
 void SdlWindow::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    gamepad_->step();
     const bool wanted = TextInput::get().focused() != nullptr;
     if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (wanted)
@@ -225,6 +292,7 @@ void SdlWindow::pumpEvents() {
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
+    if (gamepad_->handle(e)) return;
     Director& d = Director::get();
     switch (e.type) {
         case SDL_QUIT:
@@ -336,6 +404,7 @@ void SdlWindow::toggleFullscreen() {
             log("fullscreen: %s", SDL_GetError());
             return;
         }
+        coverScreenWithoutWindowManager(window_);
     } else {
         if (SDL_SetWindowFullscreen(window_, 0) != 0) log("fullscreen: %s", SDL_GetError());
         if (windowedMaximized_) {

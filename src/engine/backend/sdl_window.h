@@ -3,11 +3,13 @@
 // renderer, or when asked for, our own rasteriser draws it instead (see SdlSoftRenderer). The whole design width (1024)
 // always fits the window; the visible height follows the window's aspect ratio. Input goes to the
 // director: the mouse is touch 0 in design space, Escape is the back key (or dismisses the
-// keyboard while a text field has the focus), typed text goes to the focused text field.
+// keyboard while a text field has the focus), typed text goes to the focused text field, and
+// game controllers play as Gamepad says.
 
 #include <functional>
 #include <memory>
 
+#include "engine/backend/gamepad.h"
 #include "engine/backend/sdl_renderer.h"
 #include "engine/core/geometry.h"
 #include "engine/res/image.h"
@@ -57,13 +59,15 @@ class SdlWindow {
               std::unique_ptr<SdlSoftRenderer> own);
     void handle(const SDL_Event& e);
     void setBackground(bool background);
-    // A mouse position (window points) in design space.
+    // A mouse position (window points) in design space, and back.
     Vec2 toDesign(int x, int y) const;
+    void warpMouse(Vec2 design);
 
     SDL_Window* window_;  // owned; goes after the renderer
     std::unique_ptr<SdlRenderer> gpu_;      // one of the two draws
     std::unique_ptr<SdlSoftRenderer> own_;
     Handlers handlers_;
+    std::unique_ptr<Gamepad> gamepad_;
     bool mouseDown_ = false;   // the left button is held: touch 0 is down
     bool backDown_ = false;    // Escape went to the game as the back key
     bool background_ = false;  // the game was told it is in the background

@@ -1,5 +1,8 @@
 #include "engine/core/director.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Director& Director::get() {
@@ -64,7 +67,9 @@ void Director::setFrameSize(float width, float height) {
     if (width <= 0 || height <= 0) return;
     const Size from = visible_;
     frame_ = {width, height};
-    visible_ = {kDesignWidth, kDesignWidth * height / width};
+    // Beyond the widest and the tallest shape the layout is made for, the window pads.
+    visible_ = {kDesignWidth,
+                std::clamp(kDesignWidth * height / width, kLowestHeight, kHighestHeight)};
     if (visible_ == from) return;
     // The shown screen, and one built for the old shape that is about to be shown, lay
     // themselves out again where they are.
@@ -73,8 +78,14 @@ void Director::setFrameSize(float width, float height) {
 }
 
 Vec2 Director::windowToDesign(float px, float py) const {
-    const float scale = frame_.width / kDesignWidth;
-    return {px / scale, (frame_.height - py) / scale};
+    const float wide = frame_.width / kDesignWidth, tall = frame_.height / visible_.height;
+    if (std::fabs(wide - tall) <= 0.01f * std::max(wide, tall))
+        return {px / wide, (frame_.height - py) / wide};
+    // Padded (as the renderer places it): centred at the smaller scale.
+    const float s = std::min(wide, tall);
+    const float x0 = (frame_.width - kDesignWidth * s) / 2;
+    const float y0 = (frame_.height - visible_.height * s) / 2;
+    return {(px - x0) / s, (frame_.height - y0 - py) / s};
 }
 
 void Director::queueTouch(TouchPhase phase, int id, Vec2 design) {

@@ -31,6 +31,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 class Director {
   public:
     static constexpr float kDesignWidth = 1024;
+    // The visible heights of the widest (21:9) and the tallest (9:16) shape laid out; a window
+    // beyond either shows that shape with bands beside or above and below.
+    static constexpr float kLowestHeight = kDesignWidth * 9 / 21;
+    static constexpr float kHighestHeight = kDesignWidth * 16 / 9;
 
     static Director& get();
 

@@ -362,9 +362,23 @@ void Node::fillVisibleArea() {
     setContentSize(Director::get().visibleSize());
 }
 
+void Node::coverVisibleArea() {
+    coverScale_ = {scaleX_, scaleY_};
+    cover(Director::get().visibleSize());
+}
+
+void Node::cover(Size visible) {
+    const Size own = contentSize();
+    if (coverScale_.x <= 0 || own.width <= 0 || own.height <= 0) return;
+    const float grow = std::max({1.0f, visible.width / (own.width * coverScale_.x),
+                                 visible.height / (own.height * coverScale_.y)});
+    setScale(coverScale_.x * grow, coverScale_.y * grow);
+}
+
 void Node::followVisibleSize(Size from, Size to) {
     if (heightShare_ != 0) setPositionY(position_.y + heightShare_ * (to.height - from.height));
     if (fillsVisible_) setContentSize(to);
+    cover(to);
     visibleSizeChanged(from, to);
     // A copy: the hook may add or remove children.
     for (const auto& child : children()) child->followVisibleSize(from, to);

@@ -137,6 +137,9 @@ class Node : public Ref {
     // Makes the content size the visible area, and keeps it so when the visible size changes
     // (scenes, full-screen layers and menus).
     void fillVisibleArea();
+    // Scales the node up (evenly, from its scale at the call) until its content covers the
+    // visible area, and keeps it so: a background in a window taller or wider than its picture.
+    void coverVisibleArea();
     // Lays the subtree out for a new visible size, parents first: the height share moves the
     // node, a node that fills the visible area fills the new one, then the hook runs.
     void followVisibleSize(Size from, Size to);
@@ -177,6 +180,9 @@ class Node : public Ref {
     // size in other ways (a kept copy of the size, a picture stretched to the height) follows.
     virtual void visibleSizeChanged(Size from, Size to);
 
+  private:
+    void cover(Size visible);
+
   public:
     // Pauses / resumes this node's timers, actions and listeners (not its children's).
     void pause();
@@ -214,6 +220,7 @@ class Node : public Ref {
     bool visible_ = true;                 // hidden nodes skip their subtree when drawn
     float heightShare_ = 0;               // share of a visible-height change y follows
     bool fillsVisible_ = false;           // the content size follows the visible size
+    Vec2 coverScale_{0, 0};               // the scale coverVisibleArea grows from (0: none)
     Color3B color_;                       // own colour
     std::uint8_t opacity_ = 255;          // own opacity
     bool cascadeOpacity_ = true;          // opacity multiplies into children

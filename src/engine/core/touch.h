@@ -40,6 +40,7 @@ inline constexpr int kKey1 = 49;  // kKey1 + n - 1 is the digit n, 1 to 9
 inline constexpr int kKeyG = 103;
 inline constexpr int kKeyWheelUp = 1001;
 inline constexpr int kKeyWheelDown = 1002;
+inline constexpr int kKeyMenu = 1003;  // a gamepad's Start: the side menu
 
 class KeyListener : public Ref {
   public:

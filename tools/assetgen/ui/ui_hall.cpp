@@ -437,10 +437,10 @@ Image skill_card() {
     icon_snowflake(cr, 58, Y(224), 26);
     // Figure wells and their captions (the figures are laid over at 176 above the bottom).
     const char* caps[] = {"FREEZE s", "POWER", "FIRE s"};
-    const double xs[] = {110, 260, 375};
+    const double xs[] = {108, 218, 328};
     for (int i = 0; i < 3; ++i) {
         cairo_new_path(cr);
-        rounded_rect(cr, xs[i] - 6, Y(176) - 16, i == 2 ? 48 : 90, 32, 12);
+        rounded_rect(cr, xs[i] - 6, Y(176) - 16, 80, 32, 12);
         fill_solid(cr, hex(0x031636, 0.6));
         cairo_new_path(cr);
         TextStyle ts = caption(14, pal::gold_light);
