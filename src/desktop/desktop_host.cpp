@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
 #include "engine/io/log.h"
@@ -24,17 +25,17 @@ constexpr std::size_t kDeviceDigits = 16;
 constexpr std::size_t kMaxDeviceDigits = 64;
 
 struct StoreItem {
-    const char* goods;
-    const char* price;
+    const char* goods;  // its text key
+    int yuan;
 };
 
 // What the game's shop sells under each purchase code.
 constexpr std::array<StoreItem, 5> kStoreItems = {{
-    {"40000 coins", "4 yuan"},
-    {"100000 coins", "8 yuan"},
-    {"300000 coins", "20 yuan"},
-    {"100 diamonds", "10 yuan"},
-    {"the VIP pack", "20 yuan"},
+    {"host_goods_0", 4},
+    {"host_goods_1", 8},
+    {"host_goods_2", 20},
+    {"host_goods_3", 10},
+    {"host_goods_4", 20},
 }};
 
 bool isHexNumber(std::string_view s) {
@@ -161,7 +162,7 @@ std::string DesktopHost::deviceNumber() {
 
 std::string DesktopHost::storeQuestion(int code) {
     const StoreItem& item = kStoreItems.at(static_cast<std::size_t>(code));
-    return std::string("Sandbox store: buy ") + item.goods + " for " + item.price + "?";
+    return fillWords(text("host_store"), {text(item.goods), textWith("host_price", {item.yuan})});
 }
 
 void DesktopHost::startLoginWithType(int code) {
@@ -210,12 +211,13 @@ void DesktopHost::purchase(int code) {
         HostBridge::buyFail();
         return;
     }
-    auto dialog = HostDialog::create(storeQuestion(code), "Approve", "Decline", [code](bool yes) {
-        if (yes)
-            HostBridge::buSuccess(code);
-        else
-            HostBridge::buyFail();
-    });
+    auto dialog = HostDialog::create(storeQuestion(code), text("host_approve"),
+                                     text("host_decline"), [code](bool yes) {
+                                         if (yes)
+                                             HostBridge::buSuccess(code);
+                                         else
+                                             HostBridge::buyFail();
+                                     });
     scene->addChild(dialog, HostDialog::kZOrder, HostDialog::kTag);
 }
 
@@ -231,13 +233,14 @@ void DesktopHost::askQuit() {
     engine::Scene* scene = engine::Director::get().runningScene();
     if (!scene || HostDialog::current()) return;
     auto quit = config_.quit;
-    auto dialog = HostDialog::create("Quit Reefshot?", "Yes", "No", [quit](bool yes) {
-        if (!yes) return;
-        if (quit)
-            quit();
-        else
-            engine::log("host: no way to end the run");
-    });
+    auto dialog =
+        HostDialog::create(text("host_quit"), text("host_yes"), text("host_no"), [quit](bool yes) {
+            if (!yes) return;
+            if (quit)
+                quit();
+            else
+                engine::log("host: no way to end the run");
+        });
     scene->addChild(dialog, HostDialog::kZOrder, HostDialog::kTag);
 }
 

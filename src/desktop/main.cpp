@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/coin_journal.h"
+#include "core/language.h"
 #include "app/app_delegate.h"
 #include "app/autoplay.h"
 #include "app/game_app.h"
@@ -100,11 +101,21 @@ int main(int argc, char** argv) {
              if (size) engine::Runtime::setWindowSize(size->first, size->second);
              return size.has_value();
          }},
+        {"--lang", "en|zh", "play in English or Simplified Chinese for this run",
+         [](const std::string& v) {
+             const auto lang = reef::Languages::parse(v);
+             if (lang) reef::Languages::setForRun(*lang);
+             return lang.has_value();
+         }},
         {"--autoplay", "",
          "a bot plays through hall and fishing (with --seed, the same run each time)",
          [&autoplay](const std::string&) { return autoplay = true; }},
     };
-    hooks.prepare = reef::LogoLayer::prefetchPictures;
+    // The language decides which pictures the splash prefetches.
+    hooks.prepare = [] {
+        reef::Languages::start();
+        reef::LogoLayer::prefetchPictures();
+    };
     hooks.firstScene = [&]() -> engine::Ptr<engine::Scene> {
         const auto& opt = engine::Runtime::options();
         reef::DesktopHost::Config host;
@@ -118,11 +129,13 @@ int main(int argc, char** argv) {
         if (autoplay) reef::Autoplay::start(opt.seed.value_or(1));
         return first;
     };
-    // The state dump also carries the coin journal's totals by cause.
+    // The state dump also carries the coin journal's totals by cause and the language played.
     hooks.stateOut = [] {
         std::string json = engine::Runtime::stateJson();
         json.resize(json.size() - 3);  // the closing "\n}\n"
-        return json + ",\n  \"journal\": " + reef::CoinJournal::get().totalsJson() + "\n}\n";
+        return json + ",\n  \"journal\": " + reef::CoinJournal::get().totalsJson() +
+               ",\n  \"language\": \"" + reef::Languages::code(reef::Languages::current()) +
+               "\"\n}\n";
     };
     hooks.background = reef::AppDelegate::applicationDidEnterBackground;
     hooks.foreground = reef::AppDelegate::applicationWillEnterForeground;

@@ -6,6 +6,7 @@
 
 #include "core/game_data.h"
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/io/log.h"
@@ -133,8 +134,8 @@ void ControlLayer::onEnter() {
     payout_->setHost(parent() ? parent() : this);
     // The coin history shows the visit's shots and catches as one row under the room's name.
     RoomVisits::enter(StaticFunc::roomType == Fish::kBossRoom
-                          ? std::string("Boss room")
-                          : "Room " + std::to_string(StaticFunc::roomType + 1));
+                          ? text("ch_boss_room")
+                          : textWith("ch_room", {StaticFunc::roomType + 1}));
 }
 
 void ControlLayer::onExit() {

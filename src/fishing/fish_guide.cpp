@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/res/settings.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/res/texture_cache.h"
@@ -57,8 +58,8 @@ std::string oneDecimal(double v) {
 }
 
 std::string roomTitle(int room) {
-    if (room == Fish::kBossRoom) return "Boss challenge room";
-    return "Room " + std::to_string(room + 1);
+    if (room == Fish::kBossRoom) return reef::text("fg_boss_room");
+    return textWith("fg_room", {room + 1});
 }
 
 // A row of the plate, boss and skill pages: picture on the left, a name, and two lines.
@@ -125,23 +126,16 @@ void FishGuide::fillOverview(engine::Node& card) {
     text(card, roomTitle(room_), 24, kGold, {kCardWidth / 2, 286}, {0.5f, 0.5f});
     text(card, returnText(GuideOdds::roomReturn(room_)), 64, kWhite, {kCardWidth / 2, 230},
          {0.5f, 0.5f});
-    text(card, "coins back for every coin you fire, on average", 17, kGold, {kCardWidth / 2, 184},
-         {0.5f, 0.5f});
+    text(card, reef::text("fg_back_caption"), 17, kGold, {kCardWidth / 2, 184}, {0.5f, 0.5f});
     const auto w = GuideOdds::periodWeights(room_);
-    char periods[160];
-    std::snprintf(
-        periods, sizeof periods,
-        "Catch periods 1, 2, 3: %.0f%%, %.0f%%, %.0f%% of the time, a new one every "
-        "%d s, never shown.",
-        100 * w[0], 100 * w[1], 100 * w[2],
-        room_ == Fish::kBossRoom ? FishLayer::kBossRoomPeriodSeconds : StaticFunc::cFishTime);
-    text(card,
-         "Firing at everything, at the lowest cannon level: bosses and plates, rarely caught, "
-         "take many of the shots. Next pages: what a hit on each fish brings back.",
-         14, kPale, {32, 168}, {0, 1}, width);
+    const auto percent = [](double share) { return std::llround(100 * share); };
+    const int seconds =
+        room_ == Fish::kBossRoom ? FishLayer::kBossRoomPeriodSeconds : StaticFunc::cFishTime;
+    const std::string periods =
+        textWith("fg_periods", {percent(w[0]), percent(w[1]), percent(w[2]), seconds});
+    text(card, reef::text("fg_source"), 14, kPale, {32, 168}, {0, 1}, width);
     text(card, periods, 14, kPale, {32, 100}, {0, 1}, width);
-    text(card, "Newcomer help catches 1.8 times as often while it lasts.", 14, kPale, {32, 62},
-         {0, 1}, width - 40);
+    text(card, reef::text("fg_newcomer"), 14, kPale, {32, 62}, {0, 1}, width - 40);
 }
 
 void FishGuide::fillFish(engine::Node& card, int firstType) {
@@ -159,7 +153,7 @@ void FishGuide::fillFish(engine::Node& card, int firstType) {
         card.addChild(std::move(cell), 0);
         if (type == Fish::kRoomFish) {
             picture(card, shop::named("fish_24_%d_0.png", room_ + 1), {x, y + 10}, {112, 50}, true);
-            text(card, "never caught", 15, kGold, {x - 56, y - 28});
+            text(card, reef::text("fg_never"), 15, kGold, {x - 56, y - 28});
             continue;
         }
         picture(card, shop::named("fish_%d_0.png", type), {x, y + 10}, {112, 50}, true);
@@ -172,39 +166,37 @@ void FishGuide::fillFish(engine::Node& card, int firstType) {
 
 void FishGuide::fillPlates(engine::Node& card) {
     const int value = Gun::costOf(Gun::kMinLevel);
-    const auto line = [&](int type) {
-        return multiplierText(GuideOdds::multiplierOf(type, room_)) + "    back " +
-               returnText(GuideOdds::returnOf(type, room_, value));
+    const auto line = [&](int type, const char* key = "fg_back") {
+        return fillWords(reef::text(key), {multiplierText(GuideOdds::multiplierOf(type, room_)),
+                                           returnText(GuideOdds::returnOf(type, room_, value))});
     };
-    text(card, "Plates", 22, kGold, {kCardWidth / 2, 292}, {0.5f, 0.5f});
-    row(card, 232, "fish_sp_1bg.png", false, "Pair plate", line(Fish::kPairPlate),
-        "Two fish on one plate: pays both multipliers.");
-    row(card, 152, "fish_sp_2bg.png", false, "Triple plate", line(Fish::kTriplePlate),
-        "Three of a kind: pays three times the fish's multiplier.");
-    row(card, 72, "fish_sp_3bg.png", false, "Chain plate", line(Fish::kChainPlate) + " each",
-        "One catch pays every chain plate on screen (back: for a chain of four).");
+    text(card, reef::text("fg_plates"), 22, kGold, {kCardWidth / 2, 292}, {0.5f, 0.5f});
+    row(card, 232, "fish_sp_1bg.png", false, reef::text("fg_pair"), line(Fish::kPairPlate),
+        reef::text("fg_pair_note"));
+    row(card, 152, "fish_sp_2bg.png", false, reef::text("fg_triple"), line(Fish::kTriplePlate),
+        reef::text("fg_triple_note"));
+    row(card, 72, "fish_sp_3bg.png", false, reef::text("fg_chain"),
+        line(Fish::kChainPlate, "fg_back_each"), reef::text("fg_chain_note"));
 }
 
 void FishGuide::fillBosses(engine::Node& card) {
     const bool bossRoom = room_ == Fish::kBossRoom;
     const int value = Gun::costOf(Gun::kMinLevel);
-    text(card, "Bosses", 22, kGold, {kCardWidth / 2, 292}, {0.5f, 0.5f});
+    text(card, reef::text("fg_bosses"), 22, kGold, {kCardWidth / 2, 292}, {0.5f, 0.5f});
     const auto line = [&](int type, int atValue) {
-        return multiplierText(GuideOdds::multiplierOf(type, room_)) + "    back " +
-               returnText(GuideOdds::returnOf(type, room_, atValue));
+        return fillWords(reef::text("fg_back"),
+                         {multiplierText(GuideOdds::multiplierOf(type, room_)),
+                          returnText(GuideOdds::returnOf(type, room_, atValue))});
     };
     double perMinute = 0;
     for (const auto& a : GuideOdds::arrivals(room_))
         if (a.type == Fish::kLittleBoss) perMinute += a.perMinute;
-    char every[64];
-    std::snprintf(every, sizeof every, "Comes by about every %.1f minutes.", 1 / perMinute);
-    row(card, 228, "fish_24_0.png", true, "Little boss", line(Fish::kLittleBoss, value), every);
+    row(card, 228, "fish_24_0.png", true, reef::text("fg_little"), line(Fish::kLittleBoss, value),
+        fillWords(reef::text("fg_little_note"), {oneDecimal(1 / perMinute)}));
     if (!bossRoom) {
         const int boss = Fish::kFirstBoss + 2 * room_;
-        row(card, 128, shop::named("boss%d (1).png", room_ + 1), false, "The room's boss",
-            line(boss, value),
-            "Every two to three minutes. Your very first boss pays x250 and is caught far "
-            "more often.");
+        row(card, 128, shop::named("boss%d (1).png", room_ + 1), false, reef::text("fg_room_boss"),
+            line(boss, value), reef::text("fg_room_boss_note"));
         return;
     }
     // The challenge room's chance goes by cannon level: the cheapest and the dearest shot.
@@ -217,47 +209,42 @@ void FishGuide::fillBosses(engine::Node& card) {
     const std::string back = returnText(low) == returnText(high)
                                  ? returnText(low)
                                  : returnText(low) + " - " + returnText(high);
-    row(card, 128, "boss1 (1).png", false, "Bosses of your rooms", "x250    back " + back,
-        "By cannon level. No boss is caught while you are further behind here than your VIP "
-        "level allows.");
+    row(card, 128, "boss1 (1).png", false, reef::text("fg_your_bosses"),
+        fillWords(reef::text("fg_back_range"), {back}), reef::text("fg_your_bosses_note"));
 }
 
 void FishGuide::fillSkills(engine::Node& card) {
     const int vip = std::clamp(StaticFunc::getFileData("vipLevel.txt"), 1, 10);
     const int power = ControlLayer::kSkillValue[static_cast<std::size_t>(vip - 1)];
     const auto& settings = engine::Settings::get();
-    text(card, "Skills at your VIP " + std::to_string(vip) + ": 1 diamond each", 20, kGold,
-         {kCardWidth / 2, 292}, {0.5f, 0.5f});
+    text(card, textWith("fg_skills", {vip}), 20, kGold, {kCardWidth / 2, 292}, {0.5f, 0.5f});
     const auto needs = [&](int skill, const char* flag) -> std::string {
         const int level = SkillBar::kVipNeeded[static_cast<std::size_t>(skill - 1)];
-        if (level == 0 || vip >= level) return "Open to you";
-        if (settings.getInt(flag) == 0) return "First use free, then VIP " + std::to_string(level);
-        return "Needs VIP " + std::to_string(level);
+        if (level == 0 || vip >= level) return reef::text("fg_open");
+        if (settings.getInt(flag) == 0) return textWith("fg_first_free", {level});
+        return textWith("fg_needs", {level});
     };
     const double run = SkillBar::runTime(vip);
     const float skyRun = SkillBar::textFloat("jineng_cx_%d", vip);
     const float cooldown = SkillBar::textFloat("jineng_cd_%d", vip);
     struct Skill {
         int n;
-        const char* name;
+        std::string name;
         std::string what;
         const char* flag;
     };
+    const int missiles = SkillBar::kMissiles[static_cast<std::size_t>(vip - 1)];
+    const auto note = [](const char* key, std::initializer_list<long long> figures,
+                         std::initializer_list<std::string_view> seconds) {
+        return fillWords(textWith(key, figures), seconds);
+    };
     const Skill skills[] = {
-        {1, "Freeze", "Every fish stops for " + oneDecimal(run) + " s; the cannon fires faster.",
-         ""},
-        {2, "Rapid fire",
-         "Lock on a fish: " +
-             std::to_string(SkillBar::kMissiles[static_cast<std::size_t>(vip - 1)]) +
-             " missiles and auto fire for " + oneDecimal(run) + " s.",
+        {1, reef::text("fg_freeze"), note("fg_freeze_note", {}, {oneDecimal(run)}), ""},
+        {2, reef::text("fg_rapid"), note("fg_rapid_note", {missiles}, {oneDecimal(run)}),
          "daodan_flag"},
-        {3, "Sky-fire",
-         "Strikes rain down for " + oneDecimal(skyRun) + " s, each tries the fish under it as a " +
-             std::to_string(power) + "-coin shot.",
+        {3, reef::text("fg_sky"), note("fg_sky_note", {power}, {oneDecimal(skyRun)}),
          "tianhuo_flag"},
-        {4, "Bomb",
-         "Two blasts try every fish on screen as a " + std::to_string(power) +
-             "-coin shot. Again after " + oneDecimal(cooldown) + " s.",
+        {4, reef::text("fg_bomb"), note("fg_bomb_note", {power}, {oneDecimal(cooldown)}),
          "zhadan_flag"},
     };
     for (int i = 0; i < 4; ++i) {

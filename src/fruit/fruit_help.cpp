@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "fruit/fruit_odds.h"
 #include "fruit/sg_scene_logic.h"
 #include "shop/panel_art.h"
@@ -34,8 +35,8 @@ std::string FruitHelp::returnText(double value) {
 
 void FruitHelp::fillCard(engine::Node& card) {
     const int vip = std::max(StaticFunc::getFileData("vipLevel.txt"), 0);
-    shop::caption(card, "Coins back per coin bet, VIP " + std::to_string(vip), 20, kGold,
-                  {kCardWidth / 2, 292}, {0.5f, 0.5f});
+    shop::caption(card, textWith("fo_title", {vip}), 20, kGold, {kCardWidth / 2, 292},
+                  {0.5f, 0.5f});
     for (int fruit = 1; fruit <= SGSceneLogic::kFruits; ++fruit) {
         const int i = fruit - 1;
         const float x = 32 + 196.0f * static_cast<float>(i % 2);
@@ -50,14 +51,9 @@ void FruitHelp::fillCard(engine::Node& card) {
                       {1, 0.5f});
     }
     shop::caption(card,
-                  "All eight " + returnText(FruitOdds::allEightReturn(vip)) +
-                      "; a mixed bet, the average of its fruits.",
-                  13, kPale, {32, 120}, {0, 1}, kCardWidth - 64);
-    shop::caption(card,
-                  "Over many plays, luck lamps included, with the house even. A newcomer's "
-                  "welcome brings more luck; a house far ahead gives some back, one far behind "
-                  "protects itself.",
-                  13, kPale, {32, 98}, {0, 1}, kCardWidth - 64);
+                  fillWords(text("fo_all_eight"), {returnText(FruitOdds::allEightReturn(vip))}), 13,
+                  kPale, {32, 120}, {0, 1}, kCardWidth - 64);
+    shop::caption(card, text("fo_note"), 13, kPale, {32, 98}, {0, 1}, kCardWidth - 64);
 }
 
 }  // namespace reef

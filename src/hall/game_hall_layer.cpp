@@ -657,7 +657,25 @@ void GameHallLayer::rightGonggaoFunc() {
 
 void GameHallLayer::rightOptionFunc() {
     StaticFunc::buttonSound();
-    openPanel(SettingsPanel::create(1, [this] { rightExitFunc(); }));
+    openSettings();
+}
+
+SettingsPanel& GameHallLayer::openSettings() {
+    auto panel = SettingsPanel::create(
+        1, [this] { rightExitFunc(); }, [](bool kept) { showInNewLanguage(kept); });
+    SettingsPanel& raw = *panel;
+    openPanel(std::move(panel));
+    return raw;
+}
+
+void GameHallLayer::showInNewLanguage(bool kept) {
+    // A new hall, every word and picture read again, with the settings still open on it.
+    auto scene = engine::Scene::create();
+    auto layer = create();
+    SettingsPanel& panel = layer->openSettings();
+    if (!kept) panel.showNotSaved();
+    scene->addChild(std::move(layer));
+    engine::Director::get().replaceScene(std::move(scene));
 }
 
 void GameHallLayer::guideFunc() {

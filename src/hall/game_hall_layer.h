@@ -21,6 +21,8 @@
 
 namespace reef {
 
+class SettingsPanel;
+
 class GameHallLayer : public engine::Node {
   public:
     static constexpr float kBubblePeriod = 20, kFishPeriod = 15, kGullPeriod = 60;
@@ -62,12 +64,15 @@ class GameHallLayer : public engine::Node {
     void rightAboutFunc();
     void rightGonggaoFunc();
     void rightExitFunc();
-    // The settings panel; its save reset leads back to the title.
+    // The settings panel; its save reset leads back to the title, a new language to a new hall.
     void rightOptionFunc();
+    SettingsPanel& openSettings();
     // The fish guide of the room the carousel shows.
     void guideFunc();
     bool touchBegan(const engine::Touch& touch);
     void cleanup() override;
+    // After the settings panel changed the language: the hall built again, the panel open on it.
+    static void showInNewLanguage(bool kept);
 
     // --- parts, for tools and tests ---
     engine::Sprite* background() const { return bg_.get(); }

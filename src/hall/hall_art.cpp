@@ -1,6 +1,7 @@
 #include "hall/hall_art.h"
 
 #include "core/game_data.h"
+#include "core/texts.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "shop/gongxi.h"
 
@@ -23,16 +24,18 @@ engine::Ptr<engine::Menu> menuOf(engine::Ptr<engine::MenuItem> item) {
     return menu;
 }
 
-std::string text(std::string_view key) { return GameData::sharedGameData().stringFromKey(key); }
+std::string text(std::string_view key) { return reef::text(key); }
 
 std::string withNumber(std::string_view textWithPlaceholder, int number) {
-    std::string out(textWithPlaceholder);
-    if (const auto at = out.find("%d"); at != std::string::npos)
-        out.replace(at, 2, std::to_string(number));
-    return out;
+    return fillNumbers(textWithPlaceholder, {number});
 }
 
-std::string named(std::string_view fmt, int n) { return withNumber(fmt, n); }
+std::string named(std::string_view fmt, int n) {
+    std::string out(fmt);
+    if (const auto at = out.find("%d"); at != std::string::npos)
+        out.replace(at, 2, std::to_string(n));
+    return out;
+}
 
 engine::Node* notice(engine::Node& parent, std::string_view key, int kind) {
     auto popup = Gongxi::create(text(key), kind);

@@ -1,11 +1,10 @@
 #include "shop/coin_history.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 
 #include "core/coin_journal.h"
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/director.h"
 #include "engine/ui/label.h"
 #include "shop/coin_history_rows.h"
@@ -22,7 +21,7 @@ constexpr engine::Color3B kHeader{255, 214, 90};
 constexpr float kTextSize = 18;
 
 // Column left edges in the list.
-constexpr float kTimeX = 12, kCauseX = 150, kAmountRight = 470, kBalanceRight = 608;
+constexpr float kTimeX = 12, kCauseX = 162, kAmountRight = 470, kBalanceRight = 608;
 constexpr float kColumnGap = 14;
 
 engine::Ptr<engine::Label> cell(const std::string& text, float x, float y, bool right,
@@ -43,34 +42,8 @@ engine::Ptr<CoinHistory> CoinHistory::create() {
 }
 
 std::string CoinHistory::causeText(CoinCause cause, bool diamonds) {
-    static constexpr std::array<const char*, kCoinCauseNames.size()> kTexts = {
-        "Other",
-        "Opening balance",
-        "Welcome gift",
-        "Shot",
-        "Catch",
-        "Boss plate",
-        "Skill",
-        "Energy bar",
-        "Cannon unlock",
-
-        "Login reward",
-        "Free gold chest",
-        "Lucky slot",
-        "Shop",
-        "VIP pack",
-        "Redeem code",
-        "Promo code",
-        "Fruit bet",
-        "Fruit win",
-        "Fruit refund",
-        "Double or nothing",
-        "Review reward",
-        "Diamond pickup",
-        "Corrected at start",
-    };
-    std::string text = kTexts[static_cast<std::size_t>(cause)];
-    return diamonds ? text + " (diamonds)" : text;
+    const std::string words = text("cause_" + std::string(causeName(cause)));
+    return diamonds ? fillWords(text("ch_diamonds"), {words}) : words;
 }
 
 std::string CoinHistory::timeText(long long epoch) {
@@ -90,10 +63,7 @@ std::string CoinHistory::timeText(long long epoch) {
     const long long mp = (5 * doy + 2) / 153;
     const long long d = doy - (153 * mp + 2) / 5 + 1;
     const long long m = mp < 10 ? mp + 3 : mp - 9;
-    char out[96];
-    std::snprintf(out, sizeof out, "%02lld-%02lld %02lld:%02lld", m, d, secs / 3600,
-                  secs / 60 % 60);
-    return out;
+    return fillNumbers(text("ch_date"), {m, d, secs / 3600, secs / 60 % 60});
 }
 
 void CoinHistory::init() {
@@ -104,10 +74,10 @@ void CoinHistory::init() {
 
     auto header = engine::Node::create();
     header->setPosition((bs.width - kListWidth) / 2, (bs.height + kListHeight) / 2 + 4);
-    header->addChild(cell("Time", kTimeX, 14, false, kHeader));
-    header->addChild(cell("For", kCauseX, 14, false, kHeader));
-    header->addChild(cell("Amount", kAmountRight, 14, true, kHeader));
-    header->addChild(cell("Balance", kBalanceRight, 14, true, kHeader));
+    header->addChild(cell(text("ch_time"), kTimeX, 14, false, kHeader));
+    header->addChild(cell(text("ch_for"), kCauseX, 14, false, kHeader));
+    header->addChild(cell(text("ch_amount"), kAmountRight, 14, true, kHeader));
+    header->addChild(cell(text("ch_balance"), kBalanceRight, 14, true, kHeader));
     bg.addChild(header, 10);
 
     const std::vector<HistoryRow> entries =
@@ -126,7 +96,7 @@ void CoinHistory::init() {
             rows->addChild(band);
         }
         rows->addChild(cell(timeText(e.time), kTimeX, y, false, kPlain));
-        const std::string amount = (e.amount > 0 ? "+" : "") + std::to_string(e.amount);
+        const std::string amount = (e.amount > 0 ? "+" : "") + formatFigure(e.amount);
         auto amountCell = cell(amount, kAmountRight, y, true, e.amount < 0 ? kLoss : kGain);
         auto what = cell(e.what.empty() ? causeText(e.cause, e.diamonds) : e.what, kCauseX, y,
                          false, kPlain);
@@ -135,11 +105,10 @@ void CoinHistory::init() {
         if (const float w = what->contentSize().width; w > room) what->setScale(room / w);
         rows->addChild(what);
         rows->addChild(amountCell);
-        rows->addChild(cell(std::to_string(e.after), kBalanceRight, y, true, kPlain));
+        rows->addChild(cell(formatFigure(e.after), kBalanceRight, y, true, kPlain));
     }
     if (rows_ == 0)
-        rows->addChild(
-            cell("No coins have moved yet.", kCauseX, height - kRowHeight, false, kPlain));
+        rows->addChild(cell(text("ch_empty"), kCauseX, height - kRowHeight, false, kPlain));
     list_ = engine::ScrollView::create({kListWidth, kListHeight}, rows);
     list_->setDirection(engine::ScrollView::Direction::Vertical);
     list_->setPosition((bs.width - kListWidth) / 2, (bs.height - kListHeight) / 2 - 6);

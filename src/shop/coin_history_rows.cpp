@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/language.h"
+#include "core/texts.h"
 #include "engine/res/files.h"
 
 namespace reef {
@@ -40,13 +42,18 @@ struct Group {
 };
 
 HistoryRow rowOf(const Group& g, const std::vector<RoomVisit>& visits) {
-    std::string what = g.visit >= 0 ? visits[static_cast<std::size_t>(g.visit)].room : "Fishing";
-    what += ":";
-    if (g.shots > 0)
-        what += " " + groupedNumber(g.shots, false) + (g.shots == 1 ? " shot " : " shots ") +
-                groupedNumber(-g.spent, true);
-    if (g.catches > 0)
-        what += (g.shots > 0 ? ", catches " : " catches ") + groupedNumber(g.won, true);
+    std::string details;
+    if (g.shots == 1) details = fillWords(text("ch_shot_1"), {groupedNumber(-g.spent, true)});
+    if (g.shots > 1)
+        details = fillWords(text("ch_shots"),
+                            {groupedNumber(g.shots, false), groupedNumber(-g.spent, true)});
+    if (g.catches > 0) {
+        if (!details.empty()) details += text("ch_then");
+        details += fillWords(text("ch_catches"), {groupedNumber(g.won, true)});
+    }
+    const std::string room =
+        g.visit >= 0 ? visits[static_cast<std::size_t>(g.visit)].room : text("ch_fishing");
+    const std::string what = fillWords(text("ch_visit"), {room, details});
     return {g.last->time, false, CoinCause::Shot, what, g.won - g.spent, g.last->after};
 }
 
@@ -137,8 +144,10 @@ std::string groupedNumber(long long n, bool sign) {
         n /= 10;
     } while (n != 0);
     std::string out;
+    // Chinese writes figures without separators.
+    const bool group = Languages::current() == Language::En;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        if (group && i > 0 && (digits.size() - i) % 3 == 0) out += ',';
         out += digits[i];
     }
     if (negative) return "\u2212" + out;

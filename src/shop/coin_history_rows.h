@@ -16,7 +16,7 @@ namespace reef {
 
 // One visit's stretch of journal entries.
 struct RoomVisit {
-    std::string room;    // its name on the row ("Room 3")
+    std::string room;    // its name on the row ("Room 3"), in the language of its start
     long long firstSeq;  // the first entry that can be the visit's
     long long lastSeq;   // its last entry; the largest number while the visit lasts
 };
@@ -46,7 +46,7 @@ std::vector<HistoryRow> historyRows(const std::vector<CoinEntry>& entries,
 // The journal's entries in the last `maxBytes` of its file, oldest first.
 std::vector<CoinEntry> journalTail(std::size_t maxBytes);
 
-// 1950 as "1,950"; with `sign` "+1,950" and "−2,100".
+// 1950 as "1,950" ("1950" in Chinese); with `sign` "+1,950" and "−2,100".
 std::string groupedNumber(long long n, bool sign);
 
 }  // namespace reef

@@ -5,6 +5,7 @@
 
 #include "core/game_data.h"
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
@@ -52,16 +53,18 @@ engine::Ptr<engine::DigitLabel> digits(std::string_view text, std::string_view f
     return engine::DigitLabel::create(text, font, glyphWidth, glyphHeight, '0');
 }
 
-std::string text(std::string_view key) { return GameData::sharedGameData().stringFromKey(key); }
+std::string text(std::string_view key) { return reef::text(key); }
 
 std::string withNumber(std::string_view textWithPlaceholder, int n) {
-    std::string out(textWithPlaceholder);
-    const auto at = out.find("%d");
-    if (at != std::string::npos) out.replace(at, 2, std::to_string(n));
-    return out;
+    return fillNumbers(textWithPlaceholder, {n});
 }
 
-std::string named(std::string_view fmt, int n) { return withNumber(fmt, n); }
+std::string named(std::string_view fmt, int n) {
+    std::string out(fmt);
+    if (const auto at = out.find("%d"); at != std::string::npos)
+        out.replace(at, 2, std::to_string(n));
+    return out;
+}
 
 engine::Node& caption(engine::Node& on, std::string_view words, float size, engine::Color3B colour,
                       engine::Vec2 at, engine::Vec2 anchor, float width) {

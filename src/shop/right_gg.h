@@ -1,8 +1,10 @@
 #pragma once
 // The announcement panel: the title and lines of the announcement last fetched from the game
-// server, or a "stay tuned" sentence while none has come.
+// server, or a "stay tuned" sentence while none has come. The lines wrap inside the box and
+// scroll when there are more than it holds.
 
 #include "engine/core/node.h"
+#include "engine/ui/scroll_view.h"
 
 namespace reef {
 
@@ -14,6 +16,8 @@ class RightGG : public engine::Node {
     void exit();
     // The text box the lines sit on.
     engine::Node* box() const { return box_; }
+    // The scrolling lines; null without any.
+    engine::ScrollView* body() const { return body_.get(); }
 
     RightGG() = default;
 
@@ -21,6 +25,7 @@ class RightGG : public engine::Node {
     void setup();
 
     engine::Node* box_ = nullptr;
+    engine::Ptr<engine::ScrollView> body_;
 };
 
 }  // namespace reef

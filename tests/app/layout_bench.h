@@ -16,6 +16,7 @@
 #include "app/game_begin.h"
 #include "app_fixture.h"
 #include "core/game_data.h"
+#include "core/language.h"
 #include "engine/backend/software_target.h"
 #include "engine/io/clock.h"
 #include "engine/io/random.h"
@@ -49,9 +50,12 @@ class LayoutBench : public AppTest {
         float settle = 1.0f;  // seconds for pop-in animations to end
     };
 
-    // Loads the package through the splash and the fishing loading screen at the shape.
-    void start(const WindowShape& shape) {
+    // Loads the package through the splash and the fishing loading screen at the shape, in the
+    // language.
+    void start(const WindowShape& shape, Language lang = Language::En) {
         shape_ = shape;
+        lang_ = lang;
+        Languages::apply(lang);
         // A fixed device clock (00:33 in UTC+8, the free-gold VIP chest's slot): the same
         // screens, and the same pictures, every run.
         engine::fixClock(kClock);
@@ -76,6 +80,7 @@ class LayoutBench : public AppTest {
     }
 
     void TearDown() override {
+        Languages::apply(Language::En);
         engine::unfixClock();
         AppTest::TearDown();
     }
@@ -91,7 +96,8 @@ class LayoutBench : public AppTest {
         seconds(screen.settle);
         auto& d = engine::Director::get();
         std::vector<std::string> out;
-        const std::string who = std::string("[") + shape_.name + "] " + screen.name + ": ";
+        const std::string who = std::string("[") + shape_.name + " " + Languages::code(lang_) +
+                                "] " + screen.name + ": ";
         for (auto& f : engine::LayoutInspector::inspect(*d.runningScene(), d.visibleSize()))
             out.push_back(who + f);
         if (engine::missingResourceCount() != missing_)
@@ -203,7 +209,7 @@ class LayoutBench : public AppTest {
 
   public:
     // All screens looked at so far, a quarter of their size with their names under them, on
-    // "contact_<shape>.png" in `dir`.
+    // "<shape>_contact.png" in `dir` ("<shape>_zh_contact.png" in Chinese).
     void writeContactSheet(const std::string& dir) {
         constexpr int kColumns = 6, kCaption = 18, kGap = 6;
         if (sheet_.empty()) return;
@@ -236,9 +242,11 @@ class LayoutBench : public AppTest {
     }
 
   private:
-    // "16:9" and "free gold chests" -> "16-9_free-gold-chests.png".
+    // "16:9" and "free gold chests" -> "16-9_free-gold-chests.png", "16-9_zh_free-gold-chests.png"
+    // in Chinese.
     std::string fileName(const std::string& name) const {
-        std::string file = std::string(shape_.name) + "_" + name + ".png";
+        std::string file =
+            std::string(shape_.name) + (lang_ == Language::Zh ? "_zh_" : "_") + name + ".png";
         for (char& c : file)
             if (c == ':' || c == '/' || c == ' ') c = '-';
         return file;
@@ -270,6 +278,7 @@ class LayoutBench : public AppTest {
     std::vector<Shot> sheet_;  // what writeContactSheet shows
 
     WindowShape shape_{};
+    Language lang_ = Language::En;
     int missing_ = 0;  // missing resources so far
 };
 

@@ -113,6 +113,19 @@ const B::Screen kScreens[] = {
          B::find<RightDHM>()->editBox()->setText("SPRING-FESTIVAL-2026-REEF-BONUS-CODE-0123456789");
      }},
     {"announcement", announcement},
+    {"announcement long",
+     [](B& b) {
+         // A long Chinese line in either language: it wraps in the box and scrolls.
+         engine::Settings::get().setInt("gonggao_version", 3);
+         engine::Settings::get().setString("gg_title", "新春活动：全场金币双倍，首领房间周一开放");
+         std::string body;
+         for (int i = 0; i < 3; ++i)
+             body += "你好！本周末全场金币双倍，新的首领房间将于周一开放，快来珊瑚礁捕获大鱼，赢取丰厚奖励。";
+         engine::Settings::get().setString("gg_content", body + "#Double coins all weekend, and "
+                                           "the new boss room opens on Monday: come and catch the "
+                                           "big fish of the reef for the biggest prizes yet.");
+         b.open(b.hall(), RightGG::create());
+     }},
     {"about", [](B& b) { b.hall().rightAboutFunc(); }},
     {"coin history", [](B& b) { b.open(b.hall(), CoinHistory::create()); }},
     {"settings", [](B& b) { b.open(b.hall(), SettingsPanel::create(1, [] {})); }},
@@ -203,10 +216,11 @@ const struct {
     {"tianhuo_t", 3},      {"zhadan_t", 3},
 };
 
-class LayoutTest : public LayoutBench, public ::testing::WithParamInterface<WindowShape> {};
+class LayoutTest : public LayoutBench,
+                   public ::testing::WithParamInterface<std::tuple<WindowShape, Language>> {};
 
 TEST_P(LayoutTest, EveryScreenFitsAndReads) {
-    start(GetParam());
+    start(std::get<0>(GetParam()), std::get<1>(GetParam()));
     std::vector<std::string> found;
     const auto add = [&found](std::vector<std::string> more) {
         found.insert(found.end(), more.begin(), more.end());
@@ -222,10 +236,13 @@ TEST_P(LayoutTest, EveryScreenFitsAndReads) {
     EXPECT_TRUE(found.empty()) << found.size() << " layout faults:\n" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(kWindowShapes),
-                         [](const auto& shape) {
-                             std::string n = shape.param.name;
-                             return "w" + n.replace(n.find(':'), 1, "x");
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kWindowShapes),
+                                            ::testing::Values(Language::En, Language::Zh)),
+                         [](const auto& param) {
+                             std::string n = std::get<0>(param.param).name;
+                             return "w" + n.replace(n.find(':'), 1, "x") + "_" +
+                                    Languages::code(std::get<1>(param.param));
                          });
 
 }  // namespace

@@ -173,11 +173,13 @@ TEST_F(FishingArt, EveryPictureSheetFrameAndFontOfTheManifestLoads) {
         } else if (e.kind == "frame") {
             const LoadedSheet* s = sheet(e.where);
             if (s && !s->frames.count(e.name)) errors.push_back(e.name + ": not in " + e.where);
-        } else if (e.kind == "font" && e.where.ends_with(".ttf")) {
-            // The system font stand-in: a TrueType file, not a picture.
+        } else if (e.kind == "font" && (e.where.ends_with(".ttf") || e.where.ends_with(".ttc"))) {
+            // The system font stand-in and the Chinese font: TrueType files (the Chinese one a
+            // collection), not pictures.
             const auto bytes = engine::Files::get().read(e.where);
-            if (!bytes || bytes->size() < 12 ||
-                bytes->compare(0, 4, std::string("\0\1\0\0", 4)) != 0)
+            const std::string magic =
+                e.where.ends_with(".ttc") ? "ttcf" : std::string("\0\1\0\0", 4);
+            if (!bytes || bytes->size() < 12 || bytes->compare(0, 4, magic) != 0)
                 errors.push_back(e.name + ": not a TrueType font");
         } else if (e.kind == "picture" || e.kind == "font") {
             if (!engine::loadImage(e.where))

@@ -63,8 +63,9 @@ TEST_F(GeneratedTables, EverySentenceIsThereWithThePlaceholdersItsScreenFills) {
         SCOPED_TRACE(e.key);
         const std::string t = text(game_, e.key);
         EXPECT_EQ(t, e.text);
-        EXPECT_EQ(countOf(t, "%d"), e.numbers);
-        EXPECT_EQ(countOf(t, "%"), e.numbers) << "a stray % would break the format";
+        EXPECT_EQ(countOf(t, "%d") + countOf(t, "%02d"), e.numbers);
+        EXPECT_EQ(countOf(t, "%"), e.numbers + countOf(t, "%s") + 2 * countOf(t, "%%"))
+            << "a stray % would break the format";
         if (e.box != TextPlace::Popup) {
             EXPECT_EQ(t.find('#'), std::string::npos);
         }
@@ -74,26 +75,34 @@ TEST_F(GeneratedTables, EverySentenceIsThereWithThePlaceholdersItsScreenFills) {
     }
 }
 
-// Measured with the game's own label in the system font, numbers filled in as wide as they get.
+// Measured with the game's own label in the system font (Chinese from its fallback), numbers
+// filled in as wide as they get, in both languages. A wrapping box takes any length.
 TEST_F(GeneratedTables, EverySentenceFitsItsBoxAsTheGameDrawsIt) {
     using assetgen::data::TextPlace;
+    auto zh = engine::loadPlist("zh/gameinfo.plist");
+    ASSERT_TRUE(zh.has_value());
     for (const auto& e : assetgen::data::text_entries()) {
-        std::string text = e.text;
-        for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, "250000");
-        size_t lines = 0;
-        for (size_t from = 0; from <= text.size(); ++lines) {
-            const size_t to = e.box == TextPlace::Popup
-                                  ? std::min(text.find('#', from), text.size())
-                                  : text.size();
-            const auto label = engine::Label::create(text.substr(from, to - from), "Arail",
-                                                     static_cast<float>(e.font_size));
-            ASSERT_TRUE(label);
-            EXPECT_GT(label->contentSize().width, 0.0f) << e.key << ": nothing drawn";
-            EXPECT_LE(label->contentSize().width, static_cast<float>(e.max_width))
-                << e.key << ": \"" << text.substr(from, to - from) << "\" overflows";
-            from = to + 1;
+        if (e.box == TextPlace::Wrapped) continue;
+        for (std::string text : {std::string(e.text), GeneratedTables::text(*zh, e.key)}) {
+            for (size_t at; (at = text.find("%02d")) != std::string::npos;)
+                text.replace(at, 4, "00");
+            for (size_t at; (at = text.find("%d")) != std::string::npos;)
+                text.replace(at, 2, "250,000");
+            size_t lines = 0;
+            for (size_t from = 0; from <= text.size(); ++lines) {
+                const size_t to = e.box == TextPlace::Popup
+                                      ? std::min(text.find('#', from), text.size())
+                                      : text.size();
+                const auto label = engine::Label::create(text.substr(from, to - from), "Arail",
+                                                         static_cast<float>(e.font_size));
+                ASSERT_TRUE(label);
+                EXPECT_GT(label->contentSize().width, 0.0f) << e.key << ": nothing drawn";
+                EXPECT_LE(label->contentSize().width, static_cast<float>(e.max_width))
+                    << e.key << ": \"" << text.substr(from, to - from) << "\" overflows";
+                from = to + 1;
+            }
+            EXPECT_LE(lines, 2u) << e.key << ": the popup's button sits under the second line";
         }
-        EXPECT_LE(lines, 2u) << e.key << ": the popup's button sits under the second line";
     }
 }
 

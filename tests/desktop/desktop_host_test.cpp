@@ -105,7 +105,7 @@ TEST_F(DesktopHostTest, ThePlayerApprovesOrDeclinesInTheStoreDialog) {
 
     StaticFunc::buy_item(2);
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->question(), "Sandbox store: buy 300000 coins for 20 yuan?");
+    EXPECT_EQ(dialog()->question(), "Sandbox store: buy 300,000 coins for 20 yuan?");
     // The button words show white on their coloured plates.
     for (engine::MenuItem* button : {dialog()->yesButton(), dialog()->noButton()}) {
         ASSERT_EQ(button->normalImage()->childCount(), 1u);

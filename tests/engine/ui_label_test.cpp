@@ -78,5 +78,65 @@ TEST_F(LabelTest, AlignmentMovesTheTextInsideItsBox) {
     EXPECT_NEAR((centre.first + centre.second) / 2.0, 300, 4);
 }
 
+// DejaVu Sans has no Chinese: those characters come from the fallback font, full-width (one em
+// each) rather than DejaVu's narrow missing-glyph box, and on the same line as the Latin text.
+TEST_F(LabelTest, ChineseComesFromTheFallbackFontInAnyLabel) {
+    auto zh = Label::create("你好", "Arail", 40);
+    ASSERT_NE(zh->texture(), nullptr);
+    EXPECT_NEAR(zh->contentSize().width, 80, 6);
+    auto mixed = Label::create("Hi 你好", "Arail", 40);
+    EXPECT_EQ(mixed->lines().size(), 1u);
+    EXPECT_GT(mixed->contentSize().width, zh->contentSize().width + 30);
+    mixed->setColor({0, 255, 0});
+    mixed->setAnchorPoint({0, 0});
+    mixed->setPosition(100, 300);
+    scene->addChild(mixed);
+    render();
+    // Ink over the whole width: the Chinese half is drawn, not left blank.
+    const auto ink = inkColumns(300, 300 + static_cast<int>(mixed->contentSize().height));
+    EXPECT_LT(ink.first, 110);
+    EXPECT_GT(ink.second, 100 + mixed->contentSize().width - 12);
+}
+
+// Drawn at half its size (a panel scaled to a short window) the text is drawn again at that size,
+// not shrunk from the big picture; its box and where its ink lies stay the same.
+TEST_F(LabelTest, TextShownSmallerIsDrawnAgainAtThatSize) {
+    auto holder = Node::create();
+    auto l = Label::create("Reefshot 珊瑚", "Arail", 40);
+    l->setColor({0, 255, 0});
+    l->setAnchorPoint({0, 0});
+    holder->addChild(l);
+    holder->setPosition(100, 300);
+    scene->addChild(holder);
+    render();
+    ASSERT_NE(l->texture(), nullptr);
+    const int full = l->texture()->width();
+    const Size box = l->contentSize();
+    EXPECT_NEAR(full, box.width, 1);
+    holder->setScale(0.5f);
+    render();
+    EXPECT_NEAR(l->texture()->width(), full / 2, 4);
+    EXPECT_EQ(l->contentSize(), box);
+    const auto ink = inkColumns(300, 300 + static_cast<int>(box.height / 2));
+    EXPECT_LT(ink.first, 104);
+    EXPECT_NEAR(ink.second, 100 + box.width / 2, 4);
+    holder->setScale(1);
+    render();
+    EXPECT_EQ(l->texture()->width(), full);
+}
+
+TEST_F(LabelTest, AFixedNumberOfLinesCutsWithAnEllipsis) {
+    auto l = Label::create("one two three four five six seven eight", "Arail", 20, {120, 0});
+    const std::size_t all = l->lines().size();
+    ASSERT_GT(all, 2u);
+    const float tall = l->contentSize().height;
+    l->setMaxLines(2);
+    ASSERT_EQ(l->lines().size(), 2u);
+    EXPECT_TRUE(l->lines()[1].ends_with("\xE2\x80\xA6"));
+    EXPECT_NEAR(l->contentSize().height, tall * 2 / static_cast<float>(all), 1);
+    l->setMaxLines(0);
+    EXPECT_EQ(l->lines().size(), all);
+}
+
 }  // namespace
 }  // namespace engine

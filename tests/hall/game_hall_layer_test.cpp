@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/language.h"
 #include "fruit/sg_scene.h"
 #include "hall/hall_fixture.h"
 #include "hall/hall_screens.h"
@@ -19,6 +20,7 @@
 #include "shop/vip.h"
 #include "shop/right_gg.h"
 #include "shop/shop.h"
+#include "shop/settings_panel.h"
 
 namespace reef::test {
 namespace {
@@ -421,6 +423,26 @@ TEST_F(GameHallTest, AmbientTimersCountHallTimeAndSendSchools) {
     EXPECT_EQ(StaticFunc::getFileData("onlinehalltime.txt"), 20);
     EXPECT_GT(hall->background()->childCount(), before);  // a second school since 15 s
     EXPECT_EQ(engine::missingResourceCount(), 0);
+}
+
+// A language chosen in the hall's settings: a new hall in that language replaces this one, with
+// the settings still open on it.
+TEST_F(GameHallTest, ANewLanguageBuildsTheHallAgainWithTheSettingsOpen) {
+    openHall();
+    hall->openSettings().languageButton(Language::Zh)->activate();
+    ticks(2);
+    engine::Scene* running = engine::Director::get().runningScene();
+    ASSERT_NE(running, scene.get());
+    GameHallLayer* fresh = nullptr;
+    for (const auto& child : running->children())
+        if (auto* h = dynamic_cast<GameHallLayer*>(child.get())) fresh = h;
+    ASSERT_NE(fresh, nullptr);
+    int panels = 0;
+    for (const auto& child : fresh->children())
+        panels += dynamic_cast<SettingsPanel*>(child.get()) != nullptr;
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(Languages::current(), Language::Zh);
+    Languages::apply(Language::En);
 }
 
 }  // namespace

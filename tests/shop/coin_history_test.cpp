@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/texts.h"
 #include "engine/io/clock.h"
 #include "engine/ui/label.h"
 #include "shop/coin_history_rows.h"
@@ -50,9 +51,9 @@ TEST_F(CoinHistoryTest, RowsShowTheJournalNewestFirst) {
     EXPECT_EQ(row(*panel, 0),
               (std::vector<std::string>{"12-18 04:33", "Skill (diamonds)", "-1", "-1"}));
     EXPECT_EQ(row(*panel, 1),
-              (std::vector<std::string>{"12-18 04:33", "Login reward", "+220", "2215"}));
+              (std::vector<std::string>{"12-18 04:33", "Login reward", "+220", "2,215"}));
     EXPECT_EQ(row(*panel, 2),
-              (std::vector<std::string>{"12-18 03:33", "Fishing: 1 shot \u22125", "-5", "1995"}));
+              (std::vector<std::string>{"12-18 03:33", "Fishing: 1 shot \u22125", "-5", "1,995"}));
 }
 
 // Half a minute of fishing is one row per room visit, so the purchase before it and the reward
@@ -78,13 +79,13 @@ TEST_F(CoinHistoryTest, AVisitsShotsAndCatchesShareOneRow) {
     CoinHistory* panel = open();
     const int coins = StaticFunc::getFileData("gameMoney.txt");
     const std::vector<std::vector<std::string>> expected = {
-        {"Login reward", "+220", std::to_string(coins)},
-        {"Room 1: 1 shot \u22121,000", "-1000", std::to_string(coins - 220)},
-        {"Room 3: 420 shots \u22122,100, catches +2,940", "+840", std::to_string(coins + 780)},
+        {"Login reward", "+220", formatFigure(coins)},
+        {"Room 1: 1 shot \u22121,000", "-1,000", formatFigure(coins - 220)},
+        {"Room 3: 420 shots \u22122,100, catches +2,940", "+840", formatFigure(coins + 780)},
         {"Skill (diamonds)", "-1", ""},
-        {"Shop", "+52000", std::to_string(coins - 60)},
-        {"Fishing: 3 shots \u22123", "-3", std::to_string(coins - 52060)},
-        {"Other", "+100000", "100000"},  // the figure set by the test
+        {"Shop", "+52,000", formatFigure(coins - 60)},
+        {"Fishing: 3 shots \u22123", "-3", formatFigure(coins - 52060)},
+        {"Other", "+100,000", "100,000"},  // the figure set by the test
     };
     ASSERT_GE(panel->rows(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {

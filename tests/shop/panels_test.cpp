@@ -37,26 +37,62 @@ TEST_F(PanelsTest, NoAnnouncementYetShowsOnlyTheWaitingSentence) {
     EXPECT_EQ(labels[0]->fontSize(), 24);
 }
 
-TEST_F(PanelsTest, AnnouncementLinesStepDownFromThreeQuarters) {
+// Each piece between '#' is a paragraph under the one before, wrapped at the box's width.
+TEST_F(PanelsTest, AnnouncementParagraphsStackDownTheBox) {
     announce(3, "Double gold", "first#second#third");
     RightGG& panel = open<RightGG>();
     const engine::Size box = panel.box()->contentSize();
     const auto labels = childrenOf<engine::Label>(*panel.box());
-    ASSERT_EQ(labels.size(), 4u);
+    ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->string(), "Double gold");
     EXPECT_FLOAT_EQ(labels[0]->position().y, box.height * 0.9f);
-    const char* lines[] = {"first", "second", "third"};
-    const float tops[] = {0.75f, 0.67f, 0.59f};
+    ASSERT_NE(panel.body(), nullptr);
+    const auto lines = childrenOf<engine::Label>(*panel.body()->container());
+    ASSERT_EQ(lines.size(), 3u);
+    const char* texts[] = {"first", "second", "third"};
     for (int j = 0; j < 3; ++j) {
         SCOPED_TRACE(j);
-        engine::Label& line = *labels[static_cast<std::size_t>(j + 1)];
-        EXPECT_EQ(line.string(), lines[j]);
-        EXPECT_NEAR(line.position().y / box.height, tops[j], 1e-5);
-        EXPECT_FLOAT_EQ(line.position().x, box.width * 0.08f);
-        EXPECT_EQ(line.anchorPoint(), engine::Vec2(0, 0.5f));
+        engine::Label& line = *lines[static_cast<std::size_t>(j)];
+        EXPECT_EQ(line.string(), texts[j]);
         EXPECT_EQ(line.fontSize(), 18);
-        EXPECT_EQ(line.localZOrder(), 1000);
+        EXPECT_LE(line.contentSize().width, box.width);
+        if (j > 0) {
+            const engine::Label& above = *lines[static_cast<std::size_t>(j - 1)];
+            EXPECT_LE(line.position().y, above.position().y - above.contentSize().height);
+        }
     }
+    // Three short lines fit: nothing to scroll.
+    EXPECT_LE(panel.body()->container()->contentSize().height, panel.body()->contentSize().height);
+}
+
+// A 150-character line wraps inside the box, a long title ends in "…" on its one line, and an
+// announcement taller than the box scrolls; Chinese wraps as well as English.
+TEST_F(PanelsTest, LongAnnouncementsWrapAndScroll) {
+    std::string body(150, 'x');
+    for (std::size_t i = 6; i < body.size(); i += 7) body[i] = ' ';
+    std::string chinese;
+    for (int i = 0; i < 60; ++i) chinese += "海";
+    announce(4, "A title far too long for the one line the panel gives the title of its news",
+             body + "#" + chinese + "#" + body + "#" + body);
+    RightGG& panel = open<RightGG>();
+    const engine::Size box = panel.box()->contentSize();
+    const auto title = childrenOf<engine::Label>(*panel.box());
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_EQ(title[0]->lines().size(), 1u);
+    EXPECT_TRUE(title[0]->lines()[0].ends_with("\xE2\x80\xA6"));
+    const auto lines = childrenOf<engine::Label>(*panel.body()->container());
+    ASSERT_EQ(lines.size(), 4u);
+    for (const auto* l : lines) {
+        EXPECT_GT(l->lines().size(), 1u) << l->string();
+        EXPECT_LE(l->contentSize().width, box.width);
+    }
+    const float view = panel.body()->contentSize().height;
+    EXPECT_GT(panel.body()->container()->contentSize().height, view);
+    // It opens on the first lines, and a drag shows the rest.
+    const float top = panel.body()->contentOffset().y;
+    EXPECT_FLOAT_EQ(top, view - panel.body()->container()->contentSize().height);
+    panel.body()->setContentOffset({0, 0});
+    EXPECT_GT(panel.body()->contentOffset().y, top);
 }
 
 TEST_F(PanelsTest, EmptyBodyShowsTheTitleAlone) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/language.h"
 #include "core/sound_levels.h"
 #include "engine/core/window_mode.h"
 #include "shop_fixture.h"
@@ -21,6 +24,7 @@ class SettingsPanelTest : public ShopTest {
         SoundLevels::resetSaveWarning();
     }
     void TearDown() override {
+        Languages::apply(Language::En);
         engine::WindowMode::get().install({});
         engine::WindowMode::get().setFullscreen(false);
         ShopTest::TearDown();
@@ -146,7 +150,8 @@ TEST_F(SettingsPanelTest, ResetNamesWhatIsLostAndStartsANewPlayer) {
     panel.resetButton()->activate();
     ASSERT_NE(panel.confirmation(), nullptr);
     const std::string loss = SettingsPanel::lossText();
-    for (const char* part : {"98765 coins", "3 diamonds", "VIP level 4", "up to 9", "5 unlocked"})
+    for (const char* part :
+         {"98,765 coins", "3 diamonds", "VIP level 4", "up to 9", "5 unlocked rooms"})
         EXPECT_NE(loss.find(part), std::string::npos) << part;
     // KEEP IT changes nothing.
     panel.keepSave();
@@ -170,6 +175,51 @@ TEST_F(SettingsPanelTest, ResetNamesWhatIsLostAndStartsANewPlayer) {
     const std::string stored = readFile(dir_ / "settings.txt");
     EXPECT_NE(stored.find("DeviceNo=device-42"), std::string::npos);
     EXPECT_NE(stored.find("unlockRoomNum=1"), std::string::npos);
+}
+
+// Without an opener to build its screen again (the fishing scene), a panel in the new language
+// takes the old one's place at once, its buttons work, and the choice is in the file.
+TEST_F(SettingsPanelTest, ALanguageButtonRedrawsThePanelAndKeepsTheChoice) {
+    open();
+    const auto panel = [this] {
+        const auto all = childrenOf<SettingsPanel>(*scene);
+        EXPECT_EQ(all.size(), 1u);
+        return all.empty() ? nullptr : all[0];
+    };
+    const auto shows = [&panel](const std::string& want) {
+        bool found = false;
+        std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+            if (auto* l = dynamic_cast<engine::Label*>(&n)) found |= l->string() == want;
+            for (const auto& c : n.children()) walk(*c);
+        };
+        walk(*panel());
+        return found;
+    };
+    EXPECT_TRUE(shows("Music"));
+    panel()->languageButton(Language::Zh)->activate();
+    EXPECT_EQ(Languages::current(), Language::Zh);
+    EXPECT_TRUE(shows("音乐"));
+    EXPECT_FALSE(shows("Music"));
+    EXPECT_NE(readFile(dir_ / "settings.txt").find("language=zh"), std::string::npos);
+    panel()->languageButton(Language::En)->activate();
+    EXPECT_EQ(Languages::current(), Language::En);
+    EXPECT_TRUE(shows("Music"));
+    EXPECT_NE(readFile(dir_ / "settings.txt").find("language=en"), std::string::npos);
+}
+
+// Over the fishing scene the fish wait while the panel is open, in either language, and swim
+// again when the new panel closes.
+TEST_F(SettingsPanelTest, TheFishWaitThroughALanguageChange) {
+    StaticFunc::isPause = false;
+    scene->addChild(SettingsPanel::create(2, [] {}), 1000);
+    ticks(2);
+    ASSERT_TRUE(StaticFunc::isPause);
+    childrenOf<SettingsPanel>(*scene)[0]->languageButton(Language::Zh)->activate();
+    EXPECT_TRUE(StaticFunc::isPause);
+    ASSERT_EQ(childrenOf<SettingsPanel>(*scene).size(), 1u);
+    childrenOf<SettingsPanel>(*scene)[0]->exit();
+    ticks(1);
+    EXPECT_FALSE(StaticFunc::isPause);
 }
 
 }  // namespace

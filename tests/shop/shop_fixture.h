@@ -15,6 +15,7 @@
 
 #include "core/game_data.h"
 #include "core/static_func.h"
+#include "core/texts.h"
 #include "engine/core/director.h"
 #include "engine/io/audio.h"
 #include "engine/res/files.h"
@@ -145,12 +146,8 @@ class ShopTest : public ::testing::Test {
         return out;
     }
     // The sentence of a key with "%d" filled in.
-    static std::string sentence(const char* key, int n) {
-        std::string s = GameData::sharedGameData().stringFromKey(key);
-        const auto at = s.find("%d");
-        if (at != std::string::npos) s.replace(at, 2, std::to_string(n));
-        return s;
-    }
+    // The figure as the language writes it ("150,000" in English).
+    static std::string sentence(const char* key, int n) { return textWith(key, {n}); }
     // "analytics.log" lines that start with `kind` ("event", "payment").
     std::vector<std::string> analytics(const std::string& kind) const {
         std::vector<std::string> out;

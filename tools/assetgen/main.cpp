@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "kit/contact_sheet.h"
+#include "data/data_texts_zh.h"
+#include "package/lang.h"
 #include "package/package.h"
 #include "kit/sheet.h"
 
@@ -38,23 +40,34 @@ int main(int argc, char** argv) {
 
     auto& all = assetgen::steps();
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < all.size();) {
-            try {
-                all[i].fn(pkg);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "assetgen: step %s failed: %s\n", all[i].name.c_str(),
-                             e.what());
-                failed = true;
-            }
-        }
-    };
     const unsigned n = threads;
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
+    std::atomic<bool> failed{false};
+    // Every step in English; the steps that drew words run again in Chinese, once the English
+    // files are there to compare with.
+    std::vector<char> drew_words(all.size(), 0);
+    auto run = [&](assetgen::Lang lang) {
+        std::atomic<size_t> next{0};
+        auto worker = [&] {
+            for (size_t i; (i = next++) < all.size();) {
+                if (lang == assetgen::Lang::Zh && !drew_words[i]) continue;
+                try {
+                    assetgen::LangScope scope(lang);
+                    all[i].fn(pkg);
+                    if (lang == assetgen::Lang::En) drew_words[i] = assetgen::said_anything();
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "assetgen: step %s failed: %s\n", all[i].name.c_str(),
+                                 e.what());
+                    failed = true;
+                }
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
+        for (auto& t : pool) t.join();
+    };
+    run(assetgen::Lang::En);
+    if (failed) return 1;
+    run(assetgen::Lang::Zh);
     if (failed) return 1;
     try {
         assetgen::write_shared_sheets(pkg, n);
@@ -63,6 +76,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;
     }
+
+    // What the Chinese package still shows in English, for the translation test to name.
+    std::string missing;
+    for (const auto& word : assetgen::untranslated()) missing += "picture\t" + word + "\n";
+    for (const auto& key : assetgen::data::untranslated_text_keys()) missing += "text\t" + key + "\n";
+    pkg.write("untranslated.tsv", missing);
 
     std::string text;
     for (const auto& e : pkg.manifest()) text += e.name + "\t" + e.kind + "\t" + e.where + "\n";

@@ -80,12 +80,22 @@ std::string Files::fullPath(std::string_view name) const {
     if (name.empty()) return {};
     const fs::path p(name);
     if (p.is_absolute()) return present(p) ? p.string() : std::string();
+    if (!languageFolder_.empty() && !packageDir_.empty()) {
+        fs::path candidate = packageDir_ / languageFolder_ / p;
+        if (present(candidate)) return candidate.string();
+    }
     for (const fs::path* dir : {&packageDir_, &writableDir_}) {
         if (dir->empty()) continue;
         fs::path candidate = *dir / p;
         if (present(candidate)) return candidate.string();
     }
     return {};
+}
+
+bool Files::hasLanguageCopy(std::string_view name, std::string_view folder) const {
+    if (packageDir_.empty() || folder.empty() || name.empty() || fs::path(name).is_absolute())
+        return false;
+    return isRegularFile(packageDir_ / folder / name);
 }
 
 bool Files::present(const fs::path& p) const { return saves_.pending(p) || isRegularFile(p); }

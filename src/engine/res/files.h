@@ -26,8 +26,15 @@ class Files {
     void setWritableDir(const std::filesystem::path& dir);
     const std::filesystem::path& writableDir() const { return writableDir_; }
 
-    // An absolute path is taken as it is; a relative name is looked up in the package folder,
-    // then in the writable folder. Empty when the file does not exist.
+    // A subfolder of the package whose files stand in for the package's own under the same
+    // names: the pictures and tables of the language being played ("zh"; empty for none).
+    void setLanguageFolder(std::string folder) { languageFolder_ = std::move(folder); }
+    const std::string& languageFolder() const { return languageFolder_; }
+    // Whether the package's `folder` holds its own copy of the relative `name`.
+    bool hasLanguageCopy(std::string_view name, std::string_view folder) const;
+
+    // An absolute path is taken as it is; a relative name is looked up in the language folder,
+    // the package folder, then the writable folder. Empty when the file does not exist.
     std::string fullPath(std::string_view name) const;
     bool exists(std::string_view name) const { return !fullPath(name).empty(); }
     // The whole file; nullopt when it is missing or cannot be read.
@@ -68,6 +75,7 @@ class Files {
     bool present(const std::filesystem::path& p) const;
 
     std::filesystem::path packageDir_;
+    std::string languageFolder_;
     std::filesystem::path writableDir_;
     SaveQueue saves_;
 };

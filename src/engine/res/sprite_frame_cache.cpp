@@ -77,6 +77,7 @@ bool SpriteFrameCache::addSheet(std::string_view plist, std::string_view texture
     if (!texture) return false;
 
     removeSheet(plist);
+    sheetTextures_.insert_or_assign(std::string(plist), std::string(textureName));
     auto& added = sheets_[std::string(plist)];
     for (const auto& [name, binding] : frames->asDict()) {
         // The lambdas below cannot capture a structured binding in clang 14 (the fuzz build).
@@ -113,6 +114,19 @@ void SpriteFrameCache::removeSheet(std::string_view plist) {
         if (f != frames_.end() && f->second == frame) frames_.erase(f);
     }
     sheets_.erase(it);
+    sheetTextures_.erase(std::string(plist));
+}
+
+std::vector<std::pair<Ptr<SpriteFrame>, Ptr<SpriteFrame>>> SpriteFrameCache::reloadSheets() {
+    const auto before = frames_;
+    const auto sheets = sheetTextures_;
+    for (const auto& [plist, texture] : sheets) addSheet(plist, texture);
+    std::vector<std::pair<Ptr<SpriteFrame>, Ptr<SpriteFrame>>> swaps;
+    for (const auto& [name, old] : before) {
+        const auto now = frames_.find(name);
+        if (now != frames_.end() && now->second != old) swaps.emplace_back(old, now->second);
+    }
+    return swaps;
 }
 
 void SpriteFrameCache::addFrame(std::string_view name, Ptr<SpriteFrame> frame) {
@@ -127,6 +141,7 @@ void SpriteFrameCache::removeFrame(std::string_view name) {
 void SpriteFrameCache::clear() {
     frames_.clear();
     sheets_.clear();
+    sheetTextures_.clear();
 }
 
 Ptr<SpriteFrame> SpriteFrameCache::frame(std::string_view name) const {

@@ -21,6 +21,10 @@ class SpriteFrameCache {
     // Adding the same sheet again replaces its frames.
     bool addSheet(std::string_view plist, std::string_view textureName = "");
     void removeSheet(std::string_view plist);
+    // Loads every sheet added so far again, by the names it was added with: after the files
+    // behind those names changed (another language), new sprites get the new frames. Returns
+    // each frame replaced, with its replacement.
+    std::vector<std::pair<Ptr<SpriteFrame>, Ptr<SpriteFrame>>> reloadSheets();
     void addFrame(std::string_view name, Ptr<SpriteFrame> frame);
     void removeFrame(std::string_view name);
     void clear();
@@ -35,6 +39,7 @@ class SpriteFrameCache {
     // sheet -> the frames it added, so removing a sheet leaves frames that others replaced
     std::map<std::string, std::vector<std::pair<std::string, Ptr<SpriteFrame>>>, std::less<>>
         sheets_;
+    std::map<std::string, std::string, std::less<>> sheetTextures_;  // sheet -> texture asked for
 };
 
 }  // namespace engine

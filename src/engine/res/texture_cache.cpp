@@ -51,6 +51,12 @@ void TextureCache::release(std::string_view name) {
     if (it != textures_.end()) textures_.erase(it);
 }
 
+std::vector<std::string> TextureCache::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, texture] : textures_) out.push_back(name);
+    return out;
+}
+
 void TextureCache::clear() {
     ImagePrefetch::get().clear();
     textures_.clear();

@@ -32,6 +32,8 @@ class TextureCache {
     void release(std::string_view name);
     void clear();
     std::size_t size() const { return textures_.size(); }
+    // The names of every cached texture.
+    std::vector<std::string> names() const;
 
   private:
     std::map<std::string, Ptr<Texture>, std::less<>> textures_;

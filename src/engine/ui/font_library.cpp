@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kPackageFont = "fonts/Arail.ttf";  // DejaVu Sans under the name the game uses
+constexpr const char* kSystemFallback = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr const char* kPackageFallback = "fonts/fallback.ttc";
 
 }  // namespace
 
@@ -42,16 +44,30 @@ std::string FontLibrary::pathFor(std::string_view family) const {
     return kSystemFont;
 }
 
-TTF_Font* FontLibrary::font(std::string_view family, int pixelSize) {
+bool FontLibrary::init() {
     if (!initialised_) {
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             log("font engine: %s", TTF_GetError());
-            return nullptr;
+            return false;
         }
         initialised_ = true;
     }
+    return true;
+}
+
+TTF_Font* FontLibrary::font(std::string_view family, int pixelSize) {
+    if (!init()) return nullptr;
+    return open(pathFor(family), pixelSize);
+}
+
+TTF_Font* FontLibrary::fallback(int pixelSize) {
+    if (!init()) return nullptr;
+    const std::string packaged = Files::get().fullPath(kPackageFallback);
+    return open(packaged.empty() ? kSystemFallback : packaged, pixelSize);
+}
+
+TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
     if (pixelSize < 1) pixelSize = 1;
-    const std::string path = pathFor(family);
     auto key = std::make_pair(path, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);

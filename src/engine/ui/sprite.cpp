@@ -71,6 +71,33 @@ void Sprite::setSpriteFrame(std::string_view frameName) {
     setSpriteFrame(SpriteFrameCache::get().frame(frameName));
 }
 
+void swapPictures(Node& root, const PictureSwaps& swaps) {
+    if (auto* sprite = dynamic_cast<Sprite*>(&root)) {
+        const Size size = sprite->contentSize();
+        bool swapped = false;
+        for (const auto& [old, now] : swaps.frames) {
+            if (!sprite->isFrameDisplayed(old.get())) continue;
+            sprite->setSpriteFrame(now);
+            swapped = true;
+            break;
+        }
+        if (!swapped && !sprite->spriteFrame()) {
+            for (const auto& [old, now] : swaps.textures) {
+                if (sprite->texture() != old.get() || now->width() != old->width() ||
+                    now->height() != old->height())
+                    continue;
+                const Rect rect = sprite->textureRect();
+                sprite->setTexture(now);
+                sprite->setTextureRect(rect);
+                swapped = true;
+                break;
+            }
+        }
+        if (swapped) sprite->setContentSize(size);
+    }
+    for (const auto& child : root.children()) swapPictures(*child, swaps);
+}
+
 SpriteQuad Sprite::quad() const {
     SpriteQuad q;
     const Size content = contentSize();

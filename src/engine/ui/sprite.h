@@ -6,6 +6,8 @@
 // goes on.
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/renderer.h"
 #include "engine/core/node.h"
@@ -74,6 +76,15 @@ class Sprite : public Node {
     BlendMode blend_ = BlendMode::Normal;
     Ptr<ShaderProgram> program_;  // the draw effect (shadow), or none
 };
+
+// Pictures replaced by others (another language's): each old frame or texture with its new one.
+struct PictureSwaps {
+    std::vector<std::pair<Ptr<SpriteFrame>, Ptr<SpriteFrame>>> frames;
+    std::vector<std::pair<Ptr<Texture>, Ptr<Texture>>> textures;
+};
+// Every sprite in the tree of `root` that shows an old picture shows its new one, at the size it
+// has. A texture is swapped only for one of the same size.
+void swapPictures(Node& root, const PictureSwaps& swaps);
 
 // Draws `quad` of `texture` through `world` in the displayed colour, honouring the program.
 void drawQuad(Renderer& renderer, const Texture* texture, BlendMode blend,

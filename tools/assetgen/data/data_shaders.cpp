@@ -56,16 +56,22 @@ ASSETGEN_STEP(data_shaders) {
     pkg.note("shadow.fsh", "shader", "shadow.fsh");
 }
 
-// DejaVu Sans stands in for the system font the game asks for as "Arail".
-ASSETGEN_STEP(data_font) {
-    std::ifstream in(REEFSHOT_FONT_FILE, std::ios::binary);
+// A font file copied into the package as it is.
+void copy_font(Package& pkg, const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof())
-        throw GenerationError("fonts/Arail.ttf: cannot read " REEFSHOT_FONT_FILE);
-    if (bytes.size() < 1024)
-        throw GenerationError("fonts/Arail.ttf: " REEFSHOT_FONT_FILE " is missing or empty");
-    pkg.write("fonts/Arail.ttf", bytes);
-    pkg.note("fonts/Arail.ttf", "font", "fonts/Arail.ttf");
+    if (!in.good() && !in.eof()) throw GenerationError(to + ": cannot read " + from);
+    if (bytes.size() < 1024) throw GenerationError(to + ": " + from + " is missing or empty");
+    pkg.write(to, bytes);
+    pkg.note(to, "font", to);
+}
+
+// DejaVu Sans stands in for the system font the game asks for as "Arail"; WenQuanYi Micro Hei
+// draws what it lacks, Chinese above all. The whole Chinese font goes in, not a subset of our
+// own sentences: announcements from the server may use any character.
+ASSETGEN_STEP(data_font) {
+    copy_font(pkg, REEFSHOT_FONT_FILE, "fonts/Arail.ttf");
+    copy_font(pkg, REEFSHOT_CJK_FONT_FILE, "fonts/fallback.ttc");
 }
 
 }  // namespace assetgen::data

@@ -9,6 +9,7 @@
 
 #include "art/creatures.h"
 #include "data/data_text_keys.h"
+#include "data/data_texts_zh.h"
 #include "package/package.h"
 #include "package/plist.h"
 
@@ -54,11 +55,15 @@ PlistDict fishinfo() {
     return d;
 }
 
-// Width of a line as a label lays it out: the advance of the system font, unhinted.
+// Width of a line as a label lays it out: the advance of the system font (the Chinese font for
+// Chinese), unhinted.
 double line_width(const std::string& line, int size) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    const bool cjk = std::any_of(line.begin(), line.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+    cairo_select_font_face(cr, cjk ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_font_options_t* o = cairo_font_options_create();
     cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
@@ -72,10 +77,12 @@ double line_width(const std::string& line, int size) {
     return ext.x_advance;
 }
 
-// A sentence that overflows its box fails the build, naming the key.
-void check_fits(const TextEntry& e) {
-    std::string text = e.text;
-    for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, "250000");
+// A sentence that overflows its box fails the build, naming the key. A wrapping box takes any
+// length.
+void check_fits(const TextEntry& e, std::string text) {
+    if (e.box == TextPlace::Wrapped) return;
+    for (size_t at; (at = text.find("%02d")) != std::string::npos;) text.replace(at, 4, "00");
+    for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, "250,000");
     const bool splits = e.box == TextPlace::Popup;
     if (!splits && text.find('#') != std::string::npos)
         throw GenerationError(std::string("text ") + e.key + ": '#' in a one-line box");
@@ -92,11 +99,15 @@ void check_fits(const TextEntry& e) {
     }
 }
 
-PlistDict gameinfo() {
+// The table in one language: a key without a Chinese sentence keeps its English one.
+PlistDict gameinfo(bool chinese) {
     PlistDict d;
     for (const auto& e : text_entries()) {
-        check_fits(e);
-        d.emplace_back(e.key, e.text);
+        std::string text = e.text;
+        if (chinese)
+            if (const auto it = zh_texts().find(e.key); it != zh_texts().end()) text = it->second;
+        check_fits(e, text);
+        d.emplace_back(e.key, text);
     }
     for (const auto& b : boss_arts()) {
         d.emplace_back(key_of("fish_%d_num", b.type), num(b.frames));
@@ -127,8 +138,9 @@ PlistDict gameinfo() {
 ASSETGEN_STEP(data_tables) {
     pkg.write("scene/fishinfo.plist", write_plist(fishinfo()));
     pkg.note("scene/fishinfo.plist", "table", "scene/fishinfo.plist");
-    pkg.write("gameinfo.plist", write_plist(gameinfo()));
+    pkg.write("gameinfo.plist", write_plist(gameinfo(false)));
     pkg.note("gameinfo.plist", "table", "gameinfo.plist");
+    pkg.write("zh/gameinfo.plist", write_plist(gameinfo(true)));
 }
 
 }  // namespace assetgen::data

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "package/lang.h"
 #include "package/package.h"
 
 namespace assetgen {
@@ -63,6 +64,7 @@ double cell_for(const std::string& group) {
 }  // namespace
 
 void review(const std::string& group, const std::string& name, const Image& img) {
+    if (current_lang() != Lang::En) return;  // the sheet shows the English pieces once
     std::lock_guard lock(g_mutex);
     pieces().push_back({group, name, img});
 }

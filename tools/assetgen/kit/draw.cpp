@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "package/lang.h"
 #include "package/package.h"
 
 namespace assetgen {
@@ -233,8 +234,18 @@ void glossy_ball(cairo_t* cr, double cx, double cy, double r, const Rgba& base, 
 
 namespace {
 
-void select_font(cairo_t* cr, const TextStyle& st) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+// Text with a character DejaVu Sans lacks is drawn whole in WenQuanYi Micro Hei (it has Latin
+// letters and digits too), so a Chinese word never mixes two designs.
+bool needs_cjk_font(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0xE0) return true;  // three-byte UTF-8 and up: CJK and full-width forms
+    return false;
+}
+
+void select_font(cairo_t* cr, const TextStyle& st, std::string_view text) {
+    const bool cjk = needs_cjk_font(text);
+    const char* family = cjk ? "WenQuanYi Micro Hei" : "DejaVu Sans";
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,
                            st.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, st.size);
     // No hinting: glyph shapes then depend only on the font file, not on the machine's settings.
@@ -244,18 +255,18 @@ void select_font(cairo_t* cr, const TextStyle& st) {
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
     cairo_set_font_options(cr, o);
     cairo_font_options_destroy(o);
-    // The font comes through fontconfig; make sure it really is DejaVu Sans and not a
+    // The font comes through fontconfig; make sure it really is the one asked for and not a
     // substitute, or the package would depend on the machine it was built on.
-    static std::once_flag checked[2];
-    std::call_once(checked[st.bold ? 1 : 0], [cr] {
+    static std::once_flag checked[4];
+    std::call_once(checked[(st.bold ? 1 : 0) + (cjk ? 2 : 0)], [cr, family] {
         cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
         FT_Face face = cairo_ft_scaled_font_lock_face(sf);
-        const bool ok =
-            face && face->family_name && std::strcmp(face->family_name, "DejaVu Sans") == 0;
+        const bool ok = face && face->family_name && std::strcmp(face->family_name, family) == 0;
         const std::string found = face && face->family_name ? face->family_name : "nothing";
         if (face) cairo_ft_scaled_font_unlock_face(sf);
         if (!ok)
-            throw GenerationError("font DejaVu Sans not found (fontconfig gave " + found + ")");
+            throw GenerationError(std::string("font ") + family + " not found (fontconfig gave " +
+                                  found + ")");
     });
 }
 
@@ -270,8 +281,8 @@ struct Scratch {
 
 TextBox measure_text(std::string_view text, const TextStyle& st) {
     Scratch s;
-    select_font(s.cr, st);
-    const std::string t(text);
+    const std::string t = say(std::string(text));
+    select_font(s.cr, st, t);
     cairo_text_extents_t e;
     cairo_text_extents(s.cr, t.c_str(), &e);
     return {e.width + st.outline_width * 2, e.height + st.outline_width * 2};
@@ -279,8 +290,8 @@ TextBox measure_text(std::string_view text, const TextStyle& st) {
 
 void draw_text(cairo_t* cr, std::string_view text, double cx, double cy, const TextStyle& st) {
     cairo_save(cr);
-    select_font(cr, st);
-    const std::string t(text);
+    const std::string t = say(std::string(text));
+    select_font(cr, st, t);
     cairo_text_extents_t e;
     cairo_text_extents(cr, t.c_str(), &e);
     const double x = cx - e.width / 2 - e.x_bearing;

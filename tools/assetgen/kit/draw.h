@@ -171,8 +171,9 @@ void glossy_ball(cairo_t* cr, double cx, double cy, double r, const Rgba& base,
 // A white gloss streak inside the current clip: an ellipse on the upper part of the bounds.
 void gloss(cairo_t* cr, double x, double y, double w, double h, double strength = 0.55);
 
-// Text in DejaVu Sans (the system font stand-in), regular or bold, with an optional outline and
-// a two-colour vertical fill.
+// Text in DejaVu Sans (the system font stand-in), or WenQuanYi Micro Hei for Chinese, regular or
+// bold, with an optional outline and a two-colour vertical fill. The text is written in English
+// and drawn in the step's language (say() in package/lang.h).
 struct TextStyle {
     double size = 24;
     bool bold = true;

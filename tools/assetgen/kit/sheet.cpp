@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/res/scramble.h"
+#include "package/lang.h"
 #include "package/plist.h"
 
 namespace assetgen {
@@ -137,7 +138,8 @@ std::map<std::string, std::unique_ptr<Sheet>>& sheets() {
 }
 }  // namespace
 
-Sheet& shared_sheet(const std::string& plist, const std::string& texture) {
+Sheet& shared_sheet(const std::string& given_plist, const std::string& given_texture) {
+    const std::string plist = lang_path(given_plist), texture = lang_path(given_texture);
     std::lock_guard lock(g_sheets_mutex);
     auto& slot = sheets()[plist];
     if (!slot)
@@ -150,25 +152,43 @@ Sheet& shared_sheet(const std::string& plist, const std::string& texture) {
 
 void write_shared_sheets(Package& pkg, unsigned threads) {
     std::lock_guard lock(g_sheets_mutex);
-    std::vector<const Sheet*> all;
-    for (const auto& [name, sheet] : sheets()) all.push_back(sheet.get());
-    std::atomic<size_t> next{0};
-    std::mutex err_mutex;
-    std::string error;
-    auto worker = [&] {
-        for (size_t i; (i = next++) < all.size();) {
-            try {
-                all[i]->write(pkg);
-            } catch (const std::exception& e) {
-                std::lock_guard el(err_mutex);
-                if (error.empty()) error = e.what();
-            }
+    // English sheets first: a Chinese sheet is compared with its English one when written.
+    std::vector<const Sheet*> english, chinese;
+    for (const auto& [name, sheet] : sheets()) {
+        if (!name.starts_with("zh/")) {
+            english.push_back(sheet.get());
+            continue;
         }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
-    if (!error.empty()) throw GenerationError(error);
+        // A Chinese sheet holds only the frames of the steps that drew words; the game loads it
+        // in place of the English one, so it takes every other frame from there.
+        const auto en = sheets().find(name.substr(3));
+        if (en != sheets().end()) sheet->take_missing(*en->second);
+        chinese.push_back(sheet.get());
+    }
+    for (const auto* all : {&english, &chinese}) {
+        std::atomic<size_t> next{0};
+        std::mutex err_mutex;
+        std::string error;
+        auto worker = [&] {
+            for (size_t i; (i = next++) < all->size();) {
+                try {
+                    (*all)[i]->write(pkg);
+                } catch (const std::exception& e) {
+                    std::lock_guard el(err_mutex);
+                    if (error.empty()) error = e.what();
+                }
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(worker);
+        for (auto& t : pool) t.join();
+        if (!error.empty()) throw GenerationError(error);
+    }
+}
+
+void Sheet::take_missing(const Sheet& other) {
+    std::scoped_lock lock(mutex_, other.mutex_);
+    for (const auto& [name, img] : other.frames_) frames_.try_emplace(name, img);
 }
 
 std::string encode_for(const std::string& path, const Image& img) {

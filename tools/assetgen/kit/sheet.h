@@ -22,6 +22,8 @@ class Sheet {
     // Throws GenerationError for a name already in this sheet.
     void add(const std::string& frame, Image img);
     bool has(const std::string& frame) const;
+    // Adds every frame of `other` that this sheet does not have.
+    void take_missing(const Sheet& other);
     // Packs, writes texture and plist, and notes every frame (kind "frame", where = the plist)
     // the sheet (kind "sheet") and its texture (kind "picture"). Throws when the texture would
     // exceed 4096 on a side.
@@ -37,7 +39,8 @@ class Sheet {
 };
 
 // Sheets that several steps add to. The first call for a plist fixes its texture; a different
-// texture for the same plist throws. main writes them all after every step has run.
+// texture for the same plist throws. A step running in Chinese adds to the sheet's "zh/" copy. main
+// writes them all after every step has run.
 Sheet& shared_sheet(const std::string& plist, const std::string& texture);
 void write_shared_sheets(Package& pkg, unsigned threads);
 

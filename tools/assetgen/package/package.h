@@ -22,7 +22,8 @@ class Package {
 public:
     explicit Package(std::filesystem::path root);
 
-    // Writes `bytes` to root/rel (folders made as needed). Throws GenerationError on failure.
+    // Writes `bytes` to root/rel (folders made as needed), under "zh/" while a step runs in
+    // Chinese (see lang.h). Throws GenerationError on failure.
     void write(const std::string& rel, std::string_view bytes);
     void note(std::string name, std::string kind, std::string where);
 

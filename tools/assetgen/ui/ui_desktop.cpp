@@ -170,6 +170,17 @@ ASSETGEN_STEP(ui_desktop_panels) {
     wipe.w = 180;
     wipe.label = "RESET";
     add_pair("option_wipe", button(wipe));
+    // Each language's button names it in its own words, whichever language is played.
+    ButtonSpec lang = keep;
+    lang.w = 130;
+    lang.h = 50;
+    lang.text_size = 24;
+    lang.top = hex(0x5ec8ff);
+    lang.bottom = hex(0x1b5fb8);
+    lang.label = "English";
+    add_pair("option_lang_en", button(lang));
+    lang.label = "\u4E2D\u6587";  // 中文
+    add_pair("option_lang_zh", button(lang));
 }
 
 }  // namespace assetgen
