@@ -426,14 +426,25 @@ void SGScene::settleLeftTable() {
                                 tableParts(stakes, 0, 0));
 }
 
-int SGScene::stakesOnTable() const { return settled_ ? 0 : getMyBet(); }
+int SGScene::stakesOnTable() const { return settled_ || playing_ ? 0 : getMyBet(); }
+
+int SGScene::winOnTable() const {
+    if (gambleDrawn_) return gambleWon() ? 2 * winScore_ : 0;
+    return winScore_ + (playing_ ? playWin_ : 0);
+}
+
+void SGScene::journalTable(CoinCause cause) {
+    // No coins move; the entry is what a kill during the show is settled from.
+    StaticFunc::setFileData("gameMoney.txt", coins_, cause,
+                            tableParts(0, stakesOnTable(), winOnTable()));
+}
 
 void SGScene::saveTable() {
     auto& settings = engine::Settings::get();
-    if (settings.getInt(kStakesKey) == stakesOnTable() && settings.getInt(kWinKey) == winScore_)
+    if (settings.getInt(kStakesKey) == stakesOnTable() && settings.getInt(kWinKey) == winOnTable())
         return;
     settings.setInt(kStakesKey, stakesOnTable());
-    settings.setInt(kWinKey, winScore_);
+    settings.setInt(kWinKey, winOnTable());
     settings.flush();
 }
 
@@ -442,7 +453,7 @@ void SGScene::refreshMyScore(int amount, int, CoinCause cause) {
     coinLabel_->setString(std::to_string(coins_));
     // The coins and what is left on the table in one journal entry.
     StaticFunc::setFileData("gameMoney.txt", coins_, cause,
-                            tableParts(amount, stakesOnTable(), winScore_));
+                            tableParts(amount, stakesOnTable(), winOnTable()));
 }
 
 void SGScene::refreshMyWinScore(int amount) {
@@ -488,7 +499,8 @@ void SGScene::addStake(int index) {
 
 void SGScene::selectBet(int index) {
     if (index < 0 || index >= SGSceneLogic::kFruits) return;
-    if (checkMoney() || auto_) return;
+    // A drawn play's stakes are spent: none join it.
+    if (checkMoney() || auto_ || playing_) return;
     if (coins_ <= stake_) {
         tishi("sgj_tishi_1", 3);
         return;
@@ -501,7 +513,7 @@ void SGScene::selectBet(int index) {
 }
 
 void SGScene::allBet() {
-    if (checkMoney() || auto_) return;
+    if (checkMoney() || auto_ || playing_) return;
     StaticFunc::buttonSound1();
     if (8 * stake_ < coins_) {
         for (int c : counts_)
@@ -638,6 +650,9 @@ void SGScene::startBet(float) {
     playing_ = true;
     playWin_ = 0;
     runTarget_ = SGSceneLogic::GetInstance().getRandPro(bets_);
+    // The whole outcome is decided and kept now; the lamps only show it.
+    drawOutcome();
+    journalTable(CoinCause::FruitBet);
 }
 
 void SGScene::startBet1() {

@@ -65,8 +65,12 @@ class SGScene : public engine::Node {
     // Leaving or quitting: a drawn play or gamble keeps its result, stakes not played come
     // back, the win is collected.
     void settleTable();
-    // Paid stakes not yet played out.
+    // Paid stakes not yet played out (none once a play is drawn).
     int stakesOnTable() const;
+    // The win not yet collected, with a drawn play's or gamble's result before it is shown.
+    int winOnTable() const;
+    // A result drawn: stakes and win on the table in one journal entry, before it is shown.
+    void journalTable(CoinCause cause);
     // Keeps what is on the table in the settings when it changes without coins moving.
     void saveTable();
     // The mode is the table's old distinction of its own changes; every change now is one.
@@ -196,6 +200,7 @@ class SGScene : public engine::Node {
     int coins_ = 0;
     int winScore_ = 0;
     int playWin_ = 0;
+    bool gambleDrawn_ = false;  // the gamble's number is drawn and not shown yet
     SGSceneLogic::Bets bets_{};
     SGSceneLogic::Bets counts_{};
     int stake_ = 100;

@@ -208,7 +208,6 @@ void SGScene::calcueResult() {
     shanshuo(runTarget_);
     const int fruit = SGSceneLogic::kFruit[static_cast<std::size_t>(runTarget_)];
     StaticFunc::playSound(shop::named("fruit_%d", fruit));
-    drawOutcome();
     if (!SGSceneLogic::isLucky(runTarget_)) {
         if (playWin_ == 0) {
             scheduleOnce(
@@ -235,10 +234,7 @@ void SGScene::calcueResult() {
 
 void SGScene::settleAsDrawn() {
     if (!playing_) return;
-    if (runActive_) {
-        runActive_ = false;
-        drawOutcome();
-    }
+    runActive_ = false;
     // What is still to be shown of the play is skipped; its result stands.
     for (const char* key : {"result", "eat", "luckLoop", "autoBet"}) unschedule(key);
     luckActive_ = false;
@@ -412,6 +408,8 @@ void SGScene::randDX() {
     else
         dxTarget_ = 7;
     dxActive_ = true;
+    gambleDrawn_ = true;
+    journalTable(CoinCause::Gamble);
 }
 
 void SGScene::refreshDXScore() {
@@ -486,6 +484,7 @@ void SGScene::settleGamble() {
 }
 
 void SGScene::gambleResult() {
+    gambleDrawn_ = false;
     if (gambleWon()) {
         StaticFunc::playSound("win");
         stopBackgroundSound();

@@ -462,5 +462,112 @@ TEST(LostSettings, NeverPayAClaimTwice) {
     }
 }
 
+// A kill while the lamps run: the play was drawn at GO, so the next start settles exactly that
+// outcome, the stakes spent (a player who sees a losing run and kills the game gets nothing back)
+// and a win paid once. The game runs in real time here so the kill lands mid-run, whatever writes
+// the play makes. A balance below zero makes the house pick the lamp that pays least: with two
+// fruits staked that pays nothing, with all eight it is a 3x lamp (300).
+struct LampRun {
+    const char* name;
+    const char* bets;       // at the table, before GO
+    int stakes;             // of 100 each
+    std::set<long long> win;  // what the drawn play (or gamble) may pay
+    const char* afterGo = "";  // what the player does after GO
+    int killMs = 2300;         // after the last stake
+};
+
+const LampRun kLampRuns[] = {
+    {"LosingPlay", "tap 800 198\nwait 0.3\ntap 636 198\nwait 0.3\n", 2, {0}},
+    {"WinningPlay", "tap 160 261\nwait 0.3\n", 8, {300}},
+    // The 300 won, then a side of the gamble chosen; killed while its dial spins (it takes
+    // 3.5 s): doubled or lost, never the 300 it started from.
+    {"Gamble", "tap 160 261\nwait 0.3\n", 8, {0, 600}, "wait 5.5\ntap 742 430\n", 7600},
+};
+
+void PrintTo(const LampRun& c, std::ostream* os) { *os << c.name; }
+
+class LampRunKill : public ::testing::TestWithParam<LampRun> {
+  protected:
+    std::vector<std::string> args(const fs::path& data, bool fixedDt) {
+        auto a = gameArgs(data, tmp_ / "reefshot.conf");
+        if (!fixedDt) a.erase(std::find(a.begin(), a.end(), "--fixed-dt"));
+        a.insert(a.end(), {"--package", packageDir().string(), "--store", "approve", "--script",
+                           (tmp_ / "run.script").string()});
+        return a;
+    }
+    std::optional<int> run(const fs::path& data, const std::string& script) {
+        writeFile(tmp_ / "run.script", script);
+        Game game(args(data, true), tmp_ / "log");
+        return game.wait(60);
+    }
+    TempDir tmp_;
+};
+
+TEST_P(LampRunKill, TheDrawnOutcomeStands) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
+    const LampRun& c = GetParam();
+    const fs::path data = tmp_ / "data";
+    fs::create_directories(data);
+    ASSERT_EQ(run(data, std::string(kStart) + "tap 282 429\nwait 3\nquit\n"), 0)
+        << readFile(tmp_ / "log");
+    writeFile(data / "gameMoney.txt", "100000");
+    {
+        engine::Settings s;
+        ASSERT_TRUE(s.open(data / "settings.txt"));
+        s.setInt64("m_bonus_num", -100000);
+        s.setInt64("fruit_xinshou", 1);
+        ASSERT_TRUE(s.flushAndWait());
+    }
+    ASSERT_EQ(run(data, "wait 1\nquit\n"), 0) << readFile(tmp_ / "log");
+    const long long seq0 = readJournal(data, 0).lastSeq;
+    const long long coins0 = fileNumber(data / "gameMoney.txt");
+
+    // Killed mid-show, about two seconds into the lamp run (it takes over four, then half a
+    // second to show the result) or into the gamble's dial: the stakes' entries say when GO is.
+    writeFile(tmp_ / "run.script", std::string(kStart) + "tap 440 720\nwait 2\n" + c.bets +
+                                       "tap 918 185\n" + c.afterGo + "wait 30\nquit\n");
+    {
+        Game game(args(data, false), tmp_ / "log");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        int staked = 0;
+        while (staked < c.stakes && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            staked = 0;
+            for (const auto& e : readJournal(data, seq0).entries)
+                if (e.first.cause == reef::CoinCause::FruitBet && e.first.amount < 0) ++staked;
+        }
+        ASSERT_EQ(staked, c.stakes) << "the stakes were never placed\n" << readFile(tmp_ / "log");
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.killMs));
+        game.kill(SIGKILL);
+        ASSERT_EQ(game.wait(10), 128 + SIGKILL) << "the run ended before the kill";
+    }
+
+    // Two starts: the first settles the table, the second must find nothing more to pay.
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        ASSERT_EQ(run(data, "wait 1\nquit\n"), 0) << readFile(tmp_ / "log");
+        const Journal j = readJournal(data, seq0);
+        long long won = 0;
+        int wins = 0;
+        for (const auto& e : j.entries) {
+            EXPECT_NE(e.first.cause, reef::CoinCause::FruitRefund) << "a drawn play refunded";
+            if (e.first.cause == reef::CoinCause::FruitWin) {
+                won += e.first.amount;
+                ++wins;
+            }
+        }
+        EXPECT_TRUE(c.win.count(won)) << won;
+        EXPECT_EQ(wins, won > 0 ? 1 : 0) << "the win paid more than once";
+        EXPECT_EQ(fileNumber(data / "gameMoney.txt"), coins0 - 100 * c.stakes + won);
+        engine::Settings s;
+        ASSERT_TRUE(s.open(data / "settings.txt"));
+        EXPECT_EQ(s.getInt("sg_stakes"), 0);
+        EXPECT_EQ(s.getInt("sg_win"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, LampRunKill, ::testing::ValuesIn(kLampRuns),
+                         [](const ::testing::TestParamInfo<LampRun>& p) { return p.param.name; });
+
 }  // namespace
 }  // namespace reliability
