@@ -85,6 +85,8 @@ std::vector<HistoryRow> historyRows(const std::vector<CoinEntry>& entries,
         open = Group{};
     };
     for (const CoinEntry& e : entries) {
+        // An entry that only keeps other parts (the fruit table's draw, say) moves no figure.
+        if (e.amount == 0) continue;
         if (e.diamonds) {
             // Diamonds spent or won while fishing have rows of their own and leave the visit's
             // row open.

@@ -98,6 +98,22 @@ TEST_F(CoinHistoryTest, AVisitsShotsAndCatchesShareOneRow) {
     RoomVisits::clear();
 }
 
+// The fruit table journals its draw with no coins moving; the list shows the stake and the win.
+TEST(CoinHistoryRows, AnEntryThatMovesNoFigureIsNoRow) {
+    const std::vector<CoinEntry> entries = {
+        {1, 10, false, CoinCause::FruitBet, -200, 800, true},
+        {2, 11, false, CoinCause::FruitBet, 0, 800, true},
+        {3, 15, false, CoinCause::FruitWin, 300, 1100, true},
+        {4, 16, false, CoinCause::Gamble, 0, 1100, true},
+    };
+    const std::vector<HistoryRow> rows = historyRows(entries, {}, 200);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].cause, CoinCause::FruitBet);
+    EXPECT_EQ(rows[0].amount, -200);
+    EXPECT_EQ(rows[1].cause, CoinCause::FruitWin);
+    EXPECT_EQ(rows[1].after, 1100);
+}
+
 TEST_F(CoinHistoryTest, ALongHistoryScrollsFromTheNewestToTheOldest) {
     for (int i = 1; i <= 40; ++i) StaticFunc::addFileData("gameMoney.txt", i, CoinCause::FreeGold);
     CoinHistory* panel = open();
