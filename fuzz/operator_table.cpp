@@ -1,5 +1,5 @@
-// An operator's table file: refused with a reason or read into chances within 0 to 100, and any
-// text shown to the operator carries no control byte.
+// An operator's table file, either kind: refused with a reason or read into chances within 0 to
+// 100 and returns within their bounds, and any text shown to the operator carries no control byte.
 #include "fuzz_check.h"
 #include "printable.h"
 #include "table_check.h"
@@ -16,7 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     } else {
         FUZZ_CHECK(!error.empty());
     }
-    reefserver::validBossTable(text, nullptr);
+    error.clear();
+    if (const auto b = reefserver::parseBoss(text, &error)) {
+        for (int level = 1; level <= 15; ++level) {
+            const double r = reefserver::bossReturn(*b, level);
+            FUZZ_CHECK(r >= 0 && r <= 250);
+        }
+        (void)reefserver::describeBossJson(*b);
+    } else {
+        FUZZ_CHECK(!error.empty());
+    }
     for (const char c : reefserver::printable(text)) {
         const auto byte = static_cast<unsigned char>(c);
         FUZZ_CHECK(byte >= 0x20 && byte != 0x7f);
