@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 namespace reefserver {
@@ -36,11 +38,13 @@ public:
             sqlite3_close(db_);
             throw std::runtime_error("cannot open database " + path + ": " + msg);
         }
-        sqlite3_busy_timeout(db_, 10000);
-        exec("PRAGMA journal_mode=WAL");
+        sqlite3_busy_timeout(db_, kBusyMs);
+        // Turning a new file to WAL while other processes open it too can answer "locked" without
+        // asking the busy handler: wait for it as for any writer's lock.
+        execWaiting("PRAGMA journal_mode=WAL");
         // A process killed after a commit loses nothing in WAL mode with NORMAL; only a power cut
         // can take the last commits.
-        exec("PRAGMA synchronous=NORMAL");
+        execWaiting("PRAGMA synchronous=NORMAL");
     }
     ~SqliteDatabase() override {
         for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -63,6 +67,18 @@ public:
     std::mutex mutex;
 
 private:
+    static constexpr int kBusyMs = 10000;
+
+    void execWaiting(const char* sql) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
+        while (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if ((sqlite3_errcode(db_) & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until) {
+                exec(sql);  // once more, to report the error
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     void exec(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
