@@ -4,15 +4,18 @@
 #include "printable.h"
 #include "table_check.h"
 
+// A chance is at most 100 %, so no return beats the most a catch pays per coin (a room boss).
+constexpr double kMostACatchPays = reef::CatchOdds::kBossHigh;
+
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const std::string text(fuzz::text(data, size));
     std::string error;
     if (const auto t = reefserver::parseGailv(text, &error)) {
         for (int k = 0; k < 3; ++k) {
             const double best = reefserver::periodReturn(*t, k);
-            FUZZ_CHECK(best >= 0 && best <= 300);
+            FUZZ_CHECK(best >= 0 && best <= kMostACatchPays);
         }
-        for (int g = 0; g < 4; ++g) FUZZ_CHECK(reefserver::roomReturn(*t, g) <= 300);
+        for (int g = 0; g < 4; ++g) FUZZ_CHECK(reefserver::roomReturn(*t, g) <= kMostACatchPays);
     } else {
         FUZZ_CHECK(!error.empty());
     }
