@@ -36,15 +36,7 @@ constexpr long long kUtc8 = 8 * 3600;
 class TimeServer {
   public:
     TimeServer() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listen_, 64);
-        socklen_t len = sizeof addr;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        listen_ = listenLoopback(&port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~TimeServer() {
