@@ -13,6 +13,7 @@
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 #include "fishing/shell_art.h"
+#include "rewards/jiuji1.h"
 #include "rewards/reward_clock.h"
 #include "shop/panel_art.h"
 
@@ -185,6 +186,8 @@ void Mission::checkMissionSuc() {
 }
 
 void Mission::upOn() {
+    // Owed with the stage's mark in the same save: a kill from here on reopens the slot.
+    Jiuji1::owe();
     engine::Director::get().events().dispatch("SCENE_LABA");
     settings().setInt(kStageKey, 2);
     kinds_[0] = static_cast<int>(fraction() * 6.99 + 1);
@@ -210,6 +213,7 @@ void Mission::Exit() {
     dropListener();
     engine::Ptr<Mission> keep(this);
     removeFromParent(true);
+    Jiuji1::owe();
     engine::Director::get().events().dispatch("SCENE_LABA");
     settings().setInt(kStageKey, 3);
     settings().flush();

@@ -206,7 +206,8 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     script->setCallbacks({[&](const std::string& f) { log.push_back("shot " + f); },
                           [&] { log.push_back("background"); },
                           [&] { log.push_back("foreground"); }, [&] { log.push_back("quit"); },
-                          [&](const std::string& t) { log.push_back("type [" + t + "]"); }});
+                          [&](const std::string& t) { log.push_back("type [" + t + "]"); },
+                          {}});
     for (int i = 0; i < 40 && !script->finished(); ++i) {
         script->advance(0.125f);
         Director::get().tick(0.125f);
@@ -223,6 +224,40 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     EXPECT_EQ(Director::get().pointer(), Vec2(5, 6));
 }
 
+// A tapnode taps a named node where it is once it is on the screen (a moving pickup, say), and
+// fails the script when it never shows.
+TEST_F(DirectorTest, InputScriptTapsANamedNodeWhereverItIs) {
+    std::string error;
+    auto script = InputScript::parse("tapnode prize 1\ntapnode gone 0.5\nquit\n", &error);
+    ASSERT_TRUE(script) << error;
+    auto holder = child();
+    auto prize = Node::create();
+    prize->setContentSize({20, 10});
+    prize->setName("prize");
+    prize->setPosition(-100, 300);  // off the screen until it has moved in
+    holder->setPosition(50, 0);
+    holder->addChild(prize);
+    std::vector<std::string> log;
+    auto l = TouchListener::create();
+    l->onBegan = [&](const Touch& t) {
+        log.push_back("down " + std::to_string(int(t.location.x)) + " " +
+                      std::to_string(int(t.location.y)) + " @" +
+                      std::to_string(Director::get().frameCount()));
+        return true;
+    };
+    Director::get().touches().addListener(l, holder.get());
+    script->setCallbacks({{}, {}, {}, [&] { log.push_back("quit"); }, {},
+                          [&](const std::string& why) { log.push_back("fail " + why); }});
+    for (int i = 0; i < 20 && !script->finished(); ++i) {
+        if (i == 3) prize->setPosition(100, 300);
+        script->advance(0.125f);
+        Director::get().tick(0.125f);
+    }
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "down 160 305 @3", "fail line 2: no 'gone' on the screen within 0.5 s"}));
+}
+
 TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
     struct Case {
         const char* text;
@@ -236,6 +271,7 @@ TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
                    Case{"keyup space g\n", "line 1: keyup needs a key name"},
                    Case{"jump 1 2\n", "line 1: unknown command 'jump'"},
                    Case{"type\n", "line 1: type needs text"},
+                   Case{"tapnode pickup\n", "line 1: tapnode needs a node name and seconds"},
                    Case{"wait -1\n", "line 1: wait needs seconds"}}) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, &error)) << c.text;

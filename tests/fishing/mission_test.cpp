@@ -7,6 +7,7 @@
 #include "engine/core/director.h"
 #include "engine/io/clock.h"
 #include "engine/res/settings.h"
+#include "rewards/jiuji1.h"
 #include "shell_fixture.h"
 
 namespace reef::test {
@@ -136,8 +137,11 @@ TEST_F(MissionTest, StageOneThenStageTwoThenDoneForTheDay) {
     catchFish(23, 5);  // not asked for
     EXPECT_EQ(mission->label(0)->string(), "35=30");
     EXPECT_TRUE(laba.empty());
+    EXPECT_FALSE(Jiuji1::owed());
     catchFish(24, 1);
     EXPECT_EQ(laba.size(), 1u);
+    EXPECT_TRUE(Jiuji1::owed()) << "the stage's slot is owed with its mark";
+    settings().setInt(Jiuji1::kOwedKey, 0);  // claimed
     EXPECT_EQ(mission->stage(), 2);
     EXPECT_EQ(settings().getInt("rw_index.txt"), 2);
     EXPECT_GE(mission->kind(0), 1);
@@ -164,6 +168,7 @@ TEST_F(MissionTest, StageOneThenStageTwoThenDoneForTheDay) {
     catchFish(n2, 6);
     catchFish(24, 2);
     EXPECT_EQ(laba.size(), 2u);
+    EXPECT_TRUE(Jiuji1::owed());
     EXPECT_EQ(mission->parent(), nullptr);
     EXPECT_EQ(settings().getInt("rw_index.txt"), 3);
     EXPECT_EQ(Director::get().events().listenerCount("MISSION_ADDNUM"), 0u);

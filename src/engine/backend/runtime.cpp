@@ -397,6 +397,13 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                               [](const std::string& text) {
                                   if (TextInputSink* field = TextInput::get().focused())
                                       field->insertText(text);
+                              },
+                              [&](const std::string& why) {
+                                  std::fprintf(stderr, "%s: script %s: %s\n", program.c_str(),
+                                               opt.script.c_str(), why.c_str());
+                                  log("script failed: %s", why.c_str());
+                                  failed = true;
+                                  stop = true;
                               }});
     }
 

@@ -7,6 +7,8 @@
 //                 wheeldown (the wheel's notches)
 //   keydown NAME / keyup NAME   press or release a key and leave it so (space held fires)
 //   type TEXT     the rest of the line typed into the text field that has the focus
+//   tapnode NAME S  tap the centre of the shown node named NAME wherever it is, as soon as it is
+//                 on the screen; the script fails when none is within S seconds of game time
 //   shot FILE.png / background / foreground / quit   handed to the runtime's callbacks
 // Coordinates are in design space. Blank lines and lines starting with '#' are skipped.
 // advance(dt) runs before each frame and queues that frame's input into the director: each input
@@ -32,6 +34,8 @@ class InputScript {
         std::function<void()> foreground;
         std::function<void()> quit;
         std::function<void(const std::string& text)> type;
+        // The script cannot go on ("line N: ..."): the run ends as failed.
+        std::function<void(const std::string& why)> fail;
     };
 
     // The code of a key name of the script, nullopt for an unknown name.
@@ -57,6 +61,7 @@ class InputScript {
         KeyUp,
         Shot,
         Type,
+        TapNode,
         Background,
         Foreground,
         Quit
@@ -66,13 +71,17 @@ class InputScript {
         Vec2 point;
         float seconds = 0;
         int key = 0;
-        std::string file;  // of a shot; the text of a type
+        std::string file;  // of a shot; the text of a type; the node of a tapnode
+        int line = 0;      // in the script, for a failure's message
     };
+    // Where the centre of a shown node named `name` is on the screen, if one is.
+    static std::optional<Vec2> findOnScreen(std::string_view name);
 
     std::vector<Command> commands_;
     std::size_t next_ = 0;   // next command to run
     double waitLeft_ = 0;    // of the current wait
     bool waiting_ = false;   // a wait is in progress
+    bool seeking_ = false;   // a tapnode looks for its node (time left in waitLeft_)
     bool tapUpDue_ = false;  // a tap's finger lifts this frame
     bool keyUpDue_ = false;  // the key of a `key` command is released this frame
     int keyDue_ = 0;         // that key
