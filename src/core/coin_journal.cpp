@@ -107,6 +107,13 @@ std::string optionalFigure(const std::optional<long long>& v) {
 
 std::string_view fileOf(bool diamonds) { return diamonds ? kDiamondFile : kCoinFile; }
 
+// A change the history shows on a row of its own, kept through a fold: not a shot or a catch,
+// and moving a figure.
+bool historyRow(const CoinEntry& e) {
+    return e.amount != 0 && e.cause != CoinCause::Shot && e.cause != CoinCause::Capture &&
+           e.cause != CoinCause::Plate;
+}
+
 }  // namespace
 
 CoinJournal& CoinJournal::get() {
@@ -151,6 +158,26 @@ std::optional<CoinEntry> CoinJournal::parseLine(std::string_view line, ClaimMark
     e.claim = f[6] != "-";
     if (!parseMarks(f[6], marks)) return std::nullopt;
     return e;
+}
+
+std::string CoinJournal::formatVisit(const VisitMark& v) {
+    return withSum(std::to_string(v.afterSeq) + ' ' + std::to_string(v.time) + " v " +
+                   (v.room ? std::to_string(*v.room) : "-"));
+}
+
+std::optional<VisitMark> CoinJournal::parseVisit(std::string_view line) {
+    const auto body = checkedBody(line);
+    if (!body) return std::nullopt;
+    const auto f = split(*body, ' ');
+    VisitMark v;
+    if (f.size() != 4 || f[2] != "v" || !toInt(f[0], v.afterSeq) || !toInt(f[1], v.time))
+        return std::nullopt;
+    if (f[3] != "-") {
+        long long room = 0;
+        if (!toInt(f[3], room) || room < 0 || room > 999) return std::nullopt;
+        v.room = static_cast<int>(room);
+    }
+    return v;
 }
 
 // A checkpoint: "<seq> <time> k <coins> <diamonds> <totals> <marks>", a figure "-" when the
@@ -221,6 +248,8 @@ void CoinJournal::reset() {
     totals_ = {};
     recent_.clear();
     tail_.clear();
+    rows_.clear();
+    visitBeforeTail_.clear();
     figures_ = {};
     claims_.clear();
     marks_.clear();
@@ -277,13 +306,17 @@ void CoinJournal::load() {
             continue;
         }
         if (takeCheckpoint(line)) continue;
+        if (parseVisit(line)) {
+            keepTail(std::string(line), false);
+            continue;
+        }
         const auto entry = parseLine(line, &marks);
         if (!entry) {
             ++dropped_;
             continue;
         }
         take(*entry, marks);
-        keepTail(std::string(line));
+        keepTail(std::string(line), historyRow(*entry));
         if (entry->claim && entry->seq > folded_) {
             claims_.emplace_back(*entry, marks);
             if (claims_.size() > kClaimsKept) claims_.erase(claims_.begin());
@@ -302,10 +335,22 @@ void CoinJournal::load() {
 
 void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     take(e, marks);
+    if (path().empty()) return;
+    // Kept even when the write fails: the next fold writes it.
+    keepTail(formatLine(e, marks), historyRow(e));
+    appendLine(tail_.back().text);
+}
+
+void CoinJournal::markVisit(std::optional<int> room) {
+    load();
+    if (path().empty()) return;
+    keepTail(formatVisit({seq_, engine::nowSeconds(), room}), false);
+    appendLine(tail_.back().text);
+}
+
+void CoinJournal::appendLine(const std::string& text) {
     const fs::path p = path();
-    if (p.empty()) return;
-    keepTail(formatLine(e, marks));
-    const std::string line = tail_.back() + '\n';
+    const std::string line = text + '\n';
     const int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     int err = errno;
@@ -323,16 +368,27 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     engine::noteCompletedWrite();
 }
 
-void CoinJournal::keepTail(std::string line) {
-    tail_.push_back(std::move(line));
-    if (tail_.size() > kKeptAfterFold) tail_.pop_front();
+void CoinJournal::keepTail(std::string line, bool row) {
+    tail_.push_back({std::move(line), row});
+    if (tail_.size() <= kKeptAfterFold) return;
+    TailLine& out = tail_.front();
+    if (out.row) {
+        rows_.push_back(std::move(out.text));
+        if (rows_.size() > kRowsKeptAfterFold) rows_.pop_front();
+    } else if (parseVisit(out.text)) {
+        // The room of the tail's first shots.
+        visitBeforeTail_ = std::move(out.text);
+    }
+    tail_.pop_front();
 }
 
 void CoinJournal::compact() {
     const fs::path p = path();
     if (p.empty()) return;
     std::string text = checkpointLine() + '\n';
-    for (const std::string& line : tail_) text += line + '\n';
+    for (const std::string& line : rows_) text += line + '\n';
+    if (!visitBeforeTail_.empty()) text += visitBeforeTail_ + '\n';
+    for (const TailLine& line : tail_) text += line.text + '\n';
     if (!engine::SaveQueue::replace(p, text)) return;
     engine::noteCompletedWrite();
     engine::log("coin journal: %zu entries folded into a checkpoint at %lld", lines_, seq_);

@@ -220,6 +220,7 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     long long coins = 0, diamonds = 0;
     int entries = 0;
     for (std::string line; std::getline(in, line);) {
+        if (reef::CoinJournal::parseVisit(line)) continue;
         const auto e = reef::CoinJournal::parseLine(line);
         ASSERT_TRUE(e) << "a journal line that does not read: " << line;
         ++entries;
