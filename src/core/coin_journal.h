@@ -156,9 +156,9 @@ class CoinJournal {
         std::string text;
         bool row = false;  // a change the history keeps through a fold
     };
-    std::deque<TailLine> tail_;        // the newest lines as written, for the next fold
-    std::deque<std::string> rows_;     // older changes kept for the history, as written
-    std::string visitBeforeTail_;      // the last visit line older than the tail
+    std::deque<TailLine> tail_;     // the newest lines as written, for the next fold
+    std::deque<std::string> rows_;  // older changes kept for the history, as written
+    std::string visitBeforeTail_;   // the last visit line older than the tail
     // Figures each currency passed through lately: a record file holding one is a lost write.
     std::array<std::deque<long long>, 2> figures_;
     std::vector<std::pair<CoinEntry, ClaimMarks>> claims_;  // claims read at load, in order

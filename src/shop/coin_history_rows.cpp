@@ -123,8 +123,8 @@ JournalTail journalTail(std::size_t maxBytes) {
             out.visits.back().lastSeq == std::numeric_limits<long long>::max())
             out.visits.back().lastSeq = mark->afterSeq;
         if (mark->room)
-            out.visits.push_back({roomName(*mark->room), mark->afterSeq + 1,
-                                  std::numeric_limits<long long>::max()});
+            out.visits.push_back(
+                {roomName(*mark->room), mark->afterSeq + 1, std::numeric_limits<long long>::max()});
     }
     return out;
 }

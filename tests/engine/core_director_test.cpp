@@ -205,7 +205,8 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     Director::get().keys().addListener(k, n.get());
     script->setCallbacks({[&](const std::string& f) { log.push_back("shot " + f); },
                           [&] { log.push_back("background"); },
-                          [&] { log.push_back("foreground"); }, [&] { log.push_back("quit"); },
+                          [&] { log.push_back("foreground"); },
+                          [&] { log.push_back("quit"); },
                           [&](const std::string& t) { log.push_back("type [" + t + "]"); },
                           {}});
     for (int i = 0; i < 40 && !script->finished(); ++i) {
@@ -246,7 +247,11 @@ TEST_F(DirectorTest, InputScriptTapsANamedNodeWhereverItIs) {
         return true;
     };
     Director::get().touches().addListener(l, holder.get());
-    script->setCallbacks({{}, {}, {}, [&] { log.push_back("quit"); }, {},
+    script->setCallbacks({{},
+                          {},
+                          {},
+                          [&] { log.push_back("quit"); },
+                          {},
                           [&](const std::string& why) { log.push_back("fail " + why); }});
     for (int i = 0; i < 20 && !script->finished(); ++i) {
         if (i == 3) prize->setPosition(100, 300);
@@ -254,8 +259,8 @@ TEST_F(DirectorTest, InputScriptTapsANamedNodeWhereverItIs) {
         Director::get().tick(0.125f);
     }
     EXPECT_TRUE(script->finished());
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "down 160 305 @3", "fail line 2: no 'gone' on the screen within 0.5 s"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 160 305 @3",
+                                             "fail line 2: no 'gone' on the screen within 0.5 s"}));
 }
 
 TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {

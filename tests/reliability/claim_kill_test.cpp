@@ -63,9 +63,14 @@ constexpr const char* kSlotClaim =
     "wait 1\nquit\n";
 // Today's mission (the clock's day), its first stage one catch of fish 3 short of done.
 const Values kStageOneShort = {
-    {"MISION_next_time", 1766073600}, {"rw_index.txt", 1},       {"rw_num_1.txt", 29},
-    {"rw_num_2.txt", 3},              {"rw_num_3.txt", 1},       {"rw_fishkind_1.txt", 3},
-    {"rw_fishkind_2.txt", 15},        {"rw_fishkind_3.txt", 24},
+    {"MISION_next_time", 1766073600},
+    {"rw_index.txt", 1},
+    {"rw_num_1.txt", 29},
+    {"rw_num_2.txt", 3},
+    {"rw_num_3.txt", 1},
+    {"rw_fishkind_1.txt", 3},
+    {"rw_fishkind_2.txt", 15},
+    {"rw_fishkind_3.txt", 24},
 };
 
 const Row kRows[] = {
@@ -407,11 +412,10 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
             EXPECT_EQ(mine.size(), 1u) << "the change never ran";
         }
         if (mine.empty()) {
-            const bool owing =
-                !row.owing.empty() &&
-                std::all_of(row.owing.begin(), row.owing.end(), [&](const auto& v) {
-                    return partValue(data, s, v.first) == v.second;
-                });
+            const bool owing = !row.owing.empty() &&
+                               std::all_of(row.owing.begin(), row.owing.end(), [&](const auto& v) {
+                                   return partValue(data, s, v.first) == v.second;
+                               });
             if (owing) {
                 ++owed;
                 continue;

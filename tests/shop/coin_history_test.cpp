@@ -129,11 +129,10 @@ TEST_F(CoinHistoryTest, PurchasesAndRewardsStayThroughAFoldThatKeepsTheJournalSm
         return out;
     };
     EXPECT_EQ(rowTexts(),
-              (std::vector<std::string>{"Room 5: " + groupedNumber(CoinJournal::kKeptAfterFold,
-                                                                   false) +
-                                            " shots \u2212" +
-                                            groupedNumber(5 * CoinJournal::kKeptAfterFold, false),
-                                        "Login reward", "Shop", "Other"}));
+              (std::vector<std::string>{
+                  "Room 5: " + groupedNumber(CoinJournal::kKeptAfterFold, false) + " shots \u2212" +
+                      groupedNumber(5 * CoinJournal::kKeptAfterFold, false),
+                  "Login reward", "Shop", "Other"}));
 
     // Many more purchases than a fold keeps, then another hour: the newest of them stay.
     const int purchases = static_cast<int>(CoinJournal::kRowsKeptAfterFold) + 100;
