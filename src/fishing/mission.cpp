@@ -108,7 +108,9 @@ bool Mission::init() {
         }
     }
     settings().flush();
-    if (counts_[0] >= 60 && counts_[1] >= 6 && counts_[2] >= 2) return false;
+    // Done for the day: both stages (the stage alone when a lost settings file came back from
+    // the coin journal without its counts).
+    if (stage_ >= 3 || (counts_[0] >= 60 && counts_[1] >= 6 && counts_[2] >= 2)) return false;
     build();
     return true;
 }

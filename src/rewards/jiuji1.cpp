@@ -1,6 +1,7 @@
 #include "rewards/jiuji1.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -235,8 +236,17 @@ void Jiuji1::lingqu() {
     if (claimed_) return;
     claimed_ = true;
     // The prize and the cleared mark are one entry: a kill leaves the slot paid or still owed.
+    // The mission's stage and day go with them, so a lost settings file gives back neither the
+    // stage nor its prize.
+    auto& settings = engine::Settings::get();
+    long long day = 0;
+    const std::string dayText = settings.getString("MISION_next_time", "0");
+    std::from_chars(dayText.data(), dayText.data() + dayText.size(), day);
     StaticFunc::addFileData("gameMoney.txt", prize_, CoinCause::Slot,
-                            {{kOwedKey, 0}, {kSpunKey, 0}});
+                            {{kOwedKey, 0},
+                             {kSpunKey, 0},
+                             {"rw_index.txt", settings.getInt("rw_index.txt", 1)},
+                             {"MISION_next_time", day}});
     if (kind_ == kFishingKind)
         engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(0, CoinCause::Slot));
     else

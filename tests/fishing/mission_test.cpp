@@ -6,6 +6,8 @@
 
 #include "engine/core/director.h"
 #include "engine/io/clock.h"
+#include "core/coin_journal.h"
+#include "core/first_run.h"
 #include "engine/res/settings.h"
 #include "rewards/jiuji1.h"
 #include "shell_fixture.h"
@@ -181,6 +183,47 @@ TEST_F(MissionTest, StageOneThenStageTwoThenDoneForTheDay) {
     EXPECT_FALSE(Mission::create());
     engine::fixClock(kMidnight + 86400 + 5);
     EXPECT_TRUE(Mission::create());  // tomorrow starts again
+}
+
+// The stage and the day go into the journal with each slot's prize: a deleted settings file
+// brings them back, so the day's stages (and their prizes) cannot be played again.
+TEST_F(MissionTest, ALostSettingsFileNeverGivesTheDaysStagesAgain) {
+    engine::fixClock(kMidnight + 60);
+    StaticFunc::setFileData("vipLevel.txt", 1);
+    auto scene = engine::Node::create();
+    scene_->addChild(scene);
+    const auto playStage = [&](int stage) {
+        auto mission = Mission::create();
+        ASSERT_TRUE(mission);
+        ASSERT_EQ(mission->stage(), stage);
+        scene->addChild(mission);
+        catchFish(mission->kind(0), mission->target(0));
+        catchFish(mission->kind(1), mission->target(1));
+        catchFish(24, mission->target(2));
+        ASSERT_TRUE(Jiuji1::owed());
+        auto slot = Jiuji1::create(Jiuji1::kFishingKind);
+        scene->addChild(slot);
+        slot->lj_qidong();
+        slot->lingqu();
+        mission->removeFromParent(true);
+    };
+    const auto loseSettings = [] {
+        settings().clear();
+        settings().flush();
+        CoinJournal::get().reset();
+        StaticFunc::reconcileCoins();
+        runStartupLadder();
+    };
+    playStage(1);
+    const int coins = StaticFunc::getFileData("gameMoney.txt");
+    loseSettings();
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), coins);
+    playStage(2);
+    loseSettings();
+    EXPECT_FALSE(Mission::create()) << "both stages are done today";
+    EXPECT_FALSE(Jiuji1::owed());
+    engine::fixClock(kMidnight + 86400 + 5);
+    EXPECT_TRUE(Mission::create()) << "tomorrow starts again";
 }
 
 TEST_F(MissionTest, KindsReadBackNegativeBecomeZero) {

@@ -288,7 +288,10 @@ TEST_F(Jiuji1Test, AnOwedSlotComesBackAsItStoodAndPaysOnce) {
     ASSERT_TRUE(entry) << last;
     EXPECT_EQ(entry->cause, CoinCause::Slot);
     EXPECT_EQ(entry->amount, drawn);
-    EXPECT_EQ(marks, (ClaimMarks{{Jiuji1::kOwedKey, 0}, {Jiuji1::kSpunKey, 0}}));
+    EXPECT_EQ(marks, (ClaimMarks{{Jiuji1::kOwedKey, 0},
+                                 {Jiuji1::kSpunKey, 0},
+                                 {"rw_index.txt", 1},
+                                 {"MISION_next_time", 0}}));
 
     // Not owed any more: a new opening starts over and pays nothing before a spin.
     Jiuji1* fresh = open();
