@@ -4,10 +4,10 @@
 #include <ctime>
 #include <string>
 
-#include "engine/core/director.h"
-#include "engine/io/clock.h"
 #include "core/coin_journal.h"
 #include "core/first_run.h"
+#include "engine/core/director.h"
+#include "engine/io/clock.h"
 #include "engine/res/settings.h"
 #include "rewards/jiuji1.h"
 #include "shell_fixture.h"
