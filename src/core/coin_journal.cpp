@@ -307,7 +307,7 @@ void CoinJournal::load() {
         }
         if (takeCheckpoint(line)) continue;
         if (parseVisit(line)) {
-            keepTail(std::string(line), false);
+            keepTail(std::string(line), Kept::Visit);
             continue;
         }
         const auto entry = parseLine(line, &marks);
@@ -316,7 +316,7 @@ void CoinJournal::load() {
             continue;
         }
         take(*entry, marks);
-        keepTail(std::string(line), historyRow(*entry));
+        keepTail(std::string(line), historyRow(*entry) ? Kept::Row : Kept::No);
         if (entry->claim && entry->seq > folded_) {
             claims_.emplace_back(*entry, marks);
             if (claims_.size() > kClaimsKept) claims_.erase(claims_.begin());
@@ -337,14 +337,14 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     take(e, marks);
     if (path().empty()) return;
     // Kept even when the write fails: the next fold writes it.
-    keepTail(formatLine(e, marks), historyRow(e));
+    keepTail(formatLine(e, marks), historyRow(e) ? Kept::Row : Kept::No);
     appendLine(tail_.back().text);
 }
 
 void CoinJournal::markVisit(std::optional<int> room) {
     load();
     if (path().empty()) return;
-    keepTail(formatVisit({seq_, engine::nowSeconds(), room}), false);
+    keepTail(formatVisit({seq_, engine::nowSeconds(), room}), Kept::Visit);
     appendLine(tail_.back().text);
 }
 
@@ -368,14 +368,14 @@ void CoinJournal::appendLine(const std::string& text) {
     engine::noteCompletedWrite();
 }
 
-void CoinJournal::keepTail(std::string line, bool row) {
-    tail_.push_back({std::move(line), row});
+void CoinJournal::keepTail(std::string line, Kept kept) {
+    tail_.push_back({std::move(line), kept});
     if (tail_.size() <= kKeptAfterFold) return;
     TailLine& out = tail_.front();
-    if (out.row) {
+    if (out.kept == Kept::Row) {
         rows_.push_back(std::move(out.text));
         if (rows_.size() > kRowsKeptAfterFold) rows_.pop_front();
-    } else if (parseVisit(out.text)) {
+    } else if (out.kept == Kept::Visit) {
         // The room of the tail's first shots.
         visitBeforeTail_ = std::move(out.text);
     }

@@ -141,8 +141,14 @@ class CoinJournal {
     // Rewrites the file as a checkpoint, the older changes kept for the history, and the newest
     // entries.
     void compact();
-    // A line as written, for the next fold; `row`: a change the history keeps through a fold.
-    void keepTail(std::string line, bool row);
+    // What a fold does with a line older than the newest entries.
+    enum class Kept {
+        No,     // drops it
+        Row,    // keeps it for the history, among the newest such changes
+        Visit,  // keeps it while it is the last visit mark
+    };
+    // A line as written, for the next fold.
+    void keepTail(std::string line, Kept kept);
     std::filesystem::path path() const;
 
     std::filesystem::path loadedFrom_;
@@ -154,7 +160,7 @@ class CoinJournal {
     std::deque<CoinEntry> recent_;
     struct TailLine {
         std::string text;
-        bool row = false;  // a change the history keeps through a fold
+        Kept kept = Kept::No;
     };
     std::deque<TailLine> tail_;     // the newest lines as written, for the next fold
     std::deque<std::string> rows_;  // older changes kept for the history, as written
