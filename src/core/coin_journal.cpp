@@ -199,20 +199,19 @@ std::string CoinJournal::checkpointLine() const {
                    formatMarks({marks_.begin(), marks_.end()}));
 }
 
-bool CoinJournal::takeCheckpoint(std::string_view line) {
+std::optional<CoinJournal::Checkpoint> CoinJournal::parseCheckpoint(std::string_view line) {
     const auto body = checkedBody(line);
-    if (!body) return false;
+    if (!body) return std::nullopt;
     const auto f = split(*body, ' ');
-    long long seq = 0, time = 0;
-    if (f.size() != 7 || f[2] != "k" || !toInt(f[0], seq) || !toInt(f[1], time)) return false;
-    std::array<std::optional<long long>, 2> last{};
+    Checkpoint k;
+    if (f.size() != 7 || f[2] != "k" || !toInt(f[0], k.seq) || !toInt(f[1], k.time))
+        return std::nullopt;
     for (const std::size_t i : {std::size_t{0}, std::size_t{1}}) {
         long long v = 0;
         if (f[3 + i] == "-") continue;
-        if (!toInt(f[3 + i], v)) return false;
-        last[i] = v;
+        if (!toInt(f[3 + i], v)) return std::nullopt;
+        k.last[i] = v;
     }
-    std::array<CauseTotals, 2> totals{};
     if (f[5] != "-") {
         for (const std::string_view item : split(f[5], ',')) {
             const auto parts = split(item, ':');
@@ -220,23 +219,28 @@ bool CoinJournal::takeCheckpoint(std::string_view line) {
             const auto cause = parts.size() == 4 ? causeFromName(parts[1]) : std::nullopt;
             if (!cause || (parts[0] != "c" && parts[0] != "d") || !toInt(parts[2], sum) ||
                 !toInt(parts[3], count))
-                return false;
-            auto& t = totals[side(parts[0] == "d")];
+                return std::nullopt;
+            auto& t = k.totals[side(parts[0] == "d")];
             t.sum[static_cast<std::size_t>(*cause)] = sum;
             t.count[static_cast<std::size_t>(*cause)] = count;
         }
     }
-    ClaimMarks marks;
-    if (!parseMarks(f[6], &marks)) return false;
-    seq_ = std::max(seq_, seq);
-    folded_ = seq;
-    last_ = last;
-    totals_ = totals;
-    marks_ = {marks.begin(), marks.end()};
+    if (!parseMarks(f[6], &k.marks)) return std::nullopt;
+    return k;
+}
+
+bool CoinJournal::takeCheckpoint(std::string_view line) {
+    const auto k = parseCheckpoint(line);
+    if (!k) return false;
+    seq_ = std::max(seq_, k->seq);
+    folded_ = k->seq;
+    last_ = k->last;
+    totals_ = k->totals;
+    marks_ = {k->marks.begin(), k->marks.end()};
     claims_.clear();
     lines_ = 0;
     for (const std::size_t i : {std::size_t{0}, std::size_t{1}})
-        if (last[i]) figures_[i].push_back(*last[i]);
+        if (k->last[i]) figures_[i].push_back(*k->last[i]);
     return true;
 }
 

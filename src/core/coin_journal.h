@@ -124,6 +124,16 @@ class CoinJournal {
     // One line without its newline, and back (nullopt for a line that is not whole).
     static std::string formatLine(const CoinEntry& e, const ClaimMarks& marks);
     static std::optional<CoinEntry> parseLine(std::string_view line, ClaimMarks* marks = nullptr);
+    // A checkpoint line: the figures and totals of every entry up to `seq`, and the latest
+    // value of every claimed setting.
+    struct Checkpoint {
+        long long seq = 0;
+        long long time = 0;
+        std::array<std::optional<long long>, 2> last{};  // coins, diamonds
+        std::array<CauseTotals, 2> totals{};
+        ClaimMarks marks;
+    };
+    static std::optional<Checkpoint> parseCheckpoint(std::string_view line);
     static std::string formatVisit(const VisitMark& v);
     static std::optional<VisitMark> parseVisit(std::string_view line);
 
