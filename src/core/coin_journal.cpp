@@ -107,11 +107,21 @@ std::string optionalFigure(const std::optional<long long>& v) {
 
 std::string_view fileOf(bool diamonds) { return diamonds ? kDiamondFile : kCoinFile; }
 
-// A change the history shows on a row of its own, kept through a fold: not a shot or a catch,
-// and moving a figure.
+// A change kept through a fold for the history: one that moves a figure and is not play (a shot,
+// a catch, or the fruit table's stakes and wins, which come by the hundred in an hour).
 bool historyRow(const CoinEntry& e) {
-    return e.amount != 0 && e.cause != CoinCause::Shot && e.cause != CoinCause::Capture &&
-           e.cause != CoinCause::Plate;
+    switch (e.cause) {
+        case CoinCause::Shot:
+        case CoinCause::Capture:
+        case CoinCause::Plate:
+        case CoinCause::FruitBet:
+        case CoinCause::FruitWin:
+        case CoinCause::FruitRefund:
+        case CoinCause::Gamble:
+            return false;
+        default:
+            return e.amount != 0;
+    }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 // Older entries are folded into a checkpoint line (figures, totals by cause, the latest value of
 // every claimed setting), so the file and the start-up read stay small after any length of play.
 // A fold keeps the newest entries as they were written, and before them the newest older changes
-// that are not shots or catches (purchases, rewards, unlocks), so the history keeps them.
+// that are not play (purchases, rewards, unlocks: no shots, catches or fruit-table stakes and
+// wins), so the history keeps them.
 //
 // Visit lines ("<seq> <time> v <room> #sum") mark where a room visit begins ("-": where it
 // ends): the history names the room of the shots and catches after one, also in a later run. A
@@ -74,7 +75,7 @@ class CoinJournal {
     // Entries a fold keeps after its checkpoint, as they were written: the history panel reads
     // the file's end, and a purchase stays on it after a long visit's shots.
     static constexpr std::size_t kKeptAfterFold = 1000;
-    // Older changes that are not shots or catches a fold keeps before them, at most.
+    // Older changes that are not play a fold keeps before them, at most.
     static constexpr std::size_t kRowsKeptAfterFold = 300;
 
     // True for the record files the journal keeps ("gameMoney.txt", "nengLiang.txt").

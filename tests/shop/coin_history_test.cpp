@@ -101,9 +101,9 @@ TEST_F(CoinHistoryTest, AVisitsShotsAndCatchesShareOneRow) {
     }
 }
 
-// Starts fold a long journal: a purchase and a reward made before an hour of fishing stay on the
-// list, and the room of the shots kept still has its name, while the file stays small however
-// many such changes there were (the newest few hundred are kept).
+// Starts fold a long journal: a purchase and a reward made before an hour of play (the fruit
+// table, then fishing) stay on the list, and the room of the shots kept still has its name, while
+// the file stays small however many such changes there were (the newest few hundred are kept).
 TEST_F(CoinHistoryTest, PurchasesAndRewardsStayThroughAFoldThatKeepsTheJournalSmall) {
     const auto fold = [] {
         CoinJournal::get().reset();
@@ -116,6 +116,8 @@ TEST_F(CoinHistoryTest, PurchasesAndRewardsStayThroughAFoldThatKeepsTheJournalSm
     setFile("gameMoney.txt", 100000);
     StaticFunc::addFileData("gameMoney.txt", 52000, CoinCause::Shop);
     StaticFunc::addFileData("gameMoney.txt", 220, CoinCause::LoginReward);
+    for (int i = 0; i < static_cast<int>(CoinJournal::kRowsKeptAfterFold) + 100; ++i)
+        StaticFunc::addFileData("gameMoney.txt", -100, CoinCause::FruitBet);
     CoinJournal::get().markVisit(4);
     const int shots = static_cast<int>(CoinJournal::kCompactAt) + 500;
     for (int i = 0; i < shots; ++i) StaticFunc::addFileData("gameMoney.txt", -5, CoinCause::Shot);
