@@ -63,7 +63,7 @@ struct VisitMark {
 class CoinJournal {
   public:
     static constexpr std::string_view kFileName = "coins.journal";
-    // Entries kept in memory for the history panel.
+    // Entries kept in memory as they were read or written, newest last.
     static constexpr std::size_t kRecent = 200;
     // The setting holding the number of the last claim whose marks reached the settings.
     static constexpr std::string_view kClaimKey = "coin_claim";
