@@ -452,8 +452,9 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
         if (!row.owing.empty()) {
             EXPECT_GT(owed, 0) << "no kill left the change owed: the row tests nothing between";
         }
-        std::printf("[ figures ] %s: %d kills, whole after %d, owed after %d, none after %d\n",
-                    row.name, kills, whole - 1, owed, kills - whole + 1 - owed);
+        const std::string owing = row.owing.empty() ? "" : ", owed after " + std::to_string(owed);
+        std::printf("[ figures ] %s: %d kills, whole after %d%s, none after %d\n", row.name,
+                    kills, whole - 1, owing.c_str(), kills - whole + 1 - owed);
     }
 }
 
