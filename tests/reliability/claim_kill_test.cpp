@@ -196,10 +196,11 @@ const Row kRows[] = {
      .cause = reef::CoinCause::Slot,
      .parts = {"lj_owed"},
      .settings = {{"MISION_next_time", 1766073600}, {"rw_index.txt", 2}, {"lj_owed", 1}}},
-    // Fire held in room 1 until the seeded play catches the stage's last fish (31 shots): the
-    // stage is marked done with its slot owed, and the slot pays.
+    // Fire held in room 1 until the seeded play catches the stage's last fish (after 31 shots;
+    // the slot that opens then pauses the firing): the stage is marked done with its slot owed,
+    // and the slot pays.
     {.name = "MissionPrize",
-     .script = "tap 512 422\nwait 5\ndown 512 500\nwait 7\nup 512 500\nwait 1\n%SLOT%",
+     .script = "tap 512 422\nwait 5\ndown 512 500\nwait 15\nup 512 500\nwait 1\n%SLOT%",
      .cause = reef::CoinCause::Slot,
      .parts = {"lj_owed"},
      .settings = kStageOneShort,
