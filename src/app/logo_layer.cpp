@@ -10,6 +10,7 @@
 #include "app/preload_animations.h"
 #include "app/preload_sounds.h"
 #include "core/first_run.h"
+#include "core/save_reset.h"
 #include "core/scene_flow.h"
 #include "core/static_func.h"
 #include "engine/core/director.h"
@@ -98,6 +99,8 @@ void LogoLayer::init() {
     const engine::Vec2 o = engine::Director::get().visibleOrigin();
     fillVisibleArea();
 
+    // A reset a kill cut short is done whole before anything reads the record.
+    finishInterruptedReset();
     // The journal first: a crash may have left a record file or a claim behind it, and the
     // ladder must see the figures the player really has.
     StaticFunc::reconcileCoins();

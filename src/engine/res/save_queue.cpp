@@ -87,6 +87,17 @@ bool SaveQueue::replace(const fs::path& path, std::string_view bytes) {
     return true;
 }
 
+bool SaveQueue::remove(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        log("remove failed: %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!syncFolder(path.parent_path()))
+        log("folder sync failed: %s: %s", path.parent_path().c_str(), std::strerror(errno));
+    noteCompletedWrite();
+    return true;
+}
+
 std::shared_ptr<SaveQueue::Job> SaveQueue::push(const fs::path& path, std::string bytes, bool wait,
                                                 bool mergeable) {
     std::string key = normalPath(path);

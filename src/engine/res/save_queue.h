@@ -48,6 +48,9 @@ class SaveQueue {
     // The replacement itself, on the calling thread: temporary file beside it, write, fsync,
     // rename, fsync of the folder. False and a log line on failure, with no temporary file left.
     static bool replace(const std::filesystem::path& path, std::string_view bytes);
+    // The removal of a file, on the calling thread: unlink, fsync of the folder. True when the
+    // file is gone (also when it was not there).
+    static bool remove(const std::filesystem::path& path);
 
     // Replacements done so far, and saves that replaced a waiting one instead.
     struct Counts {
