@@ -22,6 +22,9 @@
 #include "engine/ui/layer_color.h"
 #include "engine/ui/sprite.h"
 #include "fruit/sg_scene.h"
+#include "rewards/free_gold.h"
+#include "rewards/login_reward.h"
+#include "rewards/reward_clock.h"
 
 namespace reef {
 
@@ -105,6 +108,10 @@ void LogoLayer::init() {
     // ladder must see the figures the player really has.
     StaticFunc::reconcileCoins();
     runStartupLadder();
+    // Claim times an older version set from an unchecked server time (in 2100, say) would lock
+    // the player out of the day's rewards until then.
+    const long long now = RewardClock::now();
+    if (LoginReward::repairMark(now) | FreeGold::repairMarks(now)) engine::Settings::get().flush();
     SGScene::settleLeftTable();
     // The steps come every 0.01 s: their sheets decode on worker threads (the ladder may have
     // unlocked rooms whose boss sheets were not asked for yet).
