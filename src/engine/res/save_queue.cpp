@@ -37,6 +37,11 @@ bool syncFolder(const fs::path& dir) {
     return ok;
 }
 
+SaveQueue::Observer& observer() {
+    static SaveQueue::Observer o;
+    return o;
+}
+
 std::string normalPath(const fs::path& path) {
     std::error_code ec;
     const fs::path full = fs::absolute(path, ec);
@@ -98,8 +103,11 @@ bool SaveQueue::remove(const fs::path& path) {
     return true;
 }
 
+void SaveQueue::observe(Observer o) { observer() = std::move(o); }
+
 std::shared_ptr<SaveQueue::Job> SaveQueue::push(const fs::path& path, std::string bytes, bool wait,
                                                 bool mergeable) {
+    if (observer()) observer()(path, bytes);
     std::string key = normalPath(path);
     std::shared_ptr<Job> job;
     {
