@@ -11,6 +11,7 @@
 
 #include "core/coin_journal.h"
 #include "core/record_files.h"
+#include "core/save_reset.h"
 #include "engine/res/settings.h"
 #include "reliability/game_run.h"
 
@@ -97,79 +98,101 @@ std::string mixed(const Snapshot& s, bool old) {
     return "";
 }
 
-TEST(ResetMySaveKill, OldPlayerOrNewPlayerAfterEveryWrite) {
-    ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
-    TempDir tmp;
-    auto run = [&](const fs::path& data, const std::string& script, int killAfter = 0) {
-        writeFile(tmp / "run.script", script);
-        auto args = gameArgs(data, tmp / "reefshot.conf");
+class ResetMySaveKill : public ::testing::Test {
+  protected:
+    std::optional<int> run(const fs::path& data, const std::string& script, int killAfter = 0) {
+        writeFile(tmp_ / "run.script", script);
+        auto args = gameArgs(data, tmp_ / "reefshot.conf");
         args.insert(args.end(), {"--package", packageDir().string(), "--script",
-                                 (tmp / "run.script").string()});
+                                 (tmp_ / "run.script").string()});
         if (killAfter > 0)
             ::setenv("REEFSHOT_KILL_AFTER_WRITES", std::to_string(killAfter).c_str(), 1);
-        Game game(args, tmp / "log");
+        Game game(args, tmp_ / "log");
         ::unsetenv("REEFSHOT_KILL_AFTER_WRITES");
         return game.wait(60);
-    };
+    }
+    std::string log() const { return readFile(tmp_ / "log"); }
 
     // A first start with today's login reward, then the old player's figures, taken over by a
     // start of their own.
-    const fs::path primed = tmp / "primed";
-    fs::create_directories(primed);
-    ASSERT_EQ(run(primed, "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\nquit\n"), 0)
-        << readFile(tmp / "log");
-    for (const auto& [name, value] : kOldFiles) writeFile(primed / name, std::to_string(value));
-    {
+    void prime() {
+        ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
+        fs::create_directories(primed_);
+        ASSERT_EQ(run(primed_, "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\nquit\n"), 0)
+            << log();
+        for (const auto& [name, value] : kOldFiles)
+            writeFile(primed_ / name, std::to_string(value));
         engine::Settings s;
-        ASSERT_TRUE(s.open(primed / "settings.txt"));
+        ASSERT_TRUE(s.open(primed_ / "settings.txt"));
         for (const auto& [key, value] : kOldSettings) s.setInt64(key, value);
         s.setInt64(kKeptKey, kKeptValue);
         ASSERT_TRUE(s.flushAndWait());
+        ASSERT_EQ(run(primed_, "wait 1\nquit\n"), 0) << log();
+        ASSERT_EQ(mixed(snapshot(primed_), true), "");
     }
-    ASSERT_EQ(run(primed, "wait 1\nquit\n"), 0) << readFile(tmp / "log");
-    ASSERT_EQ(mixed(snapshot(primed), true), "");
+    // A copy of the primed folder to play in.
+    fs::path fresh() {
+        const fs::path data = tmp_ / "data";
+        fs::remove_all(data);
+        fs::copy(primed_, data, fs::copy_options::recursive);
+        return data;
+    }
 
+    // Two starts: after the first the folder holds the old player or the new one whole, with
+    // the kept setting either way, and the second changes nothing. True for the new player.
+    bool settle(const fs::path& data) {
+        EXPECT_EQ(run(data, "wait 1\nquit\n"), 0) << log();
+        const std::string startLog = log();
+        const Snapshot first = snapshot(data);
+        EXPECT_EQ(run(data, "wait 1\nquit\n"), 0) << log();
+        EXPECT_TRUE(snapshot(data) == first) << "the second start changed the record";
+
+        EXPECT_EQ(setting(first, kKeptKey), kKeptValue) << "the reset lost a kept setting";
+        EXPECT_FALSE(fs::exists(data / reef::kResetMarker)) << "the reset never finished";
+        EXPECT_EQ(first.files.at("gameMoney.txt"), first.journalCoins)
+            << "the coin file is not the journal's figure";
+        const bool isNew = first.files.at("gameMoney.txt") == kNewFiles.at("gameMoney.txt");
+        EXPECT_EQ(mixed(first, !isNew), "") << (isNew ? "new" : "old") << " player with";
+        if (!isNew) return false;
+        // Only the first-run figures, and no claim of the old player marked into the new one.
+        EXPECT_EQ(startLog.find("marked again"), std::string::npos);
+        EXPECT_FALSE(first.entries.empty());
+        if (!first.entries.empty()) {
+            EXPECT_EQ(first.entries.front().first.cause, reef::CoinCause::FirstRun);
+            EXPECT_EQ(first.entries.front().first.amount, 2000);
+        }
+        for (const auto& [e, marks] : first.entries) {
+            EXPECT_FALSE(e.claim) << e.seq;
+            EXPECT_EQ(e.cause, reef::CoinCause::FirstRun) << e.seq;
+        }
+        return true;
+    }
+
+    TempDir tmp_;
+    fs::path primed_ = tmp_ / "primed";
+};
+
+TEST_F(ResetMySaveKill, OldPlayerOrNewPlayerAfterEveryWrite) {
+    prime();
+    if (HasFatalFailure()) return;
     int kills = 0, oldAfter = 0, newAfter = 0;
     bool finished = false;
     for (int n = 1; n <= 200 && !finished; ++n) {
         SCOPED_TRACE("killed after write " + std::to_string(n));
-        const fs::path data = tmp / "data";
-        fs::remove_all(data);
-        fs::copy(primed, data, fs::copy_options::recursive);
+        const fs::path data = fresh();
         const auto status = run(data, kResetVisit, n);
         ASSERT_TRUE(status) << "the run hung";
         if (*status == 0) {
             finished = true;  // fewer writes than n: the whole visit ran
         } else {
-            ASSERT_EQ(*status, 128 + SIGKILL) << readFile(tmp / "log");
+            ASSERT_EQ(*status, 128 + SIGKILL) << log();
             ++kills;
         }
-        ASSERT_EQ(run(data, "wait 1\nquit\n"), 0) << readFile(tmp / "log");
-        const std::string startLog = readFile(tmp / "log");
-        const Snapshot first = snapshot(data);
-        ASSERT_EQ(run(data, "wait 1\nquit\n"), 0) << readFile(tmp / "log");
-        EXPECT_TRUE(snapshot(data) == first) << "the second start changed the record";
-
-        EXPECT_EQ(setting(first, kKeptKey), kKeptValue) << "the reset lost a kept setting";
-        EXPECT_FALSE(fs::exists(data / "save_reset.pending")) << "the reset never finished";
-        EXPECT_EQ(first.files.at("gameMoney.txt"), first.journalCoins)
-            << "the coin file is not the journal's figure";
-        const bool isNew = first.files.at("gameMoney.txt") == kNewFiles.at("gameMoney.txt");
-        EXPECT_EQ(mixed(first, !isNew), "") << (isNew ? "new" : "old") << " player with";
-        if (!isNew) {
+        if (settle(data)) {
+            ++newAfter;
+        } else {
             ++oldAfter;
             EXPECT_FALSE(finished) << "the visit ran whole and the old player is still there";
-            continue;
-        }
-        ++newAfter;
-        // Only the first-run figures, and no claim of the old player marked into the new one.
-        EXPECT_EQ(startLog.find("marked again"), std::string::npos);
-        ASSERT_FALSE(first.entries.empty());
-        EXPECT_EQ(first.entries.front().first.cause, reef::CoinCause::FirstRun);
-        EXPECT_EQ(first.entries.front().first.amount, 2000);
-        for (const auto& [e, marks] : first.entries) {
-            EXPECT_FALSE(e.claim) << e.seq;
-            EXPECT_EQ(e.cause, reef::CoinCause::FirstRun) << e.seq;
         }
     }
     EXPECT_TRUE(finished) << "the visit never ran to its end";
@@ -177,6 +200,39 @@ TEST(ResetMySaveKill, OldPlayerOrNewPlayerAfterEveryWrite) {
     EXPECT_GT(newAfter, 1);
     std::printf("[ figures ] reset: %d kills, old player after %d, new player after %d\n", kills,
                 oldAfter, newAfter);
+}
+
+// A reset killed halfway, then the start that finishes it killed after each of its own writes:
+// the start after that still finishes it whole.
+TEST_F(ResetMySaveKill, TheStartThatFinishesAResetCanBeKilledToo) {
+    prime();
+    if (HasFatalFailure()) return;
+    const fs::path halfway = tmp_ / "halfway";
+    {
+        const fs::path data = fresh();
+        ASSERT_EQ(run(data, kResetVisit, 10), 128 + SIGKILL) << log();
+        ASSERT_TRUE(fs::exists(data / reef::kResetMarker)) << "write 10 is not inside the reset";
+        fs::rename(data, halfway);
+    }
+    bool finished = false;
+    int kills = 0;
+    for (int m = 1; m <= 100 && !finished; ++m) {
+        SCOPED_TRACE("the finishing start killed after write " + std::to_string(m));
+        const fs::path data = tmp_ / "data";
+        fs::remove_all(data);
+        fs::copy(halfway, data, fs::copy_options::recursive);
+        const auto status = run(data, "wait 1\nquit\n", m);
+        ASSERT_TRUE(status) << "the run hung";
+        finished = *status == 0;
+        if (!finished) {
+            ASSERT_EQ(*status, 128 + SIGKILL) << log();
+            ++kills;
+        }
+        EXPECT_TRUE(settle(data)) << "the old player came back";
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(kills, 5);
+    std::printf("[ figures ] reset finished at start: %d kills, new player after each\n", kills);
 }
 
 }  // namespace
