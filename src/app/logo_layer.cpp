@@ -12,6 +12,7 @@
 #include "core/first_run.h"
 #include "core/save_reset.h"
 #include "core/scene_flow.h"
+#include "core/sound_levels.h"
 #include "core/static_func.h"
 #include "engine/core/director.h"
 #include "engine/io/audio.h"
@@ -102,8 +103,9 @@ void LogoLayer::init() {
     const engine::Vec2 o = engine::Director::get().visibleOrigin();
     fillVisibleArea();
 
-    // A reset a kill cut short is done whole before anything reads the record.
-    finishInterruptedReset();
+    // A reset a kill cut short is done whole before anything reads the record; the volumes it
+    // keeps were applied from its half-written settings.
+    if (finishInterruptedReset()) SoundLevels::apply();
     // The journal first: a crash may have left a record file or a claim behind it, and the
     // ladder must see the figures the player really has.
     StaticFunc::reconcileCoins();
