@@ -2,14 +2,16 @@
 
 The coin journal gives the coins spent on shots and won by catches; the game's log gives, for
 every target of the visit, its type, the hits it took and how its visit ended ("caught", "not
-caught": it swam off or a tide cleared it, "still swimming": the scene closed first); run.json,
-written by odds-run, the room and how long the script played.
+caught": it swam off or a tide cleared it, "still swimming": the scene closed first) and, for
+every hit on a chain plate, its chance in percent, 70 / (1 + the multipliers of the chain plates
+then on screen); run.json, written by odds-run, the room and how long the script played.
 """
 import json
 import os
 import re
 
 FISHING_AT = re.compile(r"screen: fishing at ([0-9.]+) s")
+CHAIN_HIT = re.compile(r"spc_fish_gailv : ([0-9.]+)")
 
 
 def coins(data):
@@ -49,6 +51,17 @@ def visits(data):
     if fishing_at is None:
         raise SystemExit("%s: the run never reached the fishing scene" % data)
     return out, (run["seconds"] - fishing_at) / 60
+
+
+def chain_hits(data):
+    """The chance in percent of every hit on a chain plate."""
+    chances = []
+    with open(os.path.join(data, "logs", "reefshot.log"), errors="replace") as f:
+        for line in f:
+            m = CHAIN_HIT.search(line)
+            if m:
+                chances.append(float(m.group(1)))
+    return chances
 
 
 def runs_in(folder):

@@ -159,11 +159,14 @@ CatchOdds::Range CatchOdds::payRange(int type, int room) {
 
 namespace {
 
+const PlayFit& fitOf(int room) {
+    return room == CatchOdds::kBossRoom ? PlayFit::bossRoom() : PlayFit::ordinary();
+}
+
 // What play brings of the type's kind in the room; nullptr for a kind that never comes there.
 const KindInPlay* inPlay(int type, int room) {
-    const PlayFit& fit = room == CatchOdds::kBossRoom ? PlayFit::bossRoom() : PlayFit::ordinary();
     const int kind = CatchOdds::isBoss(type) ? CatchOdds::kFirstBoss : type;
-    for (const KindInPlay& k : fit.kinds)
+    for (const KindInPlay& k : fitOf(room).kinds)
         if (k.type == kind) return &k;
     return nullptr;
 }
@@ -172,13 +175,19 @@ const KindInPlay* inPlay(int type, int room) {
 
 std::vector<CatchOdds::Arrival> CatchOdds::arrivals(int room) {
     std::vector<Arrival> out;
-    const PlayFit& fit = room == kBossRoom ? PlayFit::bossRoom() : PlayFit::ordinary();
-    for (const KindInPlay& k : fit.kinds) out.push_back({k.type, k.perMinute});
+    for (const KindInPlay& k : fitOf(room).kinds) out.push_back({k.type, k.perMinute});
     return out;
 }
 
-CatchOdds::UnderFire CatchOdds::underFire(const CatchTable& table, int type, int room, int level) {
-    UnderFire out;
+namespace {
+
+// A target of the type under fire while the period k holds.
+CatchOdds::UnderFire underFireIn(const CatchTable& table, int type, int room, int level, int k) {
+    CatchOdds::UnderFire out;
+    if (type == CatchOdds::kChainPlate) {
+        const PlayFit::Chain& chain = fitOf(room).chain;
+        return {chain.hits, chain.catches, chain.paid};
+    }
     const KindInPlay* kind = inPlay(type, room);
     if (!kind) return out;
     double total = 0, reach = 0;
@@ -188,36 +197,55 @@ CatchOdds::UnderFire CatchOdds::underFire(const CatchTable& table, int type, int
     }
     if (total <= 0) return out;
     reach /= total;
+    forms(table, type, room, level, k, [&](const Form& f) {
+        // Hits come until one catches (chance c each) or the target has swum off after the j
+        // hits it would draw: it escapes with (1 - c)^j, and takes (caught) / c hits on average,
+        // whatever the spread of j.
+        const double c = std::clamp(f.chance / 100, 0.0, 1.0);
+        double escapes = 0, left = 1;
+        for (double p : kind->reach) {
+            escapes += p * left;
+            left *= 1 - c;
+        }
+        const double caught = 1 - escapes / total;
+        out.hits += f.share * (c > 0 ? caught / c : reach);
+        out.caught += f.share * caught;
+        out.paid += f.share * caught * f.pay;
+    });
+    return out;
+}
+
+}  // namespace
+
+CatchOdds::UnderFire CatchOdds::underFire(const CatchTable& table, int type, int room, int level) {
+    UnderFire out;
     const auto w = periodWeights(table, room);
     for (int k = 0; k < 3; ++k) {
-        forms(table, type, room, level, k, [&](const Form& f) {
-            // Hits come until one catches (chance c each) or the target has swum off after the
-            // j hits it would draw: it escapes with (1 - c)^j, and takes (caught) / c hits on
-            // average, whatever the spread of j.
-            const double share = w[static_cast<std::size_t>(k)] * f.share;
-            const double c = std::clamp(f.chance / 100, 0.0, 1.0);
-            double escapes = 0, left = 1;
-            for (double p : kind->reach) {
-                escapes += p * left;
-                left *= 1 - c;
-            }
-            const double caught = 1 - escapes / total;
-            out.hits += share * (c > 0 ? caught / c : reach);
-            out.caught += share * caught;
-            out.paid += share * caught * f.pay;
-        });
+        const UnderFire t = underFireIn(table, type, room, level, k);
+        const double share = w[static_cast<std::size_t>(k)];
+        out.hits += share * t.hits;
+        out.caught += share * t.caught;
+        out.paid += share * t.paid;
     }
     return out;
 }
 
 double CatchOdds::roomReturn(const CatchTable& table, int room, int level) {
-    double paid = 0, hits = 0;
-    for (const Arrival& a : arrivals(room)) {
-        const UnderFire t = underFire(table, a.type, room, level);
-        paid += a.perMinute * t.paid;
-        hits += a.perMinute * t.hits;
+    // The cannon fires as fast whatever the period, so each period takes its share of the time's
+    // hits: what those hits return, period by period (where fish are caught sooner, the fire
+    // passes to the others sooner).
+    const auto w = periodWeights(table, room);
+    double figure = 0;
+    for (int k = 0; k < 3; ++k) {
+        double paid = 0, hits = 0;
+        for (const Arrival& a : arrivals(room)) {
+            const UnderFire t = underFireIn(table, a.type, room, level, k);
+            paid += a.perMinute * t.paid;
+            hits += a.perMinute * t.hits;
+        }
+        if (hits > 0) figure += w[static_cast<std::size_t>(k)] * paid / hits;
     }
-    return hits > 0 ? paid / hits : 0;
+    return figure;
 }
 
 }  // namespace reef

@@ -107,7 +107,8 @@ class CatchOdds {
 
     // One target of the type under steady fire, on average: the hits it takes (each a shot
     // paid for), the chance it is caught, and what it pays, in shots. The fire a target draws
-    // is play's (PlayFit), the chance of each hit the table's.
+    // is play's (PlayFit), the chance of each hit the table's. A chain wave goes by no table:
+    // its figures are play's, "caught" its catches (one may take the plates of two waves).
     struct UnderFire {
         double hits = 0, caught = 0, paid = 0;
     };

@@ -16,6 +16,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 FIT = os.path.join(ROOT, "scripts", "odds-fit")
 MINUTES = 30.0
 FISHING_AT = 9.5
+CHAIN_CHANCE = 0.7 / (1 + 44)  # chain plates worth 44 on screen
 
 
 def little_boss_reach(rng):
@@ -40,6 +41,8 @@ def write_run(folder, seed, room, kinds):
                 while left > 0:
                     hits += 1
                     left -= 1
+                    if kind == 32:  # the game logs a chain hit's chance
+                        f.write("tmpGailv : 50.0 , spc_fish_gailv : %f\n" % (100 * chance))
                     if rng.random() < chance:
                         end = "caught"
                         break
@@ -53,8 +56,9 @@ def fitted(text, room_function):
     body = body[:body.index("return fit;")]
     out = {}
     for kind, per_minute, reach in re.findall(r"\{(\d+),\s*([0-9.e+-]+),\s*\{([^}]*)\}\}", body):
-        out[int(kind)] = (float(per_minute), [float(p) for p in reach.split(",")])
-    return out
+        out[int(kind)] = (float(per_minute), [float(p) for p in reach.split(",") if p.strip()])
+    chain = re.search(r"\},\s*\{([0-9.e+-]+),\s*([0-9.e+-]+),\s*([0-9.e+-]+)\}\};", body)
+    return out, [float(v) for v in chain.groups()]
 
 
 def mean(pmf):
@@ -71,7 +75,7 @@ class OddsFitTest(unittest.TestCase):
                     (24, 300, little_boss_reach, 0.02),
                     (0, 600, lambda rng: rng.choice([0, 1, 2, 3]), 0.5),
                     (25, 60, lambda rng: rng.randint(0, 6), 0.0),
-                    (32, 80, lambda rng: rng.randint(0, 10), 0.3),
+                    (32, 80, lambda rng: rng.randint(0, 10), CHAIN_CHANCE),
                 ])
                 write_run(boss, seed, "boss", [(63, 200, lambda rng: rng.randint(10, 40), 0.01)])
             out = os.path.join(work, "play_fit.cpp")
@@ -79,11 +83,12 @@ class OddsFitTest(unittest.TestCase):
                            stdout=subprocess.DEVNULL)
             with open(out) as f:
                 text = f.read()
-        ordinary, boss_room = fitted(text, "PlayFit::ordinary()"), fitted(text, "PlayFit::bossRoom()")
+        (ordinary, chain), (boss_room, _) = fitted(text, "PlayFit::ordinary()"), fitted(text, "PlayFit::bossRoom()")
         self.assertEqual(sorted(ordinary), [0, 24, 25, 32])
         self.assertEqual(sorted(boss_room), [63])
-        for fit in ordinary.values():
-            self.assertAlmostEqual(sum(fit[1]), 1, places=3)
+        for kind, fit in ordinary.items():
+            if kind != 32:
+                self.assertAlmostEqual(sum(fit[1]), 1, places=3)
 
         per_minute, reach = ordinary[24]
         self.assertAlmostEqual(per_minute, 300 / MINUTES, places=3)
@@ -96,9 +101,13 @@ class OddsFitTest(unittest.TestCase):
         self.assertAlmostEqual(mean(ordinary[0][1]), 1.5, delta=0.05)
         # Never caught: every visit shows all its fire.
         self.assertAlmostEqual(mean(ordinary[25][1]), 3.0, delta=0.1)
-        # A chain wave draws the fire of its four plates and counts once.
+        # A chain wave draws the fire of its four plates and counts once; each hit catches with
+        # the chance it came with, and a catch pays the 44 on screen.
         self.assertAlmostEqual(ordinary[32][0], 80 / 4 / MINUTES, places=3)
-        self.assertAlmostEqual(mean(ordinary[32][1]), 4 * 5.0, delta=0.5)
+        hits, catches, paid = chain
+        self.assertAlmostEqual(hits, 4 * 4.64, delta=1.0)  # 0..10 a plate, less catches and cuts
+        self.assertAlmostEqual(catches, hits * CHAIN_CHANCE, delta=0.001)
+        self.assertAlmostEqual(paid, catches * 44, delta=0.01)
         self.assertAlmostEqual(mean(boss_room[63][1]), 25.0, delta=0.5)
 
     def test_refuses_runs_it_cannot_fit(self):
