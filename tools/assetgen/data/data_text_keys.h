@@ -105,7 +105,7 @@ inline const std::vector<TextEntry>& text_entries() {
         {"fg_room", "Room %d", TextPlace::Label, 24, 380, 1, "fish guide: overview title"},
         {"fg_boss_room", "Boss challenge room", TextPlace::Label, 24, 380, 0, "fish guide: overview title in the challenge room"},
         {"fg_back_caption", "coins back for every coin you fire, on average", TextPlace::Label, 17, 400, 0, "fish guide: under the room's return"},
-        {"fg_source", "Firing at everything at the lowest cannon level, as long runs of the game play it: bosses and plates, rarely caught, take many of the shots. Next pages: what a hit on each fish brings back.", TextPlace::Wrapped, 14, 370, 0, "fish guide: overview"},
+        {"fg_source", "Measured in play, firing at everything at the lowest cannon level: rarely caught bosses and plates take many of the shots. Next pages: what a hit on each fish brings back.", TextPlace::Wrapped, 14, 370, 0, "fish guide: overview"},
         {"fg_periods", "Catch periods 1, 2, 3: %d%%, %d%%, %d%% of the time, a new one every %d s, never shown.", TextPlace::Wrapped, 14, 370, 4, "fish guide: overview"},
         {"fg_newcomer", "Newcomer help catches 1.8 times as often while it lasts.", TextPlace::Wrapped, 14, 330, 0, "fish guide: overview"},
         {"fo_title", "Coins back per coin bet, VIP %d", TextPlace::Label, 20, 460, 1, "fruit odds page: title"},
