@@ -171,16 +171,6 @@ const KindInPlay* inPlay(int type, int room) {
     return nullptr;
 }
 
-}  // namespace
-
-std::vector<CatchOdds::Arrival> CatchOdds::arrivals(int room) {
-    std::vector<Arrival> out;
-    for (const KindInPlay& k : fitOf(room).kinds) out.push_back({k.type, k.perMinute});
-    return out;
-}
-
-namespace {
-
 // A target of the type under fire while the period k holds.
 CatchOdds::UnderFire underFireIn(const CatchTable& table, int type, int room, int level, int k) {
     CatchOdds::UnderFire out;
@@ -216,6 +206,12 @@ CatchOdds::UnderFire underFireIn(const CatchTable& table, int type, int room, in
 }
 
 }  // namespace
+
+std::vector<CatchOdds::Arrival> CatchOdds::arrivals(int room) {
+    std::vector<Arrival> out;
+    for (const KindInPlay& k : fitOf(room).kinds) out.push_back({k.type, k.perMinute});
+    return out;
+}
 
 CatchOdds::UnderFire CatchOdds::underFire(const CatchTable& table, int type, int room, int level) {
     UnderFire out;
