@@ -230,8 +230,10 @@ TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindo
     EXPECT_EQ(Director::get().frameSize(), Size(900, 600));
 }
 
-// A controller as a player plugs it in: SDL's virtual joystick, seen as a game controller.
+// A controller as a player plugs it in: SDL's virtual joystick, seen as a game controller. The
+// scene aims, as a fishing room does (elsewhere the stick and d-pad walk the button focus).
 TEST_F(SdlWindowTest, AGamepadAimsTouchesAndPressesTheGameKeys) {
+    scene->setAims(true);
     // The test's window never has the focus (SDL drops a controller's input then).
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const int index = SDL_JoystickAttachVirtual(

@@ -4,7 +4,7 @@
 // always fits the window; the visible height follows the window's aspect ratio. Input goes to the
 // director: the mouse is touch 0 in design space, Escape is the back key (or dismisses the
 // keyboard while a text field has the focus), typed text goes to the focused text field, and
-// game controllers play as Gamepad says.
+// game controllers play as Gamepad says. Using the mouse hides the gamepad's button focus.
 
 #include <functional>
 #include <memory>
@@ -43,6 +43,7 @@ class SdlWindow {
     // is its shown frame read back. nullptr when our rasteriser draws.
     SdlRenderer* gpu() const { return gpu_.get(); }
     SDL_Window* sdl() const { return window_; }
+    Gamepad& gamepad() { return *gamepad_; }
     // The picture the desktop shows for the window (task bar, title bar, Alt+Tab).
     void setIcon(const Image& icon);
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
@@ -68,6 +69,9 @@ class SdlWindow {
     std::unique_ptr<SdlSoftRenderer> own_;
     Handlers handlers_;
     std::unique_ptr<Gamepad> gamepad_;
+    struct {
+        int x = -100, y = -100;
+    } warpedTo_;               // where the gamepad last put the cursor, in window points
     bool mouseDown_ = false;   // the left button is held: touch 0 is down
     bool backDown_ = false;    // Escape went to the game as the back key
     bool background_ = false;  // the game was told it is in the background

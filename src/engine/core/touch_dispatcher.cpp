@@ -34,6 +34,14 @@ bool TouchDispatcher::modalOpen() const {
     });
 }
 
+int TouchDispatcher::topModalOrder() {
+    int top = -1;
+    for (const auto* e : listeners_.ordered())
+        if (e->node && e->listener->modal && e->listener->enabled && listenerActive(*e))
+            top = std::max(top, e->node->globalOrder());
+    return top;
+}
+
 bool TouchDispatcher::swallowsFor(const Node* node) const {
     return listeners_.anyForNode(
         node, [](const TouchListener& l) { return l.enabled && l.swallow && l.onBegan; });

@@ -1,0 +1,204 @@
+#include "engine/ui/focus_walk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/renderer.h"
+#include "engine/core/director.h"
+#include "engine/ui/clipping_node.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/scroll_view.h"
+
+namespace engine {
+namespace {
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool empty(const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+Vec2 middle(const Rect& r) { return {r.midX(), r.midY()}; }
+
+// Whether a touch reaches the node's own listeners now.
+bool hears(const Node& node) { return node.isRunning() && !node.isPaused(); }
+
+bool takesFocus(Node& node) {
+    if (auto* item = dynamic_cast<MenuItem*>(&node)) {
+        auto* menu = dynamic_cast<Menu*>(node.parent());
+        return menu && menu->isEnabled() && hears(*menu) && item->isEnabled();
+    }
+    return node.isFocusable() && hears(node);
+}
+
+// Collects the targets drawn after `above` (the topmost modal panel), as far as they show.
+void collect(Node& node, const Affine& parentWorld, Rect clip, int above,
+             std::vector<FocusWalk::Target>& out) {
+    if (!node.isVisible() || node.displayedOpacity() == 0) return;
+    const Affine world = parentWorld * node.nodeToParent();
+    if (std::fabs(world.a * world.d - world.b * world.c) < 1e-4f) return;  // scaled to nothing
+    if (auto* view = dynamic_cast<ScrollView*>(&node); view && view->isClippingToBounds())
+        clip = intersection(clip, world.applyToBox(view->viewSize()));
+    if (auto* clipper = dynamic_cast<ClippingNode*>(&node);
+        clipper && clipper->stencil() && !clipper->isInverted()) {
+        const Node& s = *clipper->stencil();
+        clip = intersection(clip, (world * s.nodeToParent()).applyToBox(s.contentSize()));
+    }
+    if (empty(clip)) return;
+    if (node.globalOrder() > above && takesFocus(node)) {
+        const Rect area = intersection(world.applyToBox(node.contentSize()), clip);
+        if (!empty(area)) out.push_back({&node, area});
+    }
+    for (const Ptr<Node>& child : node.children()) collect(*child, world, clip, above, out);
+}
+
+// How far `to` lies from `from` going in `d`: the way there, with sideways distance counting
+// double; none when `to` is not that way.
+std::optional<float> cost(const Rect& from, const Rect& to, FocusWalk::Direction d) {
+    using D = FocusWalk::Direction;
+    const bool across = d == D::Left || d == D::Right;
+    const float ahead = across ? to.midX() - from.midX() : to.midY() - from.midY();
+    const float way = (d == D::Right || d == D::Up) ? ahead : -ahead;
+    if (way < 1) return std::nullopt;
+    // Sideways: the gap between the two rectangles' spans (0 in the same row or column), and a
+    // little of the centres' offset to choose within a row.
+    const float lo0 = across ? from.minY() : from.minX(), hi0 = across ? from.maxY() : from.maxX();
+    const float lo1 = across ? to.minY() : to.minX(), hi1 = across ? to.maxY() : to.maxX();
+    const float gap = std::max({0.0f, lo1 - hi0, lo0 - hi1});
+    const float offset = std::fabs(across ? to.midY() - from.midY() : to.midX() - from.midX());
+    return way + 2 * gap + 0.1f * offset;
+}
+
+}  // namespace
+
+FocusWalk& FocusWalk::get() {
+    static FocusWalk walk;
+    return walk;
+}
+
+bool FocusWalk::active() const {
+    Director& d = Director::get();
+    const Scene* scene = d.runningScene();
+    return scene && (!scene->aims() || d.touches().modalOpen());
+}
+
+std::vector<FocusWalk::Target> FocusWalk::targets() {
+    std::vector<Target> out;
+    Director& d = Director::get();
+    Scene* scene = d.runningScene();
+    if (!scene) return out;
+    const int above = d.touches().topModalOrder();
+    d.numberSceneGraph();
+    const Size v = d.visibleSize();
+    collect(*scene, Affine::identity(), {0, 0, v.width, v.height}, above, out);
+    return out;
+}
+
+std::optional<FocusWalk::Target> FocusWalk::settle() {
+    const std::vector<Target> all = targets();
+    if (all.empty()) {
+        node_ = nullptr;
+        return std::nullopt;
+    }
+    auto held = std::find_if(all.begin(), all.end(), [&](const Target& t) { return t.node == node_; });
+    if (held == all.end()) {
+        // Lost (a panel opened over it, it went away) or never had: the nearest to where it was.
+        const Vec2 at = node_ ? lastAt_ : Director::get().pointer();
+        held = std::min_element(all.begin(), all.end(), [&](const Target& a, const Target& b) {
+            return (middle(a.area) - at).length() < (middle(b.area) - at).length();
+        });
+    }
+    node_ = held->node;
+    lastAt_ = middle(held->area);
+    return *held;
+}
+
+void FocusWalk::move(Direction direction) {
+    const std::optional<Target> from = settle();
+    if (!shown_ || !from) {
+        shown_ = from.has_value();
+        return;
+    }
+    const Target* best = nullptr;
+    float bestCost = 0;
+    const std::vector<Target> all = targets();
+    for (const Target& t : all) {
+        if (t.node == from->node) continue;
+        const std::optional<float> c = cost(from->area, t.area, direction);
+        if (c && (!best || *c < bestCost)) {
+            best = &t;
+            bestCost = *c;
+        }
+    }
+    if (!best) return;
+    node_ = best->node;
+    lastAt_ = middle(best->area);
+}
+
+std::optional<Vec2> FocusWalk::pressPoint() {
+    const std::optional<Target> t = settle();
+    if (!t) return std::nullopt;
+    shown_ = true;
+    return middle(t->area);
+}
+
+std::optional<FocusWalk::Target> FocusWalk::focused() {
+    if (!shown_ || !active()) return std::nullopt;
+    return settle();
+}
+
+void FocusWalk::reset() {
+    node_ = nullptr;
+    shown_ = false;
+}
+
+void FocusWalk::draw(Renderer& renderer) {
+    const std::optional<Target> t = focused();
+    if (!t) return;
+    // A rounded ring of warm light: a bright rim, and a glow that fades outwards and breathes.
+    const float breath = 0.5f + 0.5f * std::sin(static_cast<float>(Director::get().gameTime()) * 5);
+    const Rect r = t->area;
+    const float inner = kOutlineGap, rim = inner + 3, outer = rim + kGlowWidth;
+    const Color4B rimColor{255, 246, 190, 255};
+    const Color4B glowIn{255, 200, 60, static_cast<std::uint8_t>(150 + 80 * breath)};
+    const Color4B glowOut{255, 170, 40, 0};
+    const Color4B rimIn{255, 236, 150, 230};
+    constexpr int kCornerSteps = 6;
+    const float radius = std::min({10.0f, r.size.width / 2, r.size.height / 2});
+    // One outline at distance `grow` outside the target: corners of radius radius + grow.
+    const auto ring = [&](float grow, Color4B c, std::vector<Vertex>& out) {
+        const float rad = radius + grow;
+        const Vec2 centres[4] = {{r.maxX() - radius, r.maxY() - radius},
+                                 {r.minX() + radius, r.maxY() - radius},
+                                 {r.minX() + radius, r.minY() + radius},
+                                 {r.maxX() - radius, r.minY() + radius}};
+        for (int corner = 0; corner < 4; ++corner)
+            for (int s = 0; s <= kCornerSteps; ++s) {
+                const float a = (static_cast<float>(corner) + static_cast<float>(s) / kCornerSteps) *
+                                3.14159265f / 2;
+                out.push_back({{centres[corner].x + rad * std::cos(a),
+                                centres[corner].y + rad * std::sin(a)},
+                               {0, 0},
+                               c});
+            }
+    };
+    const auto band = [&](float from, Color4B c0, float to, Color4B c1) {
+        std::vector<Vertex> v;
+        ring(from, c0, v);
+        const int n = static_cast<int>(v.size());
+        ring(to, c1, v);
+        std::vector<int> idx;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            idx.insert(idx.end(), {i, j, n + j, i, n + j, n + i});
+        }
+        renderer.drawTriangles(nullptr, BlendMode::Normal, v, idx);
+    };
+    band(rim, glowIn, outer, glowOut);
+    band(inner, rimIn, rim, rimColor);
+}
+
+}  // namespace engine
