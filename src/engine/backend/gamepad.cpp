@@ -75,6 +75,9 @@ bool Gamepad::drive(std::string_view control, float value) {
             log("gamepad: no virtual controller: %s", SDL_GetError());
             return false;
         }
+        // Opened now, not at its "added" event: what the script sets next is a change it hears.
+        if (SDL_GameController* c = SDL_GameControllerOpen(virtualIndex_))
+            open_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
     }
     // The virtual controller's buttons and axes are numbered as the game controller's.
     const std::string name(control);

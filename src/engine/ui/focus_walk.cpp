@@ -161,16 +161,18 @@ void FocusWalk::draw(Renderer& renderer) {
     // A rounded ring of warm light: a bright rim, and a glow that fades outwards and breathes.
     const float breath = 0.5f + 0.5f * std::sin(static_cast<float>(Director::get().gameTime()) * 5);
     const Rect r = t->area;
-    const float inner = kOutlineGap, rim = inner + 3, outer = rim + kGlowWidth;
-    const Color4B rimColor{255, 246, 190, 255};
-    const Color4B glowIn{255, 200, 60, static_cast<std::uint8_t>(150 + 80 * breath)};
-    const Color4B glowOut{255, 170, 40, 0};
-    const Color4B rimIn{255, 236, 150, 230};
+    const float inner = kOutlineGap, rim = inner + kRimWidth, outer = rim + kGlowWidth;
+    const Color4B rimColor{255, 250, 205, 255};
+    const Color4B rimIn{255, 222, 110, 255};
+    const Color4B glowIn{255, 196, 40, static_cast<std::uint8_t>(190 + 60 * breath)};
+    const Color4B glowOut{255, 150, 20, 0};
+    const Color4B shineIn{255, 240, 170, 0};
+    const Color4B shineOut{255, 240, 170, static_cast<std::uint8_t>(70 + 50 * breath)};
     constexpr int kCornerSteps = 6;
     const float radius = std::min({10.0f, r.size.width / 2, r.size.height / 2});
     // One outline at distance `grow` outside the target: corners of radius radius + grow.
     const auto ring = [&](float grow, Color4B c, std::vector<Vertex>& out) {
-        const float rad = radius + grow;
+        const float rad = std::max(0.0f, radius + grow);
         const Vec2 centres[4] = {{r.maxX() - radius, r.maxY() - radius},
                                  {r.minX() + radius, r.maxY() - radius},
                                  {r.minX() + radius, r.minY() + radius},
@@ -198,6 +200,7 @@ void FocusWalk::draw(Renderer& renderer) {
         renderer.drawTriangles(nullptr, BlendMode::Normal, v, idx);
     };
     band(rim, glowIn, outer, glowOut);
+    band(inner - kShineWidth, shineIn, inner, shineOut);
     band(inner, rimIn, rim, rimColor);
 }
 

@@ -53,8 +53,9 @@ class FocusWalk {
     // What can take the focus on the running scene now, in draw order.
     static std::vector<Target> targets();
 
-    // How far outside the target the outline runs, and the glow beyond it, in design units.
-    static constexpr float kOutlineGap = 4, kGlowWidth = 10;
+    // The outline, in design units: its gap outside the target, its bright rim, the glow beyond
+    // it and the soft shine inside it.
+    static constexpr float kOutlineGap = 3, kRimWidth = 4, kGlowWidth = 14, kShineWidth = 8;
 
   private:
     FocusWalk() = default;
