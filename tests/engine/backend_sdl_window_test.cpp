@@ -341,6 +341,7 @@ TEST_F(SdlWindowTest, OffTheAimAGamepadWalksTheButtonFocus) {
         ASSERT_TRUE(pad.drive(button, 0));
         frame();
     };
+    frame();  // under X the server's pointer may move ours as the window shows
     FocusWalk::get().reset();
     Director::get().setPointer({100, 400});
     press("dpright");  // shows the focus, on the button nearest to the pointer

@@ -326,9 +326,12 @@ void SdlWindow::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
-            // The cursor following the gamepad's aim is no use of the mouse.
-            if (std::abs(e.motion.x - warpedTo_.x) > 1 || std::abs(e.motion.y - warpedTo_.y) > 1)
+            // The cursor following the gamepad's aim, or a motion that goes nowhere (the window
+            // appearing under it), is no use of the mouse.
+            if ((std::abs(e.motion.x - warpedTo_.x) > 1 || std::abs(e.motion.y - warpedTo_.y) > 1) &&
+                (e.motion.x != mouseAt_.x || e.motion.y != mouseAt_.y))
                 FocusWalk::get().hide();
+            mouseAt_ = {e.motion.x, e.motion.y};
             d.setPointer(toDesign(e.motion.x, e.motion.y));
             if (mouseDown_) {
                 d.queueTouch(TouchPhase::Moved, 0, toDesign(e.motion.x, e.motion.y));

@@ -69,9 +69,11 @@ class SdlWindow {
     std::unique_ptr<SdlSoftRenderer> own_;
     Handlers handlers_;
     std::unique_ptr<Gamepad> gamepad_;
-    struct {
+    struct Point {
         int x = -100, y = -100;
-    } warpedTo_;               // where the gamepad last put the cursor, in window points
+    };
+    Point warpedTo_;           // where the gamepad last put the cursor, in window points
+    Point mouseAt_;            // where the last mouse motion went, in window points
     bool mouseDown_ = false;   // the left button is held: touch 0 is down
     bool backDown_ = false;    // Escape went to the game as the back key
     bool background_ = false;  // the game was told it is in the background
