@@ -101,13 +101,13 @@ TEST_F(FocusWalkTest, EachDirectionGoesToTheNearestButtonThatWay) {
     for (const Case& c : {
              Case{"a", D::Right, "b"},
              Case{"b", D::Right, "c"},
-             Case{"c", D::Right, "f"},  // right of it, though lower
-             Case{"f", D::Right, "f"},  // nothing further: the focus stays
+             Case{"c", D::Right, "c"},  // f is below it more than to the right: it stays
+             Case{"f", D::Left, "e"},   // the same row, though a little higher
              Case{"b", D::Down, "e"},   // the same column wins over a nearer-looking diagonal
              Case{"c", D::Down, "f"},   // overlapping columns count as one
              Case{"e", D::Right, "f"},  // the same row, though a little lower
              Case{"e", D::Down, "g"},
-             Case{"d", D::Down, "g"},  // the only one below, however far aside
+             Case{"d", D::Down, "g"},  // the only one below, further aside than the others
              Case{"g", D::Up, "e"},
              Case{"g", D::Left, "d"},
              Case{"d", D::Left, "d"},

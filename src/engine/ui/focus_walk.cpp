@@ -56,7 +56,8 @@ void collect(Node& node, const Affine& parentWorld, Rect clip, int above,
 }
 
 // How far `to` lies from `from` going in `d`: the way there, with sideways distance counting
-// double; none when `to` is not that way.
+// double; none when `to` is not that way, or lies more aside than ahead (from the top row's left
+// end, left does not lead down to the bottom row).
 std::optional<float> cost(const Rect& from, const Rect& to, FocusWalk::Direction d) {
     using D = FocusWalk::Direction;
     const bool across = d == D::Left || d == D::Right;
@@ -68,6 +69,7 @@ std::optional<float> cost(const Rect& from, const Rect& to, FocusWalk::Direction
     const float lo0 = across ? from.minY() : from.minX(), hi0 = across ? from.maxY() : from.maxX();
     const float lo1 = across ? to.minY() : to.minX(), hi1 = across ? to.maxY() : to.maxX();
     const float gap = std::max({0.0f, lo1 - hi0, lo0 - hi1});
+    if (gap > 2 * way) return std::nullopt;
     const float offset = std::fabs(across ? to.midY() - from.midY() : to.midX() - from.midX());
     return way + 2 * gap + 0.1f * offset;
 }
