@@ -139,6 +139,12 @@ TEST_F(FocusWalkTest, OnlyWhatATouchCanReachOnScreenTakesTheFocus) {
     card->setFocusable(true);
     scene->addChild(card);
     names[card.get()] = "card";
+    // One that taps a cell around its origin (a card drawn about its centre).
+    auto cell = Node::create();
+    cell->setPosition(500, 300);
+    cell->setFocusable(true, {{-40, -60}, {80, 120}});
+    scene->addChild(cell);
+    names[cell.get()] = "cell";
     auto plain = Node::create();
     plain->setContentSize({80, 80});
     plain->setPosition(300, 300);
@@ -157,13 +163,18 @@ TEST_F(FocusWalkTest, OnlyWhatATouchCanReachOnScreenTakesTheFocus) {
 
     std::vector<std::string> got = targetNames();
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::string>{"card", "half in view", "in view", "shown"}));
-    // The half in view is pressed in the part that shows.
-    for (const auto& t : FocusWalk::targets())
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"card", "cell", "half in view", "in view", "shown"}));
+    for (const auto& t : FocusWalk::targets()) {
+        // The half in view is pressed in the part that shows.
         if (names[t.node] == "half in view") {
             EXPECT_FLOAT_EQ(t.area.minX(), 750);
             EXPECT_FLOAT_EQ(t.area.maxX(), 800);
         }
+        if (names[t.node] == "cell") {
+            EXPECT_EQ(t.area, Rect(460, 240, 80, 120));
+        }
+    }
 }
 
 TEST_F(FocusWalkTest, AModalPanelKeepsTheFocusUntilItCloses) {
@@ -201,6 +212,66 @@ TEST_F(FocusWalkTest, AModalPanelKeepsTheFocusUntilItCloses) {
     EXPECT_EQ(focused(), "over");
     FocusWalk::get().move(D::Right);
     EXPECT_EQ(focused(), "right");
+}
+
+TEST_F(FocusWalkTest, AListGoesOnBeforeTheFocusLeavesIt) {
+    // Six buttons on a strip behind a 300-wide window (the first two show), a button beyond it,
+    // and a text column with no buttons.
+    auto strip = Node::create();
+    strip->setContentSize({900, 100});
+    auto window = ScrollView::create({300, 100}, strip);
+    window->setDirection(ScrollView::Direction::Horizontal);
+    window->setFocusScrolling(true);
+    window->setPosition(100, 500);
+    scene->addChild(window);
+    for (int i = 0; i < 6; ++i)
+        button("card " + std::to_string(i), {75.0f + 150.0f * static_cast<float>(i), 50},
+               strip.get());
+    button("beyond", {700, 550});
+    auto column = Node::create();
+    column->setContentSize({300, 1000});
+    auto text = ScrollView::create({300, 200}, column);
+    text->setDirection(ScrollView::Direction::Vertical);
+    text->setFocusScrolling(true);
+    text->setPosition(100, 100);
+    scene->addChild(text);
+    text->setContentOffset(text->minContainerOffset());  // its top shows
+    const float textTop = text->contentOffset().y;
+
+    using D = FocusWalk::Direction;
+    focusNear({175, 550});
+    ASSERT_EQ(focused(), "card 0");
+    FocusWalk::get().move(D::Right);
+    EXPECT_EQ(focused(), "card 1");
+    // The next card does not show: the strip moves on first, and "beyond" waits.
+    FocusWalk::get().move(D::Right);
+    EXPECT_EQ(focused(), "card 1");
+    tick(1);  // the glide ends
+    EXPECT_LT(window->contentOffset().x, 0);
+    FocusWalk::get().move(D::Right);
+    EXPECT_EQ(focused(), "card 2");
+    for (int i = 0; i < 10; ++i) {
+        FocusWalk::get().move(D::Right);
+        tick(1);
+    }
+    EXPECT_EQ(focused(), "beyond") << "at the strip's end the focus leaves it";
+    EXPECT_FLOAT_EQ(window->contentOffset().x, window->minContainerOffset().x);
+
+    // Nothing below "beyond" but the text: it scrolls, within its range.
+    FocusWalk::get().move(D::Down);
+    tick(1);
+    EXPECT_EQ(focused(), "beyond");
+    EXPECT_GT(text->contentOffset().y, textTop);
+    for (int i = 0; i < 10; ++i) {
+        FocusWalk::get().move(D::Down);
+        tick(1);
+    }
+    EXPECT_FLOAT_EQ(text->contentOffset().y, text->maxContainerOffset().y);
+    // A view that does not ask for it stays where it is.
+    text->setFocusScrolling(false);
+    FocusWalk::get().move(D::Up);
+    tick(1);
+    EXPECT_FLOAT_EQ(text->contentOffset().y, text->maxContainerOffset().y);
 }
 
 TEST_F(FocusWalkTest, APressAtThePressPointActivatesTheFocusedButton) {

@@ -34,13 +34,22 @@ bool takesFocus(Node& node) {
     return node.isFocusable() && hears(node);
 }
 
-// Collects the targets drawn after `above` (the topmost modal panel), as far as they show.
-void collect(Node& node, const Affine& parentWorld, Rect clip, int above,
-             std::vector<FocusWalk::Target>& out) {
+// What the walk finds on screen: the targets, and the views it may scroll (in draw order).
+struct Found {
+    std::vector<FocusWalk::Target> targets;
+    std::vector<ScrollView*> views;
+};
+
+// Collects what is drawn after `above` (the topmost modal panel), as far as it shows.
+void collect(Node& node, const Affine& parentWorld, Rect clip, int above, Found& out) {
     if (!node.isVisible() || node.displayedOpacity() == 0) return;
     const Affine world = parentWorld * node.nodeToParent();
     if (std::fabs(world.a * world.d - world.b * world.c) < 1e-4f) return;  // scaled to nothing
-    if (auto* view = dynamic_cast<ScrollView*>(&node); view && view->isClippingToBounds())
+    auto* view = dynamic_cast<ScrollView*>(&node);
+    if (view && view->isFocusScrolling() && node.globalOrder() > above &&
+        !empty(intersection(clip, world.applyToBox(view->viewSize()))))
+        out.views.push_back(view);
+    if (view && view->isClippingToBounds())
         clip = intersection(clip, world.applyToBox(view->viewSize()));
     if (auto* clipper = dynamic_cast<ClippingNode*>(&node);
         clipper && clipper->stencil() && !clipper->isInverted()) {
@@ -49,8 +58,12 @@ void collect(Node& node, const Affine& parentWorld, Rect clip, int above,
     }
     if (empty(clip)) return;
     if (node.globalOrder() > above && takesFocus(node)) {
-        const Rect area = intersection(world.applyToBox(node.contentSize()), clip);
-        if (!empty(area)) out.push_back({&node, area});
+        const Rect local = dynamic_cast<MenuItem*>(&node) ? Rect{{0, 0}, node.contentSize()}
+                                                          : node.focusArea();
+        const Rect area = intersection(
+            (world * Affine::translation(local.origin.x, local.origin.y)).applyToBox(local.size),
+            clip);
+        if (!empty(area)) out.targets.push_back({&node, area});
     }
     for (const Ptr<Node>& child : node.children()) collect(*child, world, clip, above, out);
 }
@@ -74,6 +87,31 @@ std::optional<float> cost(const Rect& from, const Rect& to, FocusWalk::Direction
     return way + 2 * gap + 0.1f * offset;
 }
 
+Found find() {
+    Found out;
+    Director& d = Director::get();
+    Scene* scene = d.runningScene();
+    if (!scene) return out;
+    const int above = d.touches().topModalOrder();
+    d.numberSceneGraph();
+    const Size v = d.visibleSize();
+    collect(*scene, Affine::identity(), {0, 0, v.width, v.height}, above, out);
+    return out;
+}
+
+// The way a direction scrolls a view (ScrollView::step).
+Vec2 scrollWay(FocusWalk::Direction d) {
+    using D = FocusWalk::Direction;
+    return {d == D::Right ? 1.0f : d == D::Left ? -1.0f : 0.0f,
+            d == D::Up ? 1.0f : d == D::Down ? -1.0f : 0.0f};
+}
+
+bool inside(const Node* node, const Node* ancestor) {
+    for (; node; node = node->parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
 }  // namespace
 
 FocusWalk& FocusWalk::get() {
@@ -87,17 +125,7 @@ bool FocusWalk::active() const {
     return scene && (!scene->aims() || d.touches().modalOpen());
 }
 
-std::vector<FocusWalk::Target> FocusWalk::targets() {
-    std::vector<Target> out;
-    Director& d = Director::get();
-    Scene* scene = d.runningScene();
-    if (!scene) return out;
-    const int above = d.touches().topModalOrder();
-    d.numberSceneGraph();
-    const Size v = d.visibleSize();
-    collect(*scene, Affine::identity(), {0, 0, v.width, v.height}, above, out);
-    return out;
-}
+std::vector<FocusWalk::Target> FocusWalk::targets() { return find().targets; }
 
 std::optional<FocusWalk::Target> FocusWalk::settle() {
     const std::vector<Target> all = targets();
@@ -124,18 +152,33 @@ void FocusWalk::move(Direction direction) {
         shown_ = from.has_value();
         return;
     }
-    const Target* best = nullptr;
-    float bestCost = 0;
-    const std::vector<Target> all = targets();
-    for (const Target& t : all) {
-        if (t.node == from->node) continue;
-        const std::optional<float> c = cost(from->area, t.area, direction);
-        if (c && (!best || *c < bestCost)) {
-            best = &t;
-            bestCost = *c;
+    const Found found = find();
+    // The nearest target that way, of those in `within` (all when null).
+    const auto nearest = [&](const Node* within) -> const Target* {
+        const Target* best = nullptr;
+        float bestCost = 0;
+        for (const Target& t : found.targets) {
+            if (t.node == from->node || (within && !inside(t.node, within))) continue;
+            const std::optional<float> c = cost(from->area, t.area, direction);
+            if (c && (!best || *c < bestCost)) {
+                best = &t;
+                bestCost = *c;
+            }
         }
+        return best;
+    };
+    // In a list, the list goes on before the focus leaves it; a list with no buttons at all (a
+    // text) scrolls when nothing else lies that way.
+    ScrollView* home = nullptr;
+    for (ScrollView* view : found.views)
+        if (inside(from->node, view)) home = view;
+    const Target* best = home ? nearest(home) : nullptr;
+    if (!best && home && home->step(scrollWay(direction))) return;
+    if (!best) best = nearest(nullptr);
+    if (!best) {
+        if (!home && !found.views.empty()) found.views.back()->step(scrollWay(direction));
+        return;
     }
-    if (!best) return;
     node_ = best->node;
     lastAt_ = middle(best->area);
 }

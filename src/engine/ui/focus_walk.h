@@ -5,7 +5,8 @@
 // running menu, and every node marked focusable (a tap target outside a menu), as far as it shows
 // (hidden subtrees and what a scroll view or clipping node cuts away are left out). A touch can
 // only reach what lies above the topmost modal panel, so the focus stays there too. A move goes to
-// the nearest target in the pressed direction, from the rectangles as they are on screen now.
+// the nearest target in the pressed direction, from the rectangles as they are on screen now;
+// with none that way, a list that asks for it (ScrollView::setFocusScrolling) scrolls a step.
 //
 // A scene that aims (a fishing room, see Scene::setAims) keeps the stick and d-pad for aiming
 // until a modal panel opens over it. The focus shows once the gamepad walks and hides when the
