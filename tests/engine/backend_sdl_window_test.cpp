@@ -400,8 +400,8 @@ TEST_F(SdlWindowTest, APanelOverTheAimIsWalkedAndTheAimComesBack) {
     Director::get().touches().addListener(claim, panel.get());
     auto picture = Node::create();
     picture->setContentSize({60, 60});
-    auto close = MenuItem::create(picture, nullptr, nullptr,
-                                  [&](MenuItem&) { panel->removeFromParent(); });
+    auto close =
+        MenuItem::create(picture, nullptr, nullptr, [&](MenuItem&) { panel->removeFromParent(); });
     close->setPosition(900, 650);
     auto menu = Menu::create({close});
     menu->setPosition(0, 0);

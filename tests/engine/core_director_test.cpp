@@ -211,9 +211,9 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
                           [&](const std::string& t) { log.push_back("type [" + t + "]"); },
                           [&](const std::string& control, float value) {
                               char at[64];
-                              std::snprintf(at, sizeof at, " %.1f @%llu", value,
-                                            static_cast<unsigned long long>(
-                                                Director::get().frameCount()));
+                              std::snprintf(
+                                  at, sizeof at, " %.1f @%llu", value,
+                                  static_cast<unsigned long long>(Director::get().frameCount()));
                               log.push_back("pad " + control + at);
                           },
                           [&] { log.push_back("touched"); }});
@@ -225,12 +225,14 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     // wait 0.5 takes frames 0-3; each input command one frame after that; a held key stays down
     // through the wait until its keyup. The stick's y turns to SDL's (down positive).
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "touched", "down 100 200 @4", "up 100 200 @5", "touched", "down 1 2 @6",
-                       "move 3 4 @7", "up 5 6 @8", "key 6 @9", "release 6 @10", "key 32 @11",
-                       "release 32 @14", "key 1001 @15", "release 1001 @16", "pad a 1.0 @17",
-                       "pad a 0.0 @18", "pad dpup 1.0 @19", "pad dpup 0.0 @20",
-                       "pad leftx 0.5 @21", "pad lefty 1.0 @21", "shot out.png",
-                       "type [GIFT code 7]", "background", "foreground", "quit"}));
+                       "touched",           "down 100 200 @4",  "up 100 200 @5",
+                       "touched",           "down 1 2 @6",      "move 3 4 @7",
+                       "up 5 6 @8",         "key 6 @9",         "release 6 @10",
+                       "key 32 @11",        "release 32 @14",   "key 1001 @15",
+                       "release 1001 @16",  "pad a 1.0 @17",    "pad a 0.0 @18",
+                       "pad dpup 1.0 @19",  "pad dpup 0.0 @20", "pad leftx 0.5 @21",
+                       "pad lefty 1.0 @21", "shot out.png",     "type [GIFT code 7]",
+                       "background",        "foreground",       "quit"}));
     // The pointer follows the script's fingers, for the keys that aim.
     EXPECT_EQ(Director::get().pointer(), Vec2(5, 6));
 }

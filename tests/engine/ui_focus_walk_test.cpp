@@ -1,7 +1,5 @@
 // The gamepad's button focus: found on screen, walked by direction, kept on the topmost modal
 // panel, pressed where a finger would, and drawn as an outline while shown.
-#include "engine/ui/focus_walk.h"
-
 #include <algorithm>
 #include <map>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "engine/backend/renderer.h"
 #include "engine/core/director.h"
+#include "engine/ui/focus_walk.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui_scene_fixture.h"
@@ -89,9 +88,8 @@ TEST_F(FocusWalkTest, EachDirectionGoesToTheNearestButtonThatWay) {
     button("f", {850, 380});
     button("g", {500, 150});
     using D = FocusWalk::Direction;
-    const std::map<std::string, Vec2> at = {{"a", {200, 600}}, {"b", {500, 600}},
-                                            {"c", {800, 600}}, {"e", {500, 400}},
-                                            {"d", {200, 400}}, {"f", {850, 380}},
+    const std::map<std::string, Vec2> at = {{"a", {200, 600}}, {"b", {500, 600}}, {"c", {800, 600}},
+                                            {"e", {500, 400}}, {"d", {200, 400}}, {"f", {850, 380}},
                                             {"g", {500, 150}}};
     struct Case {
         const char* from;
@@ -163,8 +161,7 @@ TEST_F(FocusWalkTest, OnlyWhatATouchCanReachOnScreenTakesTheFocus) {
 
     std::vector<std::string> got = targetNames();
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got,
-              (std::vector<std::string>{"card", "cell", "half in view", "in view", "shown"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"card", "cell", "half in view", "in view", "shown"}));
     for (const auto& t : FocusWalk::targets()) {
         // The half in view is pressed in the part that shows.
         if (names[t.node] == "half in view") {

@@ -67,9 +67,9 @@ TEST(GamepadWalk, MenusAndPanelsAreWalkedAndPressedWithTheFocus) {
         presses("dpdown", 5) + presses("dpleft", 6) + "pad dpup\npad a\nwait 6\nquit\n";
     writeFile(tmp / "script", script);
     auto args = gameArgs(data, tmp / "reefshot.conf");
-    args.insert(args.end(), {"--package", packageDir().string(), "--script",
-                             (tmp / "script").string(), "--state-out",
-                             (tmp / "state.json").string()});
+    args.insert(args.end(),
+                {"--package", packageDir().string(), "--script", (tmp / "script").string(),
+                 "--state-out", (tmp / "state.json").string()});
     Game game(args, tmp / "log");
     ASSERT_EQ(game.wait(120), 0) << readFile(tmp / "log");
     const std::string log = readFile(tmp / "log");
@@ -88,9 +88,9 @@ TEST(GamepadWalk, MenusAndPanelsAreWalkedAndPressedWithTheFocus) {
     ASSERT_EQ(withFocus->width, 1024);
     const auto lit = aroundClose(*withFocus), dark = aroundClose(*withoutFocus);
     for (std::size_t side = 0; side < lit.size(); ++side) {
-        EXPECT_TRUE(rimLike(lit[side])) << "side " << side << ": no outline around the close "
-                                        << "button: " << int(lit[side].r) << ","
-                                        << int(lit[side].g) << "," << int(lit[side].b);
+        EXPECT_TRUE(rimLike(lit[side]))
+            << "side " << side << ": no outline around the close "
+            << "button: " << int(lit[side].r) << "," << int(lit[side].g) << "," << int(lit[side].b);
         EXPECT_FALSE(rimLike(dark[side])) << "side " << side << ": the outline stayed";
     }
 }

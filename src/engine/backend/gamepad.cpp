@@ -67,9 +67,9 @@ bool Gamepad::drive(std::string_view control, float value) {
     if (!virtual_) {
         // A window without the focus would not hear it otherwise.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        virtualIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                  SDL_CONTROLLER_AXIS_MAX,
-                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
+        virtualIndex_ =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
         if (virtualIndex_ >= 0) virtual_ = SDL_JoystickOpen(virtualIndex_);
         if (!virtual_) {
             log("gamepad: no virtual controller: %s", SDL_GetError());

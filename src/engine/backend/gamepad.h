@@ -61,14 +61,14 @@ class Gamepad {
     std::map<int, _SDL_GameController*> open_;  // by joystick instance id
     _SDL_Joystick* virtual_ = nullptr;          // a script's controller, once plugged in
     int virtualIndex_ = -1;
-    float stickX_ = 0, stickY_ = 0;             // -1..1, outside the dead zone
+    float stickX_ = 0, stickY_ = 0;  // -1..1, outside the dead zone
     bool triggerDown_ = false, aDown_ = false, touching_ = false;
     std::optional<FocusWalk::Direction> pad_;      // the d-pad direction held
     std::optional<FocusWalk::Direction> walking_;  // the direction the focus last stepped
     int repeatIn_ = 0;                             // frames to the next repeated step
-    bool walked_ = false;      // the last frame walked the focus rather than aimed
-    bool displaced_ = false;   // a press on a button moved the pointer off the aim
-    Vec2 aim_;                 // the aim point when the walk took over
+    bool walked_ = false;     // the last frame walked the focus rather than aimed
+    bool displaced_ = false;  // a press on a button moved the pointer off the aim
+    Vec2 aim_;                // the aim point when the walk took over
 };
 
 }  // namespace engine

@@ -328,7 +328,8 @@ void SdlWindow::handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             // The cursor following the gamepad's aim, or a motion that goes nowhere (the window
             // appearing under it), is no use of the mouse.
-            if ((std::abs(e.motion.x - warpedTo_.x) > 1 || std::abs(e.motion.y - warpedTo_.y) > 1) &&
+            if ((std::abs(e.motion.x - warpedTo_.x) > 1 ||
+                 std::abs(e.motion.y - warpedTo_.y) > 1) &&
                 (e.motion.x != mouseAt_.x || e.motion.y != mouseAt_.y))
                 FocusWalk::get().hide();
             mouseAt_ = {e.motion.x, e.motion.y};

@@ -1,10 +1,11 @@
 #pragma once
 // The desktop window: SDL2 window with a GPU renderer, resizable. Where SDL has no accelerated
-// renderer, or when asked for, our own rasteriser draws it instead (see SdlSoftRenderer). The whole design width (1024)
-// always fits the window; the visible height follows the window's aspect ratio. Input goes to the
-// director: the mouse is touch 0 in design space, Escape is the back key (or dismisses the
-// keyboard while a text field has the focus), typed text goes to the focused text field, and
-// game controllers play as Gamepad says. Using the mouse hides the gamepad's button focus.
+// renderer, or when asked for, our own rasteriser draws it instead (see SdlSoftRenderer). The whole
+// design width (1024) always fits the window; the visible height follows the window's aspect ratio.
+// Input goes to the director: the mouse is touch 0 in design space, Escape is the back key (or
+// dismisses the keyboard while a text field has the focus), typed text goes to the focused text
+// field, and game controllers play as Gamepad says. Using the mouse hides the gamepad's button
+// focus.
 
 #include <functional>
 #include <memory>

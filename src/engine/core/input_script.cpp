@@ -42,9 +42,20 @@ std::optional<int> InputScript::keyCode(std::string_view name) {
 namespace {
 
 bool padButton(std::string_view name) {
-    static constexpr std::string_view kButtons[] = {
-        "a",           "b",          "x",         "y",         "back",   "start",  "leftshoulder",
-        "rightshoulder", "leftstick", "rightstick", "dpup", "dpdown", "dpleft", "dpright"};
+    static constexpr std::string_view kButtons[] = {"a",
+                                                    "b",
+                                                    "x",
+                                                    "y",
+                                                    "back",
+                                                    "start",
+                                                    "leftshoulder",
+                                                    "rightshoulder",
+                                                    "leftstick",
+                                                    "rightstick",
+                                                    "dpup",
+                                                    "dpdown",
+                                                    "dpleft",
+                                                    "dpright"};
     return std::find(std::begin(kButtons), std::end(kButtons), name) != std::end(kButtons);
 }
 

@@ -111,9 +111,7 @@ class Node : public Ref {
         focusArea_ = area;
     }
     bool isFocusable() const { return focusable_; }
-    Rect focusArea() const {
-        return focusArea_.size.width > 0 ? focusArea_ : Rect{{0, 0}, size_};
-    }
+    Rect focusArea() const { return focusArea_.size.width > 0 ? focusArea_ : Rect{{0, 0}, size_}; }
 
     // --- look ---
     void setVisible(bool v) { visible_ = v; }

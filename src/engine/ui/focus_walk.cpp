@@ -5,21 +5,12 @@
 
 #include "engine/backend/renderer.h"
 #include "engine/core/director.h"
-#include "engine/ui/clipping_node.h"
+#include "engine/ui/clip_area.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 
 namespace engine {
 namespace {
-
-Rect intersection(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool empty(const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
 
 Vec2 middle(const Rect& r) { return {r.midX(), r.midY()}; }
 
@@ -47,23 +38,17 @@ void collect(Node& node, const Affine& parentWorld, Rect clip, int above, Found&
     if (std::fabs(world.a * world.d - world.b * world.c) < 1e-4f) return;  // scaled to nothing
     auto* view = dynamic_cast<ScrollView*>(&node);
     if (view && view->isFocusScrolling() && node.globalOrder() > above &&
-        !empty(intersection(clip, world.applyToBox(view->viewSize()))))
+        !clip.intersection(world.applyToBox(view->viewSize())).isEmpty())
         out.views.push_back(view);
-    if (view && view->isClippingToBounds())
-        clip = intersection(clip, world.applyToBox(view->viewSize()));
-    if (auto* clipper = dynamic_cast<ClippingNode*>(&node);
-        clipper && clipper->stencil() && !clipper->isInverted()) {
-        const Node& s = *clipper->stencil();
-        clip = intersection(clip, (world * s.nodeToParent()).applyToBox(s.contentSize()));
-    }
-    if (empty(clip)) return;
+    clip = clipForChildren(node, world, clip);
+    if (clip.isEmpty()) return;
     if (node.globalOrder() > above && takesFocus(node)) {
-        const Rect local = dynamic_cast<MenuItem*>(&node) ? Rect{{0, 0}, node.contentSize()}
-                                                          : node.focusArea();
-        const Rect area = intersection(
-            (world * Affine::translation(local.origin.x, local.origin.y)).applyToBox(local.size),
-            clip);
-        if (!empty(area)) out.targets.push_back({&node, area});
+        const Rect local =
+            dynamic_cast<MenuItem*>(&node) ? Rect{{0, 0}, node.contentSize()} : node.focusArea();
+        const Rect area =
+            (world * Affine::translation(local.origin.x, local.origin.y)).applyToBox(local.size)
+                .intersection(clip);
+        if (!area.isEmpty()) out.targets.push_back({&node, area});
     }
     for (const Ptr<Node>& child : node.children()) collect(*child, world, clip, above, out);
 }
@@ -102,8 +87,12 @@ Found find() {
 // The way a direction scrolls a view (ScrollView::step).
 Vec2 scrollWay(FocusWalk::Direction d) {
     using D = FocusWalk::Direction;
-    return {d == D::Right ? 1.0f : d == D::Left ? -1.0f : 0.0f,
-            d == D::Up ? 1.0f : d == D::Down ? -1.0f : 0.0f};
+    return {d == D::Right  ? 1.0f
+            : d == D::Left ? -1.0f
+                           : 0.0f,
+            d == D::Up     ? 1.0f
+            : d == D::Down ? -1.0f
+                           : 0.0f};
 }
 
 bool inside(const Node* node, const Node* ancestor) {
@@ -133,7 +122,8 @@ std::optional<FocusWalk::Target> FocusWalk::settle() {
         node_ = nullptr;
         return std::nullopt;
     }
-    auto held = std::find_if(all.begin(), all.end(), [&](const Target& t) { return t.node == node_; });
+    auto held =
+        std::find_if(all.begin(), all.end(), [&](const Target& t) { return t.node == node_; });
     if (held == all.end()) {
         // Lost (a panel opened over it, it went away) or never had: the nearest to where it was.
         const Vec2 at = node_ ? lastAt_ : Director::get().pointer();
@@ -224,12 +214,13 @@ void FocusWalk::draw(Renderer& renderer) {
                                  {r.maxX() - radius, r.minY() + radius}};
         for (int corner = 0; corner < 4; ++corner)
             for (int s = 0; s <= kCornerSteps; ++s) {
-                const float a = (static_cast<float>(corner) + static_cast<float>(s) / kCornerSteps) *
-                                3.14159265f / 2;
-                out.push_back({{centres[corner].x + rad * std::cos(a),
-                                centres[corner].y + rad * std::sin(a)},
-                               {0, 0},
-                               c});
+                const float a =
+                    (static_cast<float>(corner) + static_cast<float>(s) / kCornerSteps) *
+                    3.14159265f / 2;
+                out.push_back(
+                    {{centres[corner].x + rad * std::cos(a), centres[corner].y + rad * std::sin(a)},
+                     {0, 0},
+                     c});
             }
     };
     const auto band = [&](float from, Color4B c0, float to, Color4B c1) {

@@ -64,7 +64,7 @@ class FocusWalk {
     std::optional<Target> settle();
 
     const Node* node_ = nullptr;  // the focused node, only compared: it may be gone
-    Vec2 lastAt_;     // the middle of the focus when last seen
+    Vec2 lastAt_;                 // the middle of the focus when last seen
     bool shown_ = false;
 };
 
