@@ -409,7 +409,10 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                                       field->insertText(text);
                               },
                               [&](const std::string& control, float value) {
-                                  if (!pad || !pad->drive(control, value)) failed = true;
+                                  if (pad && pad->drive(control, value)) return;
+                                  std::fprintf(stderr, "%s: script: no controller for '%s'\n",
+                                               program.c_str(), control.c_str());
+                                  failed = true;
                               },
                               [] { FocusWalk::get().hide(); }});
     }
