@@ -109,7 +109,9 @@ TEST_F(DesktopHostTest, ThePlayerApprovesOrDeclinesInTheStoreDialog) {
     picture->setContentSize({100, 50});
     auto under = engine::MenuItem::create(picture);
     under->setPosition(100, 700);
-    scene->addChild(engine::Menu::create({under}));
+    auto menu = engine::Menu::create({under});
+    menu->setPosition(0, 0);
+    scene->addChild(menu);
 
     StaticFunc::buy_item(2);
     ASSERT_NE(dialog(), nullptr);
