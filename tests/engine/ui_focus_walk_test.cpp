@@ -271,6 +271,41 @@ TEST_F(FocusWalkTest, AListGoesOnBeforeTheFocusLeavesIt) {
     EXPECT_FLOAT_EQ(text->contentOffset().y, text->maxContainerOffset().y);
 }
 
+// A slider-like target: it takes left and right itself, up and down move on.
+class Knob : public Node, public FocusWalk::Adjustable {
+  public:
+    bool focusStep(FocusWalk::Direction d) override {
+        if (d != FocusWalk::Direction::Left && d != FocusWalk::Direction::Right) return false;
+        level += d == FocusWalk::Direction::Right ? 1 : -1;
+        return true;
+    }
+    int level = 0;
+};
+
+TEST_F(FocusWalkTest, AnAdjustableTargetTakesTheStepsItWants) {
+    auto knob = make<Knob>();
+    knob->setContentSize({40, 40});
+    knob->setPosition(480, 380);
+    knob->setFocusable(true);
+    scene->addChild(knob);
+    names[knob.get()] = "knob";
+    button("left", {200, 400});
+    button("above", {500, 600});
+    focusNear({500, 400});
+    ASSERT_EQ(focused(), "knob");
+    using D = FocusWalk::Direction;
+    for (D way : {D::Right, D::Right, D::Left, D::Right}) FocusWalk::get().move(way);
+    EXPECT_EQ(knob->level, 2);
+    EXPECT_EQ(focused(), "knob");
+    FocusWalk::get().move(D::Up);
+    EXPECT_EQ(focused(), "above");
+    // Back down on the knob, left steps it again.
+    FocusWalk::get().move(D::Down);
+    FocusWalk::get().move(D::Left);
+    EXPECT_EQ(knob->level, 1);
+    EXPECT_EQ(focused(), "knob");
+}
+
 TEST_F(FocusWalkTest, APressAtThePressPointActivatesTheFocusedButton) {
     button("a", {200, 200});
     button("b", {600, 200});

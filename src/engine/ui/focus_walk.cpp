@@ -142,6 +142,9 @@ void FocusWalk::move(Direction direction) {
         shown_ = from.has_value();
         return;
     }
+    // The focused node is found among the targets this frame, so it is alive.
+    if (auto* own = dynamic_cast<Adjustable*>(from->node); own && own->focusStep(direction))
+        return;
     const Found found = find();
     // The nearest target that way, of those in `within` (all when null).
     const auto nearest = [&](const Node* within) -> const Target* {

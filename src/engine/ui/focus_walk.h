@@ -58,6 +58,16 @@ class FocusWalk {
     // it and the soft shine inside it.
     static constexpr float kOutlineGap = 3, kRimWidth = 4, kGlowWidth = 14, kShineWidth = 8;
 
+    // A focusable node that takes some directions itself (a slider its left and right): true
+    // when it used the step, which then does not move the focus.
+    class Adjustable {
+      public:
+        virtual bool focusStep(Direction direction) = 0;
+
+      protected:
+        ~Adjustable() = default;
+    };
+
   private:
     FocusWalk() = default;
     // Keeps the focus on a live target: the one held, or the one nearest to where it was.
