@@ -78,6 +78,7 @@ class FocusWalkTest : public UiSceneTest {
 
 TEST_F(FocusWalkTest, EachDirectionGoesToTheNearestButtonThatWay) {
     // a b c
+    //   h       (h just above e)
     // d e   f   (f a little lower)
     //   g
     button("a", {200, 600});
@@ -87,6 +88,7 @@ TEST_F(FocusWalkTest, EachDirectionGoesToTheNearestButtonThatWay) {
     button("e", {500, 400});
     button("f", {850, 380});
     button("g", {500, 150});
+    button("h", {520, 460});  // just above e and a little right
     using D = FocusWalk::Direction;
     const std::map<std::string, Vec2> at = {{"a", {200, 600}}, {"b", {500, 600}}, {"c", {800, 600}},
                                             {"e", {500, 400}}, {"d", {200, 400}}, {"f", {850, 380}},
@@ -101,9 +103,10 @@ TEST_F(FocusWalkTest, EachDirectionGoesToTheNearestButtonThatWay) {
              Case{"b", D::Right, "c"},
              Case{"c", D::Right, "c"},  // f is below it more than to the right: it stays
              Case{"f", D::Left, "e"},   // the same row, though a little higher
-             Case{"b", D::Down, "e"},   // the same column wins over a nearer-looking diagonal
+             Case{"b", D::Down, "h"},   // the same column wins over a nearer-looking diagonal
              Case{"c", D::Down, "f"},   // overlapping columns count as one
-             Case{"e", D::Right, "f"},  // the same row, though a little lower
+             Case{"e", D::Right, "f"},  // the same row, though a little lower; h is above it
+             Case{"e", D::Up, "h"},
              Case{"e", D::Down, "g"},
              Case{"d", D::Down, "g"},  // the only one below, further aside than the others
              Case{"g", D::Up, "e"},

@@ -62,6 +62,13 @@ std::optional<float> cost(const Rect& from, const Rect& to, FocusWalk::Direction
     const float ahead = across ? to.midX() - from.midX() : to.midY() - from.midY();
     const float way = (d == D::Right || d == D::Up) ? ahead : -ahead;
     if (way < 1) return std::nullopt;
+    // Wholly past the middle of where the focus is: a button above, a little to the right, is
+    // not to the right.
+    const bool past = d == D::Right  ? to.minX() >= from.midX() - 1
+                      : d == D::Left ? to.maxX() <= from.midX() + 1
+                      : d == D::Up   ? to.minY() >= from.midY() - 1
+                                     : to.maxY() <= from.midY() + 1;
+    if (!past) return std::nullopt;
     // Sideways: the gap between the two rectangles' spans (0 in the same row or column), and a
     // little of the centres' offset to choose within a row.
     const float lo0 = across ? from.minY() : from.minX(), hi0 = across ? from.maxY() : from.maxX();
