@@ -3,10 +3,11 @@
 
 // The desktop folder builds only the program, so its host is compiled into this test.
 
+#include "desktop/desktop_host.h"
+
 #include <fstream>
 
 #include "app/app_fixture.h"
-#include "desktop/desktop_host.h"
 #include "engine/io/open_url.h"
 #include "engine/res/files.h"
 #include "engine/ui/focus_walk.h"

@@ -6,10 +6,10 @@
 #include "core/scene_flow.h"
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
-#include "hall/game_hall_layer.h"
-#include "hall/hall_fixture.h"
 #include "engine/ui/focus_walk.h"
 #include "engine/ui/menu_item.h"
+#include "hall/game_hall_layer.h"
+#include "hall/hall_fixture.h"
 #include "shop/coin_history.h"
 #include "shop/settings_panel.h"
 

@@ -61,8 +61,8 @@ TEST(GamepadWalk, MenusAndPanelsAreWalkedAndPressedWithTheFocus) {
         presses("dpup", 4) + presses("dpright", 9) + presses("dpleft", 6) + "pad a\nwait 1\n" +
         // In the settings panel: down to its bottom (RESET MY SAVE), up to English, right to
         // the Chinese, pressed; then up to the close button (past the sliders' knobs), pressed.
-        presses("dpdown", 6) + "pad dpup\npad dpright\npad a\nwait 0.5\n" +
-        presses("dpup", 6) + "pad a\nwait 1\n" +
+        presses("dpdown", 6) + "pad dpup\npad dpright\npad a\nwait 0.5\n" + presses("dpup", 6) +
+        "pad a\nwait 1\n" +
         // The bottom row's left end, then up: the room in the middle of the carousel. A enters.
         presses("dpdown", 5) + presses("dpleft", 6) + "pad dpup\npad a\nwait 6\nquit\n";
     writeFile(tmp / "script", script);

@@ -45,9 +45,9 @@ void collect(Node& node, const Affine& parentWorld, Rect clip, int above, Found&
     if (node.globalOrder() > above && takesFocus(node)) {
         const Rect local =
             dynamic_cast<MenuItem*>(&node) ? Rect{{0, 0}, node.contentSize()} : node.focusArea();
-        const Rect area =
-            (world * Affine::translation(local.origin.x, local.origin.y)).applyToBox(local.size)
-                .intersection(clip);
+        const Rect area = (world * Affine::translation(local.origin.x, local.origin.y))
+                              .applyToBox(local.size)
+                              .intersection(clip);
         if (!area.isEmpty()) out.targets.push_back({&node, area});
     }
     for (const Ptr<Node>& child : node.children()) collect(*child, world, clip, above, out);
@@ -150,8 +150,7 @@ void FocusWalk::move(Direction direction) {
         return;
     }
     // The focused node is found among the targets this frame, so it is alive.
-    if (auto* own = dynamic_cast<Adjustable*>(from->node); own && own->focusStep(direction))
-        return;
+    if (auto* own = dynamic_cast<Adjustable*>(from->node); own && own->focusStep(direction)) return;
     const Found found = find();
     // The nearest target that way, of those in `within` (all when null).
     const auto nearest = [&](const Node* within) -> const Target* {
