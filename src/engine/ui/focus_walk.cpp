@@ -25,7 +25,7 @@ bool takesFocus(Node& node) {
     return node.isFocusable() && hears(node);
 }
 
-// What the walk finds on screen: the targets, and the views it may scroll (in draw order).
+// What the walk finds on screen: the targets, and the views it may scroll (parents first).
 struct Found {
     std::vector<FocusWalk::Target> targets;
     std::vector<ScrollView*> views;

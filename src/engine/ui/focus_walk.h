@@ -51,7 +51,7 @@ class FocusWalk {
     // Forgets the focus (a new run or test).
     void reset();
 
-    // What can take the focus on the running scene now, in draw order.
+    // What can take the focus on the running scene now, parents before their children.
     static std::vector<Target> targets();
 
     // The outline, in design units: its gap outside the target, its bright rim, the glow beyond
