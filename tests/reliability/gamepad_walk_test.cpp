@@ -95,5 +95,40 @@ TEST(GamepadWalk, MenusAndPanelsAreWalkedAndPressedWithTheFocus) {
     }
 }
 
+// In a room the controller aims; a panel opened over it takes the focus until it is closed, and
+// then A fires again.
+TEST(GamepadWalk, APanelOverTheRoomIsWalkedThenTheCannonFiresAgain) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << "build the reefshot target";
+    TempDir tmp;
+    const fs::path data = tmp / "data";
+    fs::create_directories(data);
+    const std::string shop = (tmp / "shop.png").string();
+    const std::string script =
+        // A new player's login reward, then room 1.
+        "wait 1.5\ntap 512 230\nwait 2\ntap 282 429\nwait 3\ntap 512 422\nwait 6\n"
+        // A at the room's SHOP button opens the shop over the room; up and right end on its close
+        // button (through its cards), pressed.
+        "move 976 644\npad a\nwait 1.5\n" +
+        presses("dpup", 3) + presses("dpright", 3) + "wait 0.1\nshot " + shop +
+        "\npad a\nwait 1\n"
+        // The stick aims into the water, and A held fires there for two seconds.
+        "stick -1 -1\nwait 0.5\nstick 0 0\npaddown a\nwait 2\npadup a\nwait 0.5\nquit\n";
+    writeFile(tmp / "script", script);
+    auto args = gameArgs(data, tmp / "reefshot.conf");
+    args.insert(args.end(),
+                {"--package", packageDir().string(), "--script", (tmp / "script").string()});
+    Game game(args, tmp / "log");
+    ASSERT_EQ(game.wait(120), 0) << readFile(tmp / "log");
+
+    const auto shot = engine::decodeImage(readFile(shop));
+    ASSERT_TRUE(shot);
+    for (const engine::Color4B c : aroundClose(*shot))
+        EXPECT_TRUE(rimLike(c)) << "the shop's close button had no focus: " << int(c.r) << ","
+                                << int(c.g) << "," << int(c.b);
+    // Shots were paid for, and nothing was bought: the shop closed and A went back to firing.
+    EXPECT_LT(fileNumber(data / "gameMoney.txt"), 2000 + 220);
+    EXPECT_EQ(readFile(data / "analytics.log").find("touch_buy"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace reliability
