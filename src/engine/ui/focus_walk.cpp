@@ -131,11 +131,16 @@ std::optional<FocusWalk::Target> FocusWalk::settle() {
     }
     auto held =
         std::find_if(all.begin(), all.end(), [&](const Target& t) { return t.node == node_; });
-    if (held == all.end()) {
-        // Lost (a panel opened over it, it went away) or never had: the nearest to where it was.
-        const Vec2 at = node_ ? lastAt_ : Director::get().pointer();
+    const std::uint64_t frame = Director::get().frameCount();
+    if (held == all.end() && frame >= settleUntil_) {
+        // Lost (a panel opened over it, it went away) or never had: the nearest to where it was,
+        // chosen again for a moment while a panel that just came still pops in.
+        lostAt_ = node_ ? lastAt_ : Director::get().pointer();
+        settleUntil_ = frame + kSettleFrames;
+    }
+    if (held == all.end() || frame < settleUntil_) {
         held = std::min_element(all.begin(), all.end(), [&](const Target& a, const Target& b) {
-            return (middle(a.area) - at).length() < (middle(b.area) - at).length();
+            return (middle(a.area) - lostAt_).length() < (middle(b.area) - lostAt_).length();
         });
     }
     node_ = held->node;
@@ -145,6 +150,7 @@ std::optional<FocusWalk::Target> FocusWalk::settle() {
 
 void FocusWalk::move(Direction direction) {
     const std::optional<Target> from = settle();
+    settleUntil_ = 0;  // the player goes on from here
     if (!shown_ || !from) {
         shown_ = from.has_value();
         return;
@@ -184,6 +190,7 @@ void FocusWalk::move(Direction direction) {
 
 std::optional<Vec2> FocusWalk::pressPoint() {
     const std::optional<Target> t = settle();
+    settleUntil_ = 0;
     if (!t) return std::nullopt;
     shown_ = true;
     return middle(t->area);
@@ -196,6 +203,7 @@ std::optional<FocusWalk::Target> FocusWalk::focused() {
 
 void FocusWalk::reset() {
     node_ = nullptr;
+    settleUntil_ = 0;
     shown_ = false;
 }
 

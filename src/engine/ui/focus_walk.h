@@ -12,6 +12,7 @@
 // until a modal panel opens over it. The focus shows once the gamepad walks and hides when the
 // mouse or a finger is used.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -73,8 +74,13 @@ class FocusWalk {
     // Keeps the focus on a live target: the one held, or the one nearest to where it was.
     std::optional<Target> settle();
 
-    const Node* node_ = nullptr;  // the focused node, only compared: it may be gone
-    Vec2 lastAt_;                 // the middle of the focus when last seen
+    // Frames a lost focus is chosen again, nearest to where it was: a panel's pop-in.
+    static constexpr std::uint64_t kSettleFrames = 30;
+
+    const Node* node_ = nullptr;     // the focused node, only compared: it may be gone
+    Vec2 lastAt_;                    // the middle of the focus when last seen
+    Vec2 lostAt_;                    // where it was when it was last lost
+    std::uint64_t settleUntil_ = 0;  // frame count up to which it is chosen again
     bool shown_ = false;
 };
 
