@@ -70,6 +70,7 @@ engine::Ptr<engine::Scene> HelloWorld::scene() {
     if (!layer) return nullptr;
     auto s = engine::Scene::create();
     s->setName("fishing");  // for the frame figures in the log
+    s->setAims(true);       // a gamepad aims the cannon here, and walks only the panels
     s->addChild(layer);
     return s;
 }

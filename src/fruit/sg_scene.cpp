@@ -292,6 +292,7 @@ void SGScene::buildCentre(engine::Node& bg) {
         option->setPosition(733, 450 - 40.0f * static_cast<float>(i));
         option->setVisible(false);
         option->setScale(0.1f);
+        option->setFocusable(true);  // while the chooser shows: a gamepad's A picks it
         options_[i] = option.get();
         bg.addChild(option, 10);
     }

@@ -71,6 +71,7 @@ void GameHallLayer1::initZhongJian() {
         card->setPosition(margin_ + (static_cast<float>(i) + 1.5f) * kPitch, kCellHeight * 0.5f);
         card->setScale(0.75f);
         card->setColor(kDim);
+        card->setFocusable(true);  // a gamepad's A taps it as a finger would
         strip_->addChild(card);
         const engine::Size cs = card->contentSize();
 
