@@ -104,6 +104,8 @@ class HelloWorld : public engine::Node {
     void buildInfoBar();
     void buildMenus();
     void buildShortcuts();
+    // Places the shortcut column for the visible size.
+    void placeShortcuts();
     void buildMissions();
     // Where the boss mission panel sits in a window of this visible height.
     engine::Vec2 bossMissionSpot(float visibleHeight) const;
@@ -135,6 +137,12 @@ class HelloWorld : public engine::Node {
     engine::Ptr<engine::NineSlice> bossOverlay_;
     engine::Ptr<engine::Sprite> tideTitle_, wave_;
     std::vector<engine::Ptr<engine::Node>> extras_;  // glows and buttons for non-VIP buyers
+    struct Shortcut {
+        engine::Ptr<engine::Sprite> glow;  // behind the button, `glowDrop` below its middle
+        engine::Ptr<engine::MenuItem> item;
+        float glowDrop;
+    };
+    std::vector<Shortcut> shortcuts_;  // the column under the settings button, top first
     engine::Ptr<ControlLayer> control_;
     engine::Ptr<SkillBar> skills_;
     engine::Ptr<Mission> mission_;
