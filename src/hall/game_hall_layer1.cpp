@@ -127,12 +127,13 @@ void GameHallLayer1::fitToWindow() {
 }
 
 engine::Rect GameHallLayer1::slot(int offset) const {
-    // The centred card, snapped, stands in the middle of the scroll view at full size; its
-    // neighbours a pitch either side at three quarters.
+    // The centred card, snapped, stands at full size where the strip puts it; its neighbours a
+    // pitch either side at three quarters.
     const engine::Vec2 mid{margin_ + 1.5f * kPitch + static_cast<float>(offset) * kPitch,
-                           kCellHeight / 2};
+                           strip_->positionY() + kCellHeight / 2};
     const float s = offset == 0 ? 1.0f : 0.75f;
-    const engine::Size size{kCellWidth * s, kCellHeight * s};
+    const engine::Size card = cards_[0]->contentSize();
+    const engine::Size size{card.width * s, card.height * s};
     return {{mid.x - size.width / 2, mid.y - size.height / 2}, size};
 }
 
