@@ -94,6 +94,11 @@ class HelloWorld : public engine::Node {
     int musicCounter() const { return musicCounter_; }
     float tideStep() const { return tideStep_; }
     const std::vector<engine::Ptr<engine::Node>>& nonVipExtras() const { return extras_; }
+    // The shortcut column under the settings button (shop; VIP pack and cannon unlock for
+    // players without the pack), top first.
+    engine::MenuItem* shortcut(std::size_t i) const {
+        return i < shortcuts_.size() ? shortcuts_[i].item.get() : nullptr;
+    }
     bool hasLeft() const { return left_; }
 
     HelloWorld() = default;
