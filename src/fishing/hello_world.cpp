@@ -247,7 +247,8 @@ void HelloWorld::buildShortcuts() {
     };
     shortcut("hall_item_4.png", "hall_item_4_d.png", 8, [this] { openShop(2); });
     if (engine::Settings::get().getInt("player_vip") == 0) {
-        auto [g1, vip] = shortcut("hall_item_6.png", "hall_item_6_d.png", 9, [this] { openShop(5); });
+        auto [g1, vip] =
+            shortcut("hall_item_6.png", "hall_item_6_d.png", 9, [this] { openShop(5); });
         auto [g2, unlock] = shortcut("hall_item_3.png", "hall_item_3_d.png", 0,
                                      [this] { addPanel(UnLockLayer::create(2)); });
         extras_ = {g1, vip, g2, unlock};

@@ -149,8 +149,8 @@ std::vector<engine::Rect> GameHallLayer1::tapAreas() const {
         const int room = current_ + offset;
         if (room < 1 || room > kRooms) continue;
         const engine::Rect r = slot(offset);
-        const engine::Rect box = (toHere * engine::Affine::translation(r.minX(), r.minY()))
-                                     .applyToBox(r.size);
+        const engine::Rect box =
+            (toHere * engine::Affine::translation(r.minX(), r.minY())).applyToBox(r.size);
         out.push_back(box);
     }
     return out;

@@ -61,8 +61,6 @@ class GameHallLayer1 : public engine::Node, public engine::LayoutHints {
         return cards_[static_cast<std::size_t>(room - 1)].get();
     }
     float margin() const { return margin_; }
-    // The scale the strip is drawn at in this window (1 where it fits as it is).
-    float fit() const { return scroll_->scale(); }
     // Where a tap brings the room `offset` places from the centred one (-1, 0, 1) into view or
     // enters it, on the screen.
     engine::Vec2 slotCentre(int offset) const;

@@ -55,9 +55,9 @@ class PagedPanel : public engine::Node, public engine::LayoutHints {
 
     int page_ = 1;
     engine::Vec2 touchBegan_;
-    engine::ScrollView* window_ = nullptr;  // on the background
+    engine::ScrollView* window_ = nullptr;   // on the background
     std::array<engine::Node*, 2> arrows_{};  // left, right: on the box under the window
-    std::vector<engine::Node*> cards_;      // on the strip
+    std::vector<engine::Node*> cards_;       // on the strip
 };
 
 }  // namespace reef

@@ -359,8 +359,8 @@ TEST_F(ShellTest, TheShortcutColumnKeepsAGapAboveTheSkillButtonsAtEveryShape) {
         Director::get().setFrameSize(1024, c.builtAt);
         HelloWorld& w = enter();
         Director::get().setFrameSize(1024, c.shownAt);
-        const std::string shape = std::to_string(int(c.builtAt)) + " -> " +
-                                  std::to_string(int(c.shownAt));
+        const std::string shape =
+            std::to_string(int(c.builtAt)) + " -> " + std::to_string(int(c.shownAt));
         const engine::Rect settings = onScreen(*w.settingsButton());
         const engine::Rect skyFire = onScreen(*w.skills()->button(3));
         float above = settings.minY();

@@ -120,8 +120,7 @@ struct Text {
 
 struct Picture {
     const Sprite* sprite;
-    Affine world;
-    Affine toLocal;  // world's inverse
+    Affine toLocal;  // the screen to the sprite's content space
     Rect box;
     Rect clip;  // what a scroll view or clipping node above it lets show
     int order;
@@ -268,11 +267,9 @@ class Walk {
             for (const Rect& r : hints->tapAreas()) {
                 const Rect area = intersection(
                     (world * Affine::translation(r.minX(), r.minY())).applyToBox(r.size), clip);
-                if (!empty(area))
-                    buttons_.push_back({&node,
-                                        "tap area " + rectText(r) + " of " +
-                                            LayoutInspector::describe(node),
-                                        area, order, {}, {}});
+                const std::string name =
+                    "tap area " + rectText(r) + " of " + LayoutInspector::describe(node);
+                if (!empty(area)) buttons_.push_back({&node, name, area, order, {}, {}});
             }
             for (const LayoutHints::Overlay& o : hints->overlays()) overlays_.push_back(o);
         }
@@ -284,7 +281,7 @@ class Walk {
                 buttons_.back().faceToLocal = world.inverse();
             }
             if (opaque && sprite->blendMode() == BlendMode::Normal && !sprite->shaderProgram())
-                pictures_.push_back({sprite, world, world.inverse(), box, clip, order});
+                pictures_.push_back({sprite, world.inverse(), box, clip, order});
             pushPanel(node, intersection(box, clip));
             if (opaque && inside(screen_, box)) cut_ = order;
         } else if (dynamic_cast<NineSlice*>(&node)) {
@@ -355,7 +352,7 @@ class Walk {
         return hidden > 0 && (hidden * 10 >= face || hidden * cell >= kMostHidden);
     }
 
-    // Whether the button's node declared this picture over it.
+    // Whether a node declared this picture over this button.
     bool intended(const Picture& p, const Button& b) const {
         for (const LayoutHints::Overlay& o : overlays_)
             if (o.button == b.node && within(p.sprite, o.over)) return true;
