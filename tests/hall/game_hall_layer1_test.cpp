@@ -198,8 +198,7 @@ TEST_F(CarouselTest, TapsLandOnTheCardsAsDrawnAtEveryShape) {
             EXPECT_EQ(carousel->currentRoom(), room) << c.name;
         }
         // Just above the centred card is not the card, however big it would be at full size.
-        tap(drawnMiddle(*carousel->card(3)) +
-            engine::Vec2{0, drawnTop(*carousel->card(3)) - drawnMiddle(*carousel->card(3)).y + 4});
+        tap({drawnMiddle(*carousel->card(3)).x, drawnTop(*carousel->card(3)) + 4});
         EXPECT_FALSE(changedTo(Screen::LoadRes)) << c.name;
         tap(drawnMiddle(*carousel->card(3)));
         EXPECT_TRUE(changedTo(Screen::LoadRes)) << c.name;
