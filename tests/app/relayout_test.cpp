@@ -92,10 +92,6 @@ std::string differences(const std::vector<Placed>& resized, const std::vector<Pl
 struct ScreenCase {
     const char* name;
     std::function<engine::Ptr<engine::Scene>()> build;
-    // Left out of the changes to and from 21:9: a common panel fits its frame to the height it
-    // was built at, and its pop-in animates to that fit, so it does not yet follow a window
-    // turning short or back.
-    bool keepsItsFit = false;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -210,15 +206,11 @@ TEST_P(RelayoutTest, ResizedScreenMatchesAFreshStartAtTheNewShape) {
     struct Change {
         Shape from, to;
     };
-    std::vector<Change> changes = {Change{{1024, 768}, {1280, 720}},
-                                   Change{{1280, 720}, {1024, 768}},
-                                   Change{{1024, 768}, {1000, 1000}}};
-    // 21:9 both ways: the hall's carousel and the room's shortcut column shrink there.
-    if (!GetParam().keepsItsFit) {
-        changes.push_back({{1024, 768}, {1024, 439}});
-        changes.push_back({{1024, 439}, {1024, 768}});
-    }
-    for (const Change c : changes) {
+    // 21:9 both ways: the hall's carousel, the room's shortcut column and the common panels
+    // shrink there.
+    for (const Change c : {Change{{1024, 768}, {1280, 720}}, Change{{1280, 720}, {1024, 768}},
+                           Change{{1024, 768}, {1000, 1000}}, Change{{1024, 768}, {1024, 439}},
+                           Change{{1024, 439}, {1024, 768}}}) {
         const std::string what = std::to_string(int(c.from.w)) + "x" +
                                  std::to_string(int(c.from.h)) + " -> " +
                                  std::to_string(int(c.to.w)) + "x" + std::to_string(int(c.to.h));
@@ -239,21 +231,21 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"fishing_loading", [] { return LoadRes::scene(); }},
         ScreenCase{"hall_loading", [] { return LoadRes1::scene(); }},
         ScreenCase{"hall", [] { return GameHallLayer::scene(); }},
-        ScreenCase{"hall_shop", [] { return hallWith(Shop::create(1)); }, true},
-        ScreenCase{"hall_login_reward", [] { return hallWith(LoginReward::create(2)); }, true},
+        ScreenCase{"hall_shop", [] { return hallWith(Shop::create(1)); }},
+        ScreenCase{"hall_login_reward", [] { return hallWith(LoginReward::create(2)); }},
         ScreenCase{"hall_boss_challenge", [] { return hallWith(TiaoZhan::create()); }},
         ScreenCase{"hall_unlock", [] { return hallWith(UnLockLayer::create(1)); }},
-        ScreenCase{"hall_free_gold", [] { return hallWith(FreeGold::create()); }, true},
-        ScreenCase{"hall_skills", [] { return hallWith(JiNeng::create()); }, true},
-        ScreenCase{"hall_vip", [] { return hallWith(VIP::create()); }, true},
-        ScreenCase{"hall_redeem", [] { return hallWith(RightDHM::create(1)); }, true},
-        ScreenCase{"hall_news", [] { return hallWith(RightGG::create()); }, true},
-        ScreenCase{"hall_about", [] { return hallWith(RightGY::create()); }, true},
+        ScreenCase{"hall_free_gold", [] { return hallWith(FreeGold::create()); }},
+        ScreenCase{"hall_skills", [] { return hallWith(JiNeng::create()); }},
+        ScreenCase{"hall_vip", [] { return hallWith(VIP::create()); }},
+        ScreenCase{"hall_redeem", [] { return hallWith(RightDHM::create(1)); }},
+        ScreenCase{"hall_news", [] { return hallWith(RightGG::create()); }},
+        ScreenCase{"hall_about", [] { return hallWith(RightGY::create()); }},
         ScreenCase{"hall_notice", [] { return hallWith(Gongxi::create("shop_tishi_1", 1)); }},
         ScreenCase{"hall_busy", [] { return hallWith(Loading::create()); }},
         ScreenCase{"fishing", [] { return HelloWorld::scene(); }},
-        ScreenCase{"fishing_relief_slot", [] { return fishingWith(Jiuji1::create(2)); }, true},
-        ScreenCase{"fishing_shop", [] { return fishingWith(Shop::create(2)); }, true},
+        ScreenCase{"fishing_relief_slot", [] { return fishingWith(Jiuji1::create(2)); }},
+        ScreenCase{"fishing_shop", [] { return fishingWith(Shop::create(2)); }},
         ScreenCase{"fruit_table", [] { return onScene(SGScene::create()); }}),
     [](const ::testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
 
