@@ -116,8 +116,7 @@ class PanelFit : public engine::Node {
         // some panels stand above the frame reach higher than the frame's bottom edge reaches
         // down.
         constexpr float kAbove = 265, kBelow = 235, kMargin = 4;
-        const float s =
-            std::min(1.0f, (visible.height - 2 * kMargin) / (kAbove + kBelow + 2 * 20));
+        const float s = std::min(1.0f, (visible.height - 2 * kMargin) / (kAbove + kBelow + 2 * 20));
         setScale(s);
         setPosition(visible.width * 0.5f, visible.height * 0.5f - 20 * s);
     }
