@@ -122,9 +122,8 @@ void FreeGold::init() {
     fillVisibleArea();
     addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
-    bg_ = shop::frameBackground();
+    bg_ = shop::frameBackground(*this);
     shop::popIn(*bg_);
-    addChild(bg_);
     const engine::Size bs = bg_->contentSize();
 
     auto frame = shop::frameBorder(*bg_);

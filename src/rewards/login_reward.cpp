@@ -61,8 +61,7 @@ void LoginReward::init(int day) {
     fillVisibleArea();
     addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
-    bg_ = shop::frameBackground();
-    addChild(bg_);
+    bg_ = shop::frameBackground(*this);
     const engine::Size bs = bg_->contentSize();
 
     auto shade = engine::LayerColor::create({0, 0, 0, 150}, 735, 385);
