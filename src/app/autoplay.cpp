@@ -314,15 +314,14 @@ void Bot::hall(GameHallLayer& hall) {
         const int low = GameData::sharedGameData().intFromKey("boss_low_" + std::to_string(r));
         if (carousel->isUnlocked(r) && low <= maxpao) best = r;
     }
-    const Vec2 centre = centreOf(*carousel->scrollView());
     const int k = carousel->currentRoom();
     if (k < best) {
-        tap(centre + Vec2{GameHallLayer1::kPitch, 0});
+        tap(carousel->slotCentre(1));
     } else if (k > best) {
-        tap(centre - Vec2{GameHallLayer1::kPitch, 0});
+        tap(carousel->slotCentre(-1));
     } else {
         ++stats.roomsEntered;
-        tap(centre);
+        tap(carousel->slotCentre(0));
     }
     pause(0.8f);
 }

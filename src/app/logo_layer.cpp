@@ -10,7 +10,9 @@
 #include "app/preload_animations.h"
 #include "app/preload_sounds.h"
 #include "core/first_run.h"
+#include "core/save_reset.h"
 #include "core/scene_flow.h"
+#include "core/sound_levels.h"
 #include "core/static_func.h"
 #include "engine/core/director.h"
 #include "engine/io/audio.h"
@@ -21,6 +23,9 @@
 #include "engine/ui/layer_color.h"
 #include "engine/ui/sprite.h"
 #include "fruit/sg_scene.h"
+#include "rewards/free_gold.h"
+#include "rewards/login_reward.h"
+#include "rewards/reward_clock.h"
 
 namespace reef {
 
@@ -98,10 +103,17 @@ void LogoLayer::init() {
     const engine::Vec2 o = engine::Director::get().visibleOrigin();
     fillVisibleArea();
 
+    // A reset a kill cut short is done whole before anything reads the record; the volumes it
+    // keeps were applied from its half-written settings.
+    if (finishInterruptedReset()) SoundLevels::apply();
     // The journal first: a crash may have left a record file or a claim behind it, and the
     // ladder must see the figures the player really has.
     StaticFunc::reconcileCoins();
     runStartupLadder();
+    // Claim times an older version set from an unchecked server time (in 2100, say) would lock
+    // the player out of the day's rewards until then.
+    const long long now = RewardClock::now();
+    if (LoginReward::repairMark(now) | FreeGold::repairMarks(now)) engine::Settings::get().flush();
     SGScene::settleLeftTable();
     // The steps come every 0.01 s: their sheets decode on worker threads (the ladder may have
     // unlocked rooms whose boss sheets were not asked for yet).

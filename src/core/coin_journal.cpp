@@ -422,6 +422,11 @@ void CoinJournal::startOver() {
     compact();
 }
 
+bool CoinJournal::awaitsFirstFigure(std::string_view file) {
+    load();
+    return fresh_ && !last_[side(file == kDiamondFile)];
+}
+
 void CoinJournal::restoreMarks() {
     load();
     if (marks_.empty()) return;

@@ -105,6 +105,9 @@ class CoinJournal {
     // A new player on this folder ("reset my save"): the old record is forgotten, numbering
     // goes on, no old claim is marked again, and the next figures start from nothing.
     void startOver();
+    // True after startOver until `file` has its first entry: the new player's figure starts
+    // from nothing, whatever the old file holds.
+    bool awaitsFirstFigure(std::string_view file);
 
     // The newest entries, oldest first.
     const std::deque<CoinEntry>& recent();

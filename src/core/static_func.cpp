@@ -106,7 +106,7 @@ void StaticFunc::setFileData(std::string_view name, int value, CoinCause cause,
         // A figure with no file yet starts the journal from nothing, not from its default.
         const int before = hasFileData(name) ? getFileData(name) : 0;
         // The journal line goes first: it is what a crash is recovered from.
-        if (before != value || !marks.empty())
+        if (before != value || !marks.empty() || CoinJournal::get().awaitsFirstFigure(name))
             CoinJournal::get().record(name, cause, before, value, marks);
     }
     writeFigure(name, value);

@@ -110,6 +110,7 @@ void HostDialog::setup(std::string_view question, std::string_view yes, std::str
 
     auto touches = engine::TouchListener::create();
     touches->swallow = true;
+    touches->modal = true;
     touches->onBegan = [](const engine::Touch&) { return true; };
     engine::Director::get().touches().addListener(touches, this);
 

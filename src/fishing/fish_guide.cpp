@@ -188,15 +188,20 @@ void FishGuide::fillBosses(engine::Node& card) {
                          {multiplierText(GuideOdds::multiplierOf(type, room_)),
                           returnText(GuideOdds::returnOf(type, room_, atValue))});
     };
-    double perMinute = 0;
-    for (const auto& a : GuideOdds::arrivals(room_))
-        if (a.type == Fish::kLittleBoss) perMinute += a.perMinute;
+    // How often play brings one, in minutes.
+    const auto every = [this](int type) {
+        double perMinute = 0;
+        for (const auto& a : GuideOdds::arrivals(room_))
+            if (a.type == type) perMinute += a.perMinute;
+        return oneDecimal(1 / perMinute);
+    };
     row(card, 228, "fish_24_0.png", true, reef::text("fg_little"), line(Fish::kLittleBoss, value),
-        fillWords(reef::text("fg_little_note"), {oneDecimal(1 / perMinute)}));
+        fillWords(reef::text("fg_little_note"), {every(Fish::kLittleBoss)}));
     if (!bossRoom) {
         const int boss = Fish::kFirstBoss + 2 * room_;
         row(card, 128, shop::named("boss%d (1).png", room_ + 1), false, reef::text("fg_room_boss"),
-            line(boss, value), reef::text("fg_room_boss_note"));
+            line(boss, value),
+            fillWords(reef::text("fg_room_boss_note"), {every(Fish::kFirstBoss)}));
         return;
     }
     // The challenge room's chance goes by cannon level: the cheapest and the dearest shot.

@@ -79,9 +79,17 @@ int FishLayer::indexOf(const Fish* fish) const {
     return -1;
 }
 
-void FishLayer::logLeaving(const Fish& fish) {
-    engine::debugLog("fish left: type %d, %d hits, %s", fish.type(), fish.hits(),
-                     fish.caught() ? "caught" : "not caught");
+void FishLayer::logLeaving(const Fish& fish, bool sceneClosing) {
+    // A fish still swimming as the scene closes had not drawn all the fire it would have.
+    const char* end = fish.caught()                    ? "caught"
+                      : sceneClosing && !fish.isGone() ? "still swimming"
+                                                       : "not caught";
+    engine::debugLog("fish left: type %d, %d hits, %s", fish.type(), fish.hits(), end);
+}
+
+void FishLayer::onExit() {
+    for (const Ptr<Fish>& f : fishes_) logLeaving(*f, true);
+    Node::onExit();
 }
 
 void FishLayer::removeFish(Fish* fish) {

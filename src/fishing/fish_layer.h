@@ -102,6 +102,8 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
     void updateGroupFish_zeq();
     void updateFishMove_zeq(float dt);
     void update(float dt) override;
+    // Logs every fish still listed as the scene closes, so a run's log accounts for every visit.
+    void onExit() override;
 
     // --- state, for the scene and tests ---
 
@@ -125,8 +127,8 @@ class FishLayer : public engine::Node, public FishGroupSpawner {
 
   private:
     // The line scripts/odds-run reads for every fish that leaves the layer: its type, its hits
-    // and whether one caught it.
-    static void logLeaving(const Fish& fish);
+    // and whether one caught it, swam off uncaught, or was still swimming when the scene closed.
+    static void logLeaving(const Fish& fish, bool sceneClosing = false);
     bool bossRoom() const;
     void init_ShuZhi();
     void ageTracks();

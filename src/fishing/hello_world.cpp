@@ -70,6 +70,7 @@ engine::Ptr<engine::Scene> HelloWorld::scene() {
     if (!layer) return nullptr;
     auto s = engine::Scene::create();
     s->setName("fishing");  // for the frame figures in the log
+    s->setAims(true);       // a gamepad aims the cannon here, and walks only the panels
     s->addChild(layer);
     return s;
 }
@@ -233,42 +234,52 @@ void HelloWorld::buildMenus() {
 }
 
 void HelloWorld::buildShortcuts() {
-    const float w = visible_.width, h = visible_.height;
-    auto shortcut = [&](const char* normal, const char* pressed, Vec2 at,
-                        std::function<void()> open) {
+    auto shortcut = [this](const char* normal, const char* pressed, float glowDrop,
+                           std::function<void()> open) {
+        auto g = glow({0, 0}, 30);
+        addChild(g, 1000);
         auto item = shop::button(normal, pressed, "", [open](engine::MenuItem&) {
             StaticFunc::buttonSound();
             open();
         });
-        item->setScale(0.7f);
-        item->setPosition(at);
-        item->setHeightShare(1);
         auto menu = engine::Menu::create({item});
         menu->setPosition(0, 0);
         addChild(menu, 1000);
-        return menu;
+        shortcuts_.push_back({g, item, glowDrop});
+        return std::pair{g, menu};
     };
-    // The column runs down from under the settings button; a short window (21:9) packs it closer
-    // so that it stays above the skill buttons of the bottom right corner.
-    constexpr float kTop = 122, kPitch = 89, kLowest = 170;
-    const float pitch = std::min(kPitch, (h - kTop - kLowest) / 2);
-    const float y0 = h - kTop, y1 = y0 - pitch, y2 = y1 - pitch;
-    auto g0 = glow({w - 50, y0 - 8}, 30);
-    g0->setHeightShare(1);
-    addChild(g0, 1000);
-    shortcut("hall_item_4.png", "hall_item_4_d.png", {w - 44, y0}, [this] { openShop(2); });
-    if (engine::Settings::get().getInt("player_vip") != 0) return;
-    auto g1 = glow({w - 50, y1 - 9}, 30);
-    g1->setHeightShare(1);
-    addChild(g1, 1000);
-    auto vip =
-        shortcut("hall_item_6.png", "hall_item_6_d.png", {w - 44, y1}, [this] { openShop(5); });
-    auto g2 = glow({w - 50, y2}, 30);
-    g2->setHeightShare(1);
-    addChild(g2, 1000);
-    auto unlock = shortcut("hall_item_3.png", "hall_item_3_d.png", {w - 44, y2},
-                           [this] { addPanel(UnLockLayer::create(2)); });
-    extras_ = {g1, vip, g2, unlock};
+    shortcut("hall_item_4.png", "hall_item_4_d.png", 8, [this] { openShop(2); });
+    if (engine::Settings::get().getInt("player_vip") == 0) {
+        auto [g1, vip] =
+            shortcut("hall_item_6.png", "hall_item_6_d.png", 9, [this] { openShop(5); });
+        auto [g2, unlock] = shortcut("hall_item_3.png", "hall_item_3_d.png", 0,
+                                     [this] { addPanel(UnLockLayer::create(2)); });
+        extras_ = {g1, vip, g2, unlock};
+    }
+    placeShortcuts();
+}
+
+void HelloWorld::placeShortcuts() {
+    // The column runs down from under the settings button; where it would come closer than a
+    // gap to the skill buttons of the bottom right corner (21:9), its buttons shrink.
+    constexpr float kTop = 122, kPitch = 89, kScale = 0.7f, kSkillsTop = 131, kGap = 8;
+    if (shortcuts_.empty()) return;
+    const float w = visible_.width;
+    const float item = shortcuts_.front().item->contentSize().height;
+    const float n = static_cast<float>(shortcuts_.size());
+    const float top = visible_.height - kTop + item * kScale / 2;
+    float scale = kScale, pitch = kPitch;
+    if (top - (n - 1) * kPitch - item * kScale < kSkillsTop + kGap) {
+        scale = std::min(kScale, (top - kSkillsTop - n * kGap) / (n * item));
+        pitch = item * scale + kGap;
+    }
+    float y = top - item * scale / 2;
+    for (Shortcut& s : shortcuts_) {
+        s.item->setScale(scale);
+        s.item->setPosition(w - 44, y);
+        s.glow->setPosition(w - 50, y - s.glowDrop * scale / kScale);
+        y -= pitch;
+    }
 }
 
 void HelloWorld::buildMissions() {
@@ -299,6 +310,7 @@ Vec2 HelloWorld::bossMissionSpot(float h) const {
 
 void HelloWorld::visibleSizeChanged(engine::Size from, engine::Size to) {
     visible_ = to;
+    placeShortcuts();
     // Moved by the difference, so that a panel's slide (scene_laba) stays.
     if (bossMission_)
         bossMission_->setPosition(bossMission_->position() + bossMissionSpot(to.height) -

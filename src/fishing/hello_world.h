@@ -94,6 +94,11 @@ class HelloWorld : public engine::Node {
     int musicCounter() const { return musicCounter_; }
     float tideStep() const { return tideStep_; }
     const std::vector<engine::Ptr<engine::Node>>& nonVipExtras() const { return extras_; }
+    // The shortcut column under the settings button (shop; VIP pack and cannon unlock for
+    // players without the pack), top first.
+    engine::MenuItem* shortcut(std::size_t i) const {
+        return i < shortcuts_.size() ? shortcuts_[i].item.get() : nullptr;
+    }
     bool hasLeft() const { return left_; }
 
     HelloWorld() = default;
@@ -104,6 +109,8 @@ class HelloWorld : public engine::Node {
     void buildInfoBar();
     void buildMenus();
     void buildShortcuts();
+    // Places the shortcut column for the visible size.
+    void placeShortcuts();
     void buildMissions();
     // Where the boss mission panel sits in a window of this visible height.
     engine::Vec2 bossMissionSpot(float visibleHeight) const;
@@ -135,6 +142,12 @@ class HelloWorld : public engine::Node {
     engine::Ptr<engine::NineSlice> bossOverlay_;
     engine::Ptr<engine::Sprite> tideTitle_, wave_;
     std::vector<engine::Ptr<engine::Node>> extras_;  // glows and buttons for non-VIP buyers
+    struct Shortcut {
+        engine::Ptr<engine::Sprite> glow;  // behind the button, `glowDrop` below its middle
+        engine::Ptr<engine::MenuItem> item;
+        float glowDrop;
+    };
+    std::vector<Shortcut> shortcuts_;  // the column under the settings button, top first
     engine::Ptr<ControlLayer> control_;
     engine::Ptr<SkillBar> skills_;
     engine::Ptr<Mission> mission_;

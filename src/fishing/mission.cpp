@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kStageKey = "rw_index.txt";
 constexpr const char* kNextDayKey = "MISION_next_time";
+// The device clock when the boundary last moved on.
+constexpr const char* kNextDayClockKey = "MISION_next_clock";
 constexpr std::array<const char*, 3> kCountKeys = {"rw_num_1.txt", "rw_num_2.txt", "rw_num_3.txt"};
 constexpr std::array<const char*, 3> kKindKeys = {"rw_fishkind_1.txt", "rw_fishkind_2.txt",
                                                   "rw_fishkind_3.txt"};
@@ -83,11 +85,27 @@ bool Mission::init() {
     StaticFunc::getTime();
     const long long now = missionNow();
     stage_ = settings().getInt(kStageKey, 1);
-    const long long stored = storedMoment(kNextDayKey);
+    long long stored = storedMoment(kNextDayKey);
+    // A boundary further ahead than a day begun now could set: begun on a device clock set
+    // ahead, that day's missions stand as today's; set by an older version from a server time
+    // (in 2100, say), it would hold the missions to one day until then, and a new day begins.
+    switch (RewardClock::judge(stored, RewardClock::kDay, storedMoment(kNextDayClockKey), now)) {
+        case RewardClock::Mark::Keep:
+            break;
+        case RewardClock::Mark::ClaimedNow:
+            stored = nextDayBoundary(now);
+            settings().setString(kNextDayKey, std::to_string(stored));
+            break;
+        case RewardClock::Mark::Due:
+            stored = 0;
+            break;
+    }
     // The boundary only moves on: a clock set back must not pull it back, or the day's missions
     // (and their slot prizes) would begin again when the clock returns.
-    if (nextDayBoundary(now) > stored)
+    if (nextDayBoundary(now) > stored) {
         settings().setString(kNextDayKey, std::to_string(nextDayBoundary(now)));
+        settings().setString(kNextDayClockKey, std::to_string(engine::nowSeconds()));
+    }
     settings().flush();
 
     if (stored < now) {

@@ -292,6 +292,7 @@ void SGScene::buildCentre(engine::Node& bg) {
         option->setPosition(733, 450 - 40.0f * static_cast<float>(i));
         option->setVisible(false);
         option->setScale(0.1f);
+        option->setFocusable(true);  // while the chooser shows: a gamepad's A picks it
         options_[i] = option.get();
         bg.addChild(option, 10);
     }
@@ -448,7 +449,7 @@ void SGScene::saveTable() {
     settings.flush();
 }
 
-void SGScene::refreshMyScore(int amount, int, CoinCause cause) {
+void SGScene::refreshMyScore(int amount, CoinCause cause) {
     coins_ += amount;
     coinLabel_->setString(std::to_string(coins_));
     // The coins and what is left on the table in one journal entry.
@@ -493,7 +494,7 @@ void SGScene::addStake(int index) {
     if (counts_[at] > kMaxCount - 1) return;
     bets_[at] += stake_;
     counts_[at] += 1;
-    refreshMyScore(-stake_, 1, CoinCause::FruitBet);
+    refreshMyScore(-stake_, CoinCause::FruitBet);
     countLabels_[at]->setString(std::to_string(counts_[at]));
 }
 
@@ -532,7 +533,7 @@ void SGScene::cancleBet() {
     settled_ = false;
     bets_.fill(0);
     counts_.fill(0);
-    if (refund > 0) refreshMyScore(refund, 1, CoinCause::FruitRefund);
+    if (refund > 0) refreshMyScore(refund, CoinCause::FruitRefund);
     for (auto* label : countLabels_) label->setString("0");
 }
 
@@ -579,7 +580,7 @@ void SGScene::selectBeilv(int level) { showOptions(false, level); }
 
 void SGScene::collect(int amount) {
     refreshMyWinScore(-amount);
-    refreshMyScore(amount, 1, CoinCause::FruitWin);
+    refreshMyScore(amount, CoinCause::FruitWin);
 }
 
 void SGScene::stopBackgroundSound() {
@@ -622,7 +623,7 @@ void SGScene::startBet(float) {
                 return;
             }
             settled_ = false;
-            refreshMyScore(-getMyBet(), 1, CoinCause::FruitBet);
+            refreshMyScore(-getMyBet(), CoinCause::FruitBet);
         }
     } else {
         if (winScore_ > 0) {
@@ -640,7 +641,7 @@ void SGScene::startBet(float) {
                 return;
             }
             settled_ = false;
-            refreshMyScore(-getMyBet(), 1, CoinCause::FruitBet);
+            refreshMyScore(-getMyBet(), CoinCause::FruitBet);
         }
     }
     changeStatus(2, false);
@@ -688,7 +689,7 @@ void SGScene::turnToLeft() {
     const int w = winScore_, p = playWin_;
     if (w > 0 && p < coins_) {
         refreshMyWinScore(2 * p - w);
-        refreshMyScore(w - 2 * p, 1, CoinCause::Gamble);
+        refreshMyScore(w - 2 * p, CoinCause::Gamble);
         stopBackgroundSound();
     } else {
         tishi("sgj_tishi_1", 3);

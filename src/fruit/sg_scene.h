@@ -73,8 +73,8 @@ class SGScene : public engine::Node {
     void journalTable(CoinCause cause);
     // Keeps what is on the table in the settings when it changes without coins moving.
     void saveTable();
-    // The mode is the table's old distinction of its own changes; every change now is one.
-    void refreshMyScore(int amount, int mode, CoinCause cause = CoinCause::Other);
+    // The coins move by `amount`, journaled with what is left on the table.
+    void refreshMyScore(int amount, CoinCause cause = CoinCause::Other);
     void refreshMyWinScore(int amount);
     int getMyBet() const;
     void refreshCoin(std::string_view payload);
@@ -183,6 +183,8 @@ class SGScene : public engine::Node {
     // The end of an evaluated play: the bets count as paid, the go button is back.
     void settle();
     void winStep();
+    // Ends the play and moves its win onto the win figure, once: nothing when no play runs.
+    void landPlayWin();
     void scheduleAutoBet(float delay);
     void luckStep();
     void travelStep(float dt);

@@ -174,11 +174,20 @@ void SGScene::settle() {
         scheduleAutoBet(kAutoPauseAfterSettle);
 }
 
+void SGScene::landPlayWin() {
+    if (!playing_) return;
+    // The play ends first: from here the win is the table's, never also still the play's.
+    playing_ = false;
+    if (playWin_ > 0) refreshMyWinScore(playWin_);
+}
+
 void SGScene::winStep() {
+    // A play settled already (left, quit) has had its win.
+    if (!playing_) return;
     StaticFunc::playSound("win");
     stopBackgroundSound();
     bgSound_ = StaticFunc::playSound(shop::named("sgj_bj%d", backgroundNumber()));
-    refreshMyWinScore(playWin_);
+    landPlayWin();
     changeStatus(1, true);
     settle();
 }
@@ -240,9 +249,8 @@ void SGScene::settleAsDrawn() {
     luckActive_ = false;
     travelActive_ = false;
     queue_.clear();
-    if (playWin_ > 0) refreshMyWinScore(playWin_);
+    landPlayWin();
     settled_ = true;
-    playing_ = false;
 }
 
 void SGScene::eatLucky() {

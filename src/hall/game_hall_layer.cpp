@@ -41,6 +41,9 @@ constexpr float kPi = 3.14159265358979f;
 constexpr const char* kHallEvents[] = {"HALLMONEY", "HALLVIP", "HALLGONGGAO", "HALLZUANSHI"};
 // How far left of the right edge each side button starts; the settings button stands at 50.
 constexpr float kSideOffset[GameHallLayer::kSideButtons] = {420, 350, 280, 210, 140, 490};
+// On the info bar, in its space: a tap on the VIP title and figure opens the VIP panel, on the
+// coin figure the coin history.
+constexpr engine::Rect kVipSpot{{158, 50}, {96, 42}}, kCoinSpot{{90, 12}, {150, 38}};
 
 float rnd() { return static_cast<float>(engine::random01()); }
 int rndInt(float scale) { return static_cast<int>(rnd() * scale); }
@@ -161,6 +164,12 @@ void GameHallLayer::buildInfoBar() {
     bar->setHeightShare(1);
     bar->setScale(0.9f);
     addChild(bar, 100, kInfoBarTag);
+    // A gamepad's focus can land on the bar's two tap spots too.
+    for (const engine::Rect& spot : {kVipSpot, kCoinSpot}) {
+        auto target = engine::Node::create();
+        target->setFocusable(true, spot);
+        bar->addChild(std::move(target));
+    }
 
     auto& settings = engine::Settings::get();
     auto face = hall::picture(hall::named("common_touxiang%d.png", settings.getInt("touxiang")));
@@ -541,13 +550,13 @@ bool GameHallLayer::touchBegan(const engine::Touch& touch) {
     // The VIP title and figure of the info bar open the VIP panel.
     if (auto* bar = getChildByTag(kInfoBarTag)) {
         const engine::Vec2 p = bar->convertToNodeSpace(touch.location);
-        if (engine::Rect{{158, 50}, {96, 42}}.contains(p)) {
+        if (kVipSpot.contains(p)) {
             StaticFunc::buttonSound();
             openPanel(VIP::create());
             return true;
         }
         // The coin figure opens the coin history.
-        if (engine::Rect{{90, 12}, {150, 38}}.contains(p)) {
+        if (kCoinSpot.contains(p)) {
             StaticFunc::buttonSound();
             openPanel(CoinHistory::create());
             return true;

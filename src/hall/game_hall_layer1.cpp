@@ -60,8 +60,7 @@ void GameHallLayer1::initZhongJian() {
     scroll_->setDirection(engine::ScrollView::Direction::Horizontal);
     scroll_->setTouchEnabled(true);
     scroll_->setAnchorPoint({0.5f, 0.5f});
-    scroll_->setPosition(visible_.width / 2 + origin_.x, 0.55f * visible_.height + origin_.y);
-    scroll_->setHeightShare(0.55f);
+    fitToWindow();
     addChild(scroll_);
 
     const int unlockedRooms = engine::Settings::get().getInt("unlockRoomNum");
@@ -71,6 +70,7 @@ void GameHallLayer1::initZhongJian() {
         card->setPosition(margin_ + (static_cast<float>(i) + 1.5f) * kPitch, kCellHeight * 0.5f);
         card->setScale(0.75f);
         card->setColor(kDim);
+        card->setFocusable(true);  // a gamepad's A taps it as a finger would
         strip_->addChild(card);
         const engine::Size cs = card->contentSize();
 
@@ -111,6 +111,50 @@ void GameHallLayer1::initZhongJian() {
         cards_[static_cast<std::size_t>(i)] = card;
     }
     hall_gengzheng();
+}
+
+void GameHallLayer1::fitToWindow() {
+    // The centre card stands at 55 % of the height; where that puts it under a row of buttons, it
+    // shrinks and centres in the band between the rows.
+    const float top = visible_.height - kTopRowReach - kRowGap, bottom = kBottomRowReach + kRowGap;
+    const float half = kCellHeight / 2;
+    float y = 0.55f * visible_.height, scale = 1;
+    if (y + half > top || y - half < bottom) {
+        scale = std::min(1.0f, (top - bottom) / kCellHeight);
+        y = (top + bottom) / 2;
+    }
+    scroll_->setScale(scale);
+    scroll_->setPosition(visible_.width / 2 + origin_.x, y + origin_.y);
+}
+
+engine::Rect GameHallLayer1::slot(int offset) const {
+    // The centred card, snapped, stands at full size where the strip puts it; its neighbours a
+    // pitch either side at three quarters.
+    const engine::Vec2 mid{margin_ + 1.5f * kPitch + static_cast<float>(offset) * kPitch,
+                           strip_->positionY() + kCellHeight / 2};
+    const float s = offset == 0 ? 1.0f : 0.75f;
+    const engine::Size card = cards_[0]->contentSize();
+    const engine::Size size{card.width * s, card.height * s};
+    return {{mid.x - size.width / 2, mid.y - size.height / 2}, size};
+}
+
+engine::Vec2 GameHallLayer1::slotCentre(int offset) const {
+    const engine::Rect r = slot(offset);
+    return convertToWorldSpace(scroll_->nodeToParent().apply({r.midX(), r.midY()}));
+}
+
+std::vector<engine::Rect> GameHallLayer1::tapAreas() const {
+    std::vector<engine::Rect> out;
+    const engine::Affine toHere = scroll_->nodeToParent();
+    for (int offset : {-1, 0, 1}) {
+        const int room = current_ + offset;
+        if (room < 1 || room > kRooms) continue;
+        const engine::Rect r = slot(offset);
+        const engine::Rect box =
+            (toHere * engine::Affine::translation(r.minX(), r.minY())).applyToBox(r.size);
+        out.push_back(box);
+    }
+    return out;
 }
 
 void GameHallLayer1::checkRooms() {
@@ -214,9 +258,8 @@ bool GameHallLayer1::touchBegan(const engine::Touch& touch) {
 }
 
 void GameHallLayer1::touchMoved(const engine::Touch& touch) {
-    const float y = touch.location.y;
-    const float mid = 0.55f * visible_.height;
-    if (y > mid - 172 && y < mid + 172 && !moving_) moving_ = true;
+    const float y = scroll_->convertToNodeSpace(touch.location).y;
+    if (y > 0 && y < scroll_->contentSize().height && !moving_) moving_ = true;
 }
 
 void GameHallLayer1::touchEnded(const engine::Touch& touch) {
@@ -224,18 +267,15 @@ void GameHallLayer1::touchEnded(const engine::Touch& touch) {
     leftward_ = ended_.x <= began_.x;
     touching_ = false;
     if (std::fabs(ended_.x - began_.x) >= kTapSlop) return;
-    const engine::Vec2 s = scroll_->position();
-    const engine::Rect centre{{s.x - 181.5f, s.y - 167}, {363, 334}};
-    const engine::Rect right{{s.x + 363 - 136.125f, s.y - 125.25f}, {272.25f, 250.5f}};
-    const engine::Rect left{{s.x - 363 - 136.125f, s.y - 125.25f}, {272.25f, 250.5f}};
-    if (centre.contains(ended_)) {
+    const engine::Vec2 at = scroll_->convertToNodeSpace(ended_);
+    if (slot(0).contains(at)) {
         if (isUnlocked(current_))
             enterFishManage();
         else
             hall::notice(*this, "room_tishi_0");
-    } else if (right.contains(ended_)) {
+    } else if (slot(1).contains(at)) {
         moveToLeft();
-    } else if (left.contains(ended_)) {
+    } else if (slot(-1).contains(at)) {
         moveToRight();
     }
 }

@@ -2,18 +2,20 @@
 // The strip of twelve fishing rooms in the middle of the hall. Dragging the strip or tapping a
 // neighbour brings a room to the centre, where it is shown large and bright; tapping the centred
 // room enters it through the fishing loading screen. Rooms beyond "unlockRoomNum" are dark and
-// locked.
+// locked. In a short window (21:9) the strip is drawn smaller, to fit between the hall's top and
+// bottom rows of buttons; its tap areas shrink with it.
 
 #include <array>
 
 #include "engine/core/node.h"
 #include "engine/core/touch.h"
+#include "engine/ui/layout_inspector.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 
 namespace reef {
 
-class GameHallLayer1 : public engine::Node {
+class GameHallLayer1 : public engine::Node, public engine::LayoutHints {
   public:
     static constexpr int kRooms = 12;
     static constexpr float kCellWidth = 363;
@@ -21,6 +23,10 @@ class GameHallLayer1 : public engine::Node {
     static constexpr float kGap = 0;
     static constexpr float kPitch = kGap + kCellWidth;
     static constexpr float kTapSlop = 7;  // horizontal travel below this is a tap
+    // The band the strip fits in, in a short window: the hall's top row of buttons reaches this
+    // far down from the top, its bottom row this far up from the bottom, and the cards keep a gap
+    // from both.
+    static constexpr float kTopRowReach = 85, kBottomRowReach = 112, kRowGap = 8;
     // Tags of a card's children.
     static constexpr int kTitleTag = 1, kBossTag = 2, kLockBgTag = 3, kLockTag = 4;
 
@@ -55,12 +61,26 @@ class GameHallLayer1 : public engine::Node {
         return cards_[static_cast<std::size_t>(room - 1)].get();
     }
     float margin() const { return margin_; }
+    // Where a tap brings the room `offset` places from the centred one (-1, 0, 1) into view or
+    // enters it, on the screen.
+    engine::Vec2 slotCentre(int offset) const;
+
+    // The centre card and its neighbours take taps.
+    std::vector<engine::Rect> tapAreas() const override;
 
   private:
     void init();
     void scaleCard(int room, float scale, float seconds);
 
-    void visibleSizeChanged(engine::Size, engine::Size to) override { visible_ = to; }
+    // Scales and places the strip for the visible size.
+    void fitToWindow();
+    // The tap area of the slot `offset` places from the centre, in the scroll view's space.
+    engine::Rect slot(int offset) const;
+
+    void visibleSizeChanged(engine::Size, engine::Size to) override {
+        visible_ = to;
+        fitToWindow();
+    }
 
     engine::Size visible_;
     engine::Vec2 origin_;

@@ -65,6 +65,7 @@ void UnLockLayer::openRooms(float) {
     strip_->setContentSize({2400, kCellHeight});
     scroll_ = engine::ScrollView::create({680, kCellHeight}, strip_);
     scroll_->setDirection(engine::ScrollView::Direction::Horizontal);
+    scroll_->setFocusScrolling(true);  // a gamepad reaches the levels past the window
     scroll_->setAnchorPoint({0.5f, 0.5f});
     const engine::Size bs = bg_->contentSize();
     scroll_->setPosition(bs.width / 2, bs.height / 2);
@@ -77,6 +78,7 @@ void UnLockLayer::openRooms(float) {
     for (int i = 0; i < UnlockRoom::kLevels; ++i) {
         auto card = UnlockRoom::create(i + 1);
         card->setPosition((static_cast<float>(i) + 0.5f) * kCellWidth, kCellHeight * 0.6f);
+        card->setFocusable(true, kCell);  // a gamepad's A buys as a tap does
         strip_->addChild(card);
         cards_[static_cast<std::size_t>(i)] = card;
     }
@@ -94,9 +96,8 @@ bool UnLockLayer::touchBegan(const engine::Touch& touch) {
     began_ = touch.location;
     const float y = touch.location.y;
     if (y > visible_.height / 2 - 175 && y < visible_.height / 2 + 175) {
-        const engine::Rect cell{{-80, -175}, {160, 350}};
         for (int i = 0; i < UnlockRoom::kLevels; ++i) {
-            if (cell.contains(card(i)->convertToNodeSpace(touch.location))) {
+            if (kCell.contains(card(i)->convertToNodeSpace(touch.location))) {
                 selected_ = i;
                 card(i)->setCardScale(1.05f);
                 break;

@@ -17,6 +17,9 @@ namespace reef {
 class UnLockLayer : public engine::Node {
   public:
     static constexpr float kCellWidth = 160, kCellHeight = 350;
+    // What a tap on a card covers, in the card's space.
+    static constexpr engine::Rect kCell{{-kCellWidth / 2, -kCellHeight / 2},
+                                        {kCellWidth, kCellHeight}};
     static constexpr float kTapSlop = 8;  // horizontal travel from which a touch does not buy
 
     // The panel of a kind (1 hall, 2 fishing scene), ready to be added with draw order 1000.

@@ -3,25 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "odds/play_fit.h"
+
 namespace reef {
 namespace {
-
-// The spawner's release rules, as rates: a wave of four every 1.8 s in ordinary rooms (3 s in
-// the boss room) that is a plate wave with chance 0.2 during the last 10 s of each 35-s (45-s)
-// cycle; a big fish every 5 s (ordinary rooms); a school of 5 to 8 every 5 s; the little boss
-// every 60 to 119 s and the room boss every 133 to 192 s (ordinary rooms); a boss with chance
-// 0.12 after each boss-room wave.
-constexpr double kWaveEvery = 1.8, kBossRoomWaveEvery = 3.0;
-constexpr double kPlateWaves = 0.2 * 10 / 35, kBossRoomPlateWaves = 0.2 * 10 / 45;
-constexpr double kChainShare = 0.6, kTripleShare = 0.2;  // of plate waves; of pair/triple waves
-constexpr double kBigFishEvery = 5, kSchoolEvery = 5;
-constexpr double kSchoolSize = (5 + 6 + 7 + 8 * 0.99) / 3.99;  // floor(u * 3.99 + 5)
-constexpr double kLittleBossEvery = (60 + 119) / 2.0, kBossEvery = (133 + 192) / 2.0;
-constexpr double kBossRoomBossChance = 0.12;
-constexpr int kBigFishFirst = 16, kBigFishCount = 8;  // floor(u * 7.99 + 16)
-// The fish tides of ordinary rooms bring the room's own fish, which no hit catches: 0.74 a
-// minute over 24 hours of room-1 runs (scripts/odds-run; a run of half an hour sees few tides).
-constexpr double kRoomFishPerMinute = 0.74;
 
 // Chance weighted over the periods, in percent.
 template <class Chance>
@@ -172,106 +157,91 @@ CatchOdds::Range CatchOdds::payRange(int type, int room) {
     return {0, 0};
 }
 
+namespace {
+
+const PlayFit& fitOf(int room) {
+    return room == CatchOdds::kBossRoom ? PlayFit::bossRoom() : PlayFit::ordinary();
+}
+
+// What play brings of the type's kind in the room; nullptr for a kind that never comes there.
+const KindInPlay* inPlay(int type, int room) {
+    const int kind = CatchOdds::isBoss(type) ? CatchOdds::kFirstBoss : type;
+    for (const KindInPlay& k : fitOf(room).kinds)
+        if (k.type == kind) return &k;
+    return nullptr;
+}
+
+// A target of the type under fire while the period k holds.
+CatchOdds::UnderFire underFireIn(const CatchTable& table, int type, int room, int level, int k) {
+    CatchOdds::UnderFire out;
+    if (type == CatchOdds::kChainPlate) {
+        const PlayFit::Chain& chain = fitOf(room).chain;
+        return {chain.hits, chain.catches, chain.paid};
+    }
+    const KindInPlay* kind = inPlay(type, room);
+    if (!kind) return out;
+    double total = 0, reach = 0;
+    for (std::size_t j = 0; j < kind->reach.size(); ++j) {
+        total += kind->reach[j];
+        reach += static_cast<double>(j) * kind->reach[j];
+    }
+    if (total <= 0) return out;
+    reach /= total;
+    forms(table, type, room, level, k, [&](const Form& f) {
+        // Hits come until one catches (chance c each) or the target has swum off after the j
+        // hits it would draw: it escapes with (1 - c)^j, and takes (caught) / c hits on average,
+        // whatever the spread of j.
+        const double c = std::clamp(f.chance / 100, 0.0, 1.0);
+        double escapes = 0, left = 1;
+        for (double p : kind->reach) {
+            escapes += p * left;
+            left *= 1 - c;
+        }
+        const double caught = 1 - escapes / total;
+        out.hits += f.share * (c > 0 ? caught / c : reach);
+        out.caught += f.share * caught;
+        out.paid += f.share * caught * f.pay;
+    });
+    return out;
+}
+
+}  // namespace
+
 std::vector<CatchOdds::Arrival> CatchOdds::arrivals(int room) {
     std::vector<Arrival> out;
-    const bool bossRoom = room == kBossRoom;
-    const double waves = 60 / (bossRoom ? kBossRoomWaveEvery : kWaveEvery);
-    const double plates = bossRoom ? kBossRoomPlateWaves : kPlateWaves;
-    const double waveFish = waves * 4;
-    // Ordinary wave fish: types 1 .. n with chances proportional to n + 1 - type.
-    const int n = bossRoom ? kLittleBoss : 17;
-    const double weights = n * (n + 1) / 2.0;
-    std::array<double, kRoomFish> perType{};
-    for (int t = 1; t <= n; ++t)
-        perType[static_cast<std::size_t>(t)] += waveFish * (1 - plates) * (n + 1 - t) / weights;
-    // Schools: type 0 four times in ten, types 1 to 6 once each.
-    const double schoolFish = 60 / kSchoolEvery * kSchoolSize;
-    perType[0] += schoolFish * 0.4;
-    for (int t = 1; t <= 6; ++t) perType[static_cast<std::size_t>(t)] += schoolFish * 0.1;
-    if (!bossRoom) {
-        const double big = 60 / kBigFishEvery;
-        for (int i = 0; i < kBigFishCount; ++i) {
-            const double share = (i == kBigFishCount - 1 ? 0.99 : 1.0) / (kBigFishCount - 0.01);
-            perType[static_cast<std::size_t>(kBigFishFirst + i)] += big * share;
-        }
-        perType[kLittleBoss] += 60 / kLittleBossEvery;
-    }
-    for (int t = 0; t < kRoomFish; ++t)
-        if (perType[static_cast<std::size_t>(t)] > 0)
-            out.push_back({t, perType[static_cast<std::size_t>(t)]});
-    if (!bossRoom) out.push_back({kRoomFish, kRoomFishPerMinute});
-    const double plateFish = waveFish * plates;
-    out.push_back({kPairPlate, plateFish * (1 - kChainShare) * (1 - kTripleShare)});
-    out.push_back({kTriplePlate, plateFish * (1 - kChainShare) * kTripleShare});
-    // Chain plates come, and are caught, a wave of four at a time.
-    out.push_back({kChainPlate, plateFish * kChainShare / kChainWave});
-    out.push_back({kFirstBoss, bossRoom ? waves * kBossRoomBossChance : 60 / kBossEvery});
+    for (const KindInPlay& k : fitOf(room).kinds) out.push_back({k.type, k.perMinute});
     return out;
 }
 
 CatchOdds::UnderFire CatchOdds::underFire(const CatchTable& table, int type, int room, int level) {
     UnderFire out;
-    const double reach = hitsBeforeLeaving(type, room);
     const auto w = periodWeights(table, room);
     for (int k = 0; k < 3; ++k) {
-        forms(table, type, room, level, k, [&](const Form& f) {
-            // Hits come until one catches (chance c each) or the target has swum off; with a
-            // Poisson count of mean `reach` on its way, it is caught with 1 - e^(-c reach),
-            // after (that) / c hits on average.
-            const double share = w[static_cast<std::size_t>(k)] * f.share;
-            const double c = std::clamp(f.chance / 100, 0.0, 1.0);
-            const double caught = 1 - std::exp(-c * reach);
-            out.hits += share * (c > 0 ? caught / c : reach);
-            out.caught += share * caught;
-            out.paid += share * caught * f.pay;
-        });
+        const UnderFire t = underFireIn(table, type, room, level, k);
+        const double share = w[static_cast<std::size_t>(k)];
+        out.hits += share * t.hits;
+        out.caught += share * t.caught;
+        out.paid += share * t.paid;
     }
     return out;
 }
 
 double CatchOdds::roomReturn(const CatchTable& table, int room, int level) {
-    double paid = 0, hits = 0;
-    for (const Arrival& a : arrivals(room)) {
-        const UnderFire t = underFire(table, a.type, room, level);
-        paid += a.perMinute * t.paid;
-        hits += a.perMinute * t.hits;
+    // The cannon fires as fast whatever the period, so each period takes its share of the time's
+    // hits: what those hits return, period by period (where fish are caught sooner, the fire
+    // passes to the others sooner).
+    const auto w = periodWeights(table, room);
+    double figure = 0;
+    for (int k = 0; k < 3; ++k) {
+        double paid = 0, hits = 0;
+        for (const Arrival& a : arrivals(room)) {
+            const UnderFire t = underFireIn(table, a.type, room, level, k);
+            paid += a.perMinute * t.paid;
+            hits += a.perMinute * t.hits;
+        }
+        if (hits > 0) figure += w[static_cast<std::size_t>(k)] * paid / hits;
     }
-    return hits > 0 ? paid / hits : 0;
-}
-
-double CatchOdds::hitsBeforeLeaving(int type, int room) {
-    // The mean of the Poisson count of hits, by kind: fish 0..24, the room's own fish, pair plate,
-    // triple plate, a chain wave of four, a boss. Fitted to twelve half-hour runs of scripts/
-    // odds-run per room (seeds 101 to 112, apart from the seeds it checks with): each mean is
-    // the one for which underFire's hits equal the hits the kind drew in the runs. The share of
-    // each kind caught, which the fit does not use, comes out as the runs show it. Ordinary rooms
-    // share room 1's; the boss room, with fewer and slower waves, leaves targets longer under
-    // fire.
-    static constexpr std::array<double, 30> kOrdinary = {
-        0.92,  1.21,  1.32,  1.33,  1.63,  1.65, 1.86, 2.35, 2.81,  2.7,
-        2.65,  2.64,  2.8,   2.88,  3.33,  2.67, 4.57, 4.74, 5.19,  9.71,
-        10.72, 11.31, 15.44, 17.22, 40.75, 2.87, 4.43, 18.4, 25.41, 60.43};
-    static constexpr std::array<double, 30> kBossRoomReach = {
-        1.45,  1.49,  1.63,  1.61,  1.89,  2.05, 2.28, 3.06,  3.81,  3.91,
-        4.5,   4.04,  4.62,  4.72,  5.18,  4.06, 6.3,  6.08,  7.58,  11.54,
-        15.03, 13.88, 19.49, 22.19, 30.95, 0,    6.39, 22.93, 42.35, 21.95};
-    const auto& reach = room == kBossRoom ? kBossRoomReach : kOrdinary;
-    std::size_t at = 0;
-    if (type >= 0 && type < kRoomFish)
-        at = static_cast<std::size_t>(type);
-    else if (type == kRoomFish)
-        at = 25;
-    else if (type == kPairPlate)
-        at = 26;
-    else if (type == kTriplePlate)
-        at = 27;
-    else if (type == kChainPlate)
-        at = 28;
-    else if (isBoss(type))
-        at = 29;
-    else
-        return 0;
-    return reach[at];
+    return figure;
 }
 
 }  // namespace reef

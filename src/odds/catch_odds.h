@@ -92,7 +92,7 @@ class CatchOdds {
     // The lowest and highest multiplier a caught target pays (plates per plate).
     static Range payRange(int type, int room);
 
-    // How many targets of each kind the spawner sends in a minute in a room.
+    // How many targets of each kind come in a minute in a room, as play brings them.
     struct Arrival {
         int type;
         double perMinute;
@@ -106,14 +106,13 @@ class CatchOdds {
     static double roomReturn(const CatchTable& table, int room, int level);
 
     // One target of the type under steady fire, on average: the hits it takes (each a shot
-    // paid for), the chance it is caught, and what it pays, in shots.
+    // paid for), the chance it is caught, and what it pays, in shots. The fire a target draws
+    // is play's (PlayFit), the chance of each hit the table's. A chain wave goes by no table:
+    // its figures are play's, "caught" its catches (one may take the plates of two waves).
     struct UnderFire {
         double hits = 0, caught = 0, paid = 0;
     };
     static UnderFire underFire(const CatchTable& table, int type, int room, int level);
-    // The mean number of hits a target of the type draws on its way across the screen under
-    // steady fire if none catches it (a chain plate: its wave of four).
-    static double hitsBeforeLeaving(int type, int room);
 };
 
 }  // namespace reef

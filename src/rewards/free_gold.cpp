@@ -7,6 +7,8 @@
 #include "core/static_func.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/io/clock.h"
+#include "engine/io/log.h"
 #include "engine/io/open_url.h"
 #include "engine/res/settings.h"
 #include "engine/ui/clipping_node.h"
@@ -23,9 +25,11 @@ namespace reef {
 
 namespace {
 
-// The start of the last two-hour period whose chest paid.
+// The start of the last two-hour period whose chest paid, and the device clock of that claim.
 constexpr std::string_view kPaidPeriodKey = "zd_paid_period";
-
+constexpr std::string_view kPaidClockKey = "zd_paid_clock";
+// The end of the chests' day (the midnight after the panel opened).
+constexpr std::string_view kDayEndKey = "zd_jiangli_time";
 
 constexpr engine::Vec2 kChestPositions[FreeGold::kSlots] = {
     {257, 259}, {346, 241}, {435, 222}, {500, 156}, {435, 90}, {346, 68},
@@ -85,6 +89,29 @@ engine::Vec2 FreeGold::chestPosition(int slot) { return kChestPositions[slot]; }
 
 std::string FreeGold::slotLabel(int slot) { return twoDigits(2 * slot) + ":00"; }
 
+bool FreeGold::repairMarks(long long now) {
+    auto& settings = engine::Settings::get();
+    bool changed = false;
+    // A chest day ending further ahead than a panel opened now could set it: the next panel
+    // starts today's. Its stamps go with it; the paid period below still shuts a paid chest.
+    const long long dayEnd = settings.getInt64(kDayEndKey);
+    if (RewardClock::judge(dayEnd, RewardClock::kDay, 0, now) != RewardClock::Mark::Keep) {
+        settings.setInt64(kDayEndKey, 0);
+        engine::log("free gold: chest day ending at %lld repaired", dayEnd);
+        changed = true;
+    }
+    const long long paid = settings.getInt64(kPaidPeriodKey);
+    const auto mark = RewardClock::judge(paid, 0, settings.getInt64(kPaidClockKey), now);
+    if (mark != RewardClock::Mark::Keep) {
+        const long long repaired =
+            mark == RewardClock::Mark::ClaimedNow ? RewardClock::periodStart(now) : 0;
+        settings.setInt64(kPaidPeriodKey, repaired);
+        engine::log("free gold: paid period %lld repaired to %lld", paid, repaired);
+        changed = true;
+    }
+    return changed;
+}
+
 engine::Ptr<FreeGold> FreeGold::create(int) {
     auto panel = engine::make<FreeGold>();
     panel->init();
@@ -95,9 +122,8 @@ void FreeGold::init() {
     fillVisibleArea();
     addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
-    bg_ = shop::frameBackground();
+    bg_ = shop::frameBackground(*this);
     shop::popIn(*bg_);
-    addChild(bg_);
     const engine::Size bs = bg_->contentSize();
 
     auto frame = shop::frameBorder(*bg_);
@@ -128,8 +154,8 @@ void FreeGold::init() {
     const long long now = RewardClock::now();
     clock_ = RewardClock::timeOfDay(now);
     auto& settings = engine::Settings::get();
-    if (settings.getInt64("zd_jiangli_time") < now) {
-        settings.setInt64("zd_jiangli_time", RewardClock::nextMidnight(now));
+    if (settings.getInt64(kDayEndKey) < now) {
+        settings.setInt64(kDayEndKey, RewardClock::nextMidnight(now));
         for (int i = 0; i < kSlots; ++i) settings.setInt(flagKey(i), 0);
     }
     settings.flush();
@@ -333,8 +359,8 @@ void FreeGold::lingqu(int slot) {
     // The chest of a two-hour period that already paid (the clock was set back, or forward and
     // back) stays shut: each period pays once whatever the clock says. The period is the panel's
     // own: the day its chests belong to and the slot its clock shows.
-    const long long period = engine::Settings::get().getInt64("zd_jiangli_time") -
-                             RewardClock::kDay + RewardClock::kSlot * slot_;
+    const long long period = engine::Settings::get().getInt64(kDayEndKey) - RewardClock::kDay +
+                             RewardClock::kSlot * slot_;
     if (slot != slot_ || period <= engine::Settings::get().getInt64(kPaidPeriodKey)) {
         rewards::notice(*this, rewards::text("mf_tishi_3"));
         return;
@@ -349,7 +375,9 @@ void FreeGold::lingqu(int slot) {
     StaticFunc::playSound("music/shengji.");
     // Paid and marked in one journal entry.
     StaticFunc::addFileData("gameMoney.txt", coins, CoinCause::FreeGold,
-                            {{flagKey(slot_), 1}, {std::string(kPaidPeriodKey), period}});
+                            {{flagKey(slot_), 1},
+                             {std::string(kPaidPeriodKey), period},
+                             {std::string(kPaidClockKey), engine::nowSeconds()}});
     engine::Director::get().events().dispatch("HALLMONEY");
     chest(slot_)->setEnabled(false);
     arrow_->stopActionByTag(kArrowBobTag);
@@ -383,7 +411,7 @@ void FreeGold::updateZD() {
     }));
     if (slot_ != 0) return;
     auto& settings = engine::Settings::get();
-    settings.setInt64("zd_jiangli_time", settings.getInt64("zd_jiangli_time") + 86400);
+    settings.setInt64(kDayEndKey, settings.getInt64(kDayEndKey) + 86400);
     for (int i = 0; i < kSlots; ++i) settings.setInt(flagKey(i), 0);
     settings.flush();
     for (int i = 0; i < kSlots; ++i) {

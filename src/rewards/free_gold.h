@@ -42,6 +42,9 @@ class FreeGold : public engine::Node {
 
     // The panel. It opens from the hall only, so the kind is not used (the hall passes 0).
     static engine::Ptr<FreeGold> create(int kind = 0);
+    // At start: a chest day or paid period further ahead than any claim could set it is
+    // repaired (see RewardClock::judge). True when the settings changed; the caller flushes.
+    static bool repairMarks(long long now);
 
     FreeGold() = default;
 

@@ -59,9 +59,8 @@ void Jiuji1::init(int kind) {
     leverEnabled_ = true;
     claimed_ = false;
 
-    bg_ = shop::frameBackground();
+    bg_ = shop::frameBackground(*this);
     shop::popIn(*bg_);
-    addChild(bg_);
     const engine::Size bs = bg_->contentSize();
 
     auto frame = shop::frameBorder(*bg_);

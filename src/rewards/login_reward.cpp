@@ -5,6 +5,8 @@
 #include "core/static_func.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/io/clock.h"
+#include "engine/io/log.h"
 #include "engine/res/settings.h"
 #include "engine/ui/animate.h"
 #include "engine/ui/digit_label.h"
@@ -13,6 +15,14 @@
 #include "rewards/reward_clock.h"
 
 namespace reef {
+
+namespace {
+
+// The next claim time, and the device clock of the claim that set it.
+constexpr std::string_view kNextKey = "prevTime";
+constexpr std::string_view kClockKey = "prevTime_clock";
+
+}  // namespace
 
 engine::Ptr<LoginReward> LoginReward::create(int day) {
     if (day < 1 || day > kDays) return nullptr;
@@ -26,8 +36,21 @@ int LoginReward::amount(int day, int vip) {
     return static_cast<int>(coins);
 }
 
-bool LoginReward::due(long long now) {
-    return now >= engine::Settings::get().getInt64("prevTime");
+bool LoginReward::due(long long now) { return now >= engine::Settings::get().getInt64(kNextKey); }
+
+bool LoginReward::repairMark(long long now) {
+    auto& settings = engine::Settings::get();
+    const long long next = settings.getInt64(kNextKey);
+    const auto mark =
+        RewardClock::judge(next, RewardClock::kDay, settings.getInt64(kClockKey), now);
+    if (mark == RewardClock::Mark::Keep) return false;
+    const long long repaired =
+        mark == RewardClock::Mark::ClaimedNow ? RewardClock::nextMidnight(now) : 0;
+    settings.setInt64(kNextKey, repaired);
+    engine::log("login reward: next claim time %lld repaired to %lld (%s)", next, repaired,
+                mark == RewardClock::Mark::ClaimedNow ? "claimed on a clock set ahead"
+                                                      : "no claim's clock was there");
+    return true;
 }
 
 void LoginReward::init(int day) {
@@ -38,8 +61,7 @@ void LoginReward::init(int day) {
     fillVisibleArea();
     addChild(engine::LayerColor::create({0, 0, 0, 150}));
 
-    bg_ = shop::frameBackground();
-    addChild(bg_);
+    bg_ = shop::frameBackground(*this);
     const engine::Size bs = bg_->contentSize();
 
     auto shade = engine::LayerColor::create({0, 0, 0, 150}, 735, 385);
@@ -152,7 +174,8 @@ void LoginReward::addYubi(engine::MenuItem& cell) {
     // The coins and the "claimed" settings travel in one journal entry, so a crash at any
     // moment leaves the reward paid and marked, or neither.
     StaticFunc::addFileData("gameMoney.txt", coins, CoinCause::LoginReward,
-                            {{"prevTime", next},
+                            {{std::string(kNextKey), next},
+                             {std::string(kClockKey), engine::nowSeconds()},
                              {"LoginDays", n},
                              {"bossBonus", 0},
                              {"m_bonus_num", 0},

@@ -28,6 +28,9 @@ class LoginReward : public engine::Node {
     // Whether a reward is due at `now` (the trusted clock, RewardClock::now): "prevTime" has come.
     // Offer and claim both ask this, so they never go by two different clocks.
     static bool due(long long now);
+    // At start: a stored next-claim time further ahead than any claim could set it is repaired
+    // (see RewardClock::judge). True when the settings changed; the caller flushes them.
+    static bool repairMark(long long now);
 
     LoginReward() = default;
 

@@ -54,4 +54,24 @@ long long RewardClock::nextMidnight(long long epoch) {
     return next;
 }
 
+long long RewardClock::periodStart(long long epoch) {
+    const long long s = secondsOfDay(epoch);
+    long long start = 0;
+    if (__builtin_sub_overflow(epoch, s % kSlot, &start)) return epoch;
+    return start;
+}
+
+RewardClock::Mark RewardClock::judge(long long mark, long long reach, long long claimClock,
+                                     long long now) {
+    // A claim's trusted clock is at most kMaxSkew past the device's; saturating sums, as every
+    // figure here may come from a damaged save.
+    auto plus = [](long long a, long long b) {
+        long long r = 0;
+        return __builtin_add_overflow(a, b, &r) ? std::numeric_limits<long long>::max() : r;
+    };
+    if (mark <= plus(now, plus(reach, kMaxSkew))) return Mark::Keep;
+    if (claimClock > 0 && mark <= plus(claimClock, plus(reach, kMaxSkew))) return Mark::ClaimedNow;
+    return Mark::Due;
+}
+
 }  // namespace reef

@@ -39,6 +39,20 @@ class RewardClock {
     // The first 00:00 UTC+8 after a moment (a moment at midnight gets the next day's); saturates
     // at the largest time rather than wrap.
     static long long nextMidnight(long long epoch);
+    // The start of the two-hour free-gold period holding a moment.
+    static long long periodStart(long long epoch);
+
+    // What a stored claim mark (a next-claim time, a paid period) that a claim set at most
+    // `reach` past its trusted clock means at `now`:
+    // - Keep: no further ahead than a claim made now could set it;
+    // - ClaimedNow: further, but the device clock stored with the claim (`claimClock`) stood
+    //   there too: the player's own clock ran ahead. The claim stands, as one made now, so
+    //   setting the clock forward, claiming and setting it back never claims twice;
+    // - Due: further, and no clock of the claim vouches for it (`claimClock` 0: a save of a
+    //   version that believed any server time, e.g. one in 2100). It is broken and locks
+    //   nobody out: the reward is due.
+    enum class Mark { Keep, ClaimedNow, Due };
+    static Mark judge(long long mark, long long reach, long long claimClock, long long now);
 };
 
 }  // namespace reef

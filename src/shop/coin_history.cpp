@@ -111,6 +111,7 @@ void CoinHistory::init() {
         rows->addChild(cell(text("ch_empty"), kCauseX, height - kRowHeight, false, kPlain));
     list_ = engine::ScrollView::create({kListWidth, kListHeight}, rows);
     list_->setDirection(engine::ScrollView::Direction::Vertical);
+    list_->setFocusScrolling(true);  // the d-pad scrolls it
     list_->setPosition((bs.width - kListWidth) / 2, (bs.height - kListHeight) / 2 - 6);
     // The newest entries (the top of the list) show first.
     list_->setContentOffset({0, kListHeight - height});

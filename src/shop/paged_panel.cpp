@@ -39,6 +39,7 @@ void PagedPanel::build(const Look& look,
     right->setScale(0.5f);
     left->setPosition(boxSize.width * 0.5f - 215, boxSize.height * 0.5f);
     right->setPosition(boxSize.width * 0.5f + 215, boxSize.height * 0.5f);
+    arrows_ = {left.get(), right.get()};
     box->addChild(shop::menuOf({left, right}));
 
     auto window = engine::ScrollView::create({426, 345});
@@ -68,6 +69,10 @@ void PagedPanel::build(const Look& look,
             else if (dx < -kSwipe)
                 showNext();
         });
+}
+
+std::vector<engine::LayoutHints::Overlay> PagedPanel::overlays() const {
+    return {{window_, arrows_[0]}, {window_, arrows_[1]}};
 }
 
 void PagedPanel::showNext() {

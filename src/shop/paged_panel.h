@@ -2,11 +2,13 @@
 // The frame of the paged panels: cards on a strip behind a window (the skill and VIP panels have
 // ten, one per VIP level); arrows and horizontal swipes page through them, from the first card.
 
+#include <array>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/ui/layout_inspector.h"
 
 namespace engine {
 class ScrollView;
@@ -14,7 +16,7 @@ class ScrollView;
 
 namespace reef {
 
-class PagedPanel : public engine::Node {
+class PagedPanel : public engine::Node, public engine::LayoutHints {
   public:
     static constexpr int kPages = 10;
     static constexpr float kPageWidth = 432;
@@ -30,6 +32,9 @@ class PagedPanel : public engine::Node {
     // The card of page (level) 1 to pages().
     engine::Node* card(int level) const;
     engine::ScrollView* window() const { return window_; }
+
+    // The arrows ride the window's edges, half under the pages they turn.
+    std::vector<Overlay> overlays() const override;
 
   protected:
     struct Look {
@@ -50,8 +55,9 @@ class PagedPanel : public engine::Node {
 
     int page_ = 1;
     engine::Vec2 touchBegan_;
-    engine::ScrollView* window_ = nullptr;  // on the background
-    std::vector<engine::Node*> cards_;      // on the strip
+    engine::ScrollView* window_ = nullptr;   // on the background
+    std::array<engine::Node*, 2> arrows_{};  // left, right: on the box under the window
+    std::vector<engine::Node*> cards_;       // on the strip
 };
 
 }  // namespace reef

@@ -101,22 +101,40 @@ engine::Vec2 visibleCentre() {
     return d.visibleOrigin() + engine::Vec2{size.width * 0.5f, size.height * 0.5f};
 }
 
-engine::Ptr<engine::Sprite> frameBackground() {
-    // The panel reaches this far from the background's centre: the title and the pictures some
-    // panels stand above the frame reach higher than the frame's bottom edge reaches down.
-    constexpr float kAbove = 265, kBelow = 235, kMargin = 4;
-    const engine::Size visible = engine::Director::get().visibleSize();
+namespace {
+
+// Holds a panel's background at the visible centre, scaled to fit the visible height.
+class PanelFit : public engine::Node {
+  public:
+    PanelFit() { fit(engine::Director::get().visibleSize()); }
+
+  private:
+    void visibleSizeChanged(engine::Size, engine::Size to) override { fit(to); }
+
+    void fit(engine::Size visible) {
+        // The panel reaches this far from the background's centre: the title and the pictures
+        // some panels stand above the frame reach higher than the frame's bottom edge reaches
+        // down.
+        constexpr float kAbove = 265, kBelow = 235, kMargin = 4;
+        const float s = std::min(1.0f, (visible.height - 2 * kMargin) / (kAbove + kBelow + 2 * 20));
+        setScale(s);
+        setPosition(visible.width * 0.5f, visible.height * 0.5f - 20 * s);
+    }
+};
+
+}  // namespace
+
+engine::Ptr<engine::Sprite> frameBackground(engine::Node& panel) {
+    auto holder = engine::make<PanelFit>();
     auto bg = picture("common_bottom.png");
-    const float fit = std::min(1.0f, (visible.height - 2 * kMargin) / (kAbove + kBelow + 2 * 20));
-    bg->setScale(fit);
-    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f - 20 * fit);
-    bg->setHeightShare(0.5f);
+    holder->addChild(bg);
+    panel.addChild(std::move(holder));
     return bg;
 }
 
 engine::Vec2 atFullSize(const engine::Node& background, engine::Vec2 world) {
-    const engine::Vec2 centre = background.position();
-    const float s = background.scale();
+    const engine::Vec2 centre = background.convertToWorldSpaceAR({0, 0});
+    const float s = background.scale() * (background.parent() ? background.parent()->scale() : 1);
     return s > 0 ? centre + (world - centre) / s : world;
 }
 
@@ -148,14 +166,13 @@ engine::Ptr<engine::Node> titleShine() {
 
 PanelFrame buildFrame(engine::Node& panel, std::string_view title, std::function<void()> onClose) {
     panel.addChild(engine::LayerColor::create({0, 0, 0, 150}));
-    auto bg = frameBackground();
+    auto bg = frameBackground(panel);
     auto frame = frameBorder(*bg);
     frame->addChild(closeMenu(std::move(onClose)));
     frame->addChild(frameTitle(title));
 
     PanelFrame out{bg.get(), frame.get()};
     bg->addChild(std::move(frame), 100);
-    panel.addChild(std::move(bg));
     return out;
 }
 

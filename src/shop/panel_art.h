@@ -51,9 +51,11 @@ engine::Vec2 visibleCentre();
 
 // The pieces of the frame the panels share, for a panel that puts them together in its own order;
 // none is added to anything yet.
-// The background "common_bottom.png" just below the screen centre, scaled down to fit a window
-// too short for the whole panel (its title and what stands above the frame included).
-engine::Ptr<engine::Sprite> frameBackground();
+// The background "common_bottom.png" just below the screen centre, added to `panel`: it stands
+// on a node of its own that scales it down to fit a window too short for the whole panel (its
+// title and what stands above the frame included) and refits it when the window changes shape,
+// so the background's own scale is left to its pop-in.
+engine::Ptr<engine::Sprite> frameBackground(engine::Node& panel);
 // Where a screen point lands relative to the panel at full size: a panel drawn smaller to fit
 // the window hit-tests its parts as if it were not.
 engine::Vec2 atFullSize(const engine::Node& background, engine::Vec2 world);

@@ -86,6 +86,7 @@ void RightGG::setup() {
     }
     body_ = engine::ScrollView::create(view, column);
     body_->setDirection(engine::ScrollView::Direction::Vertical);
+    body_->setFocusScrolling(true);  // the d-pad scrolls it
     body_->setPosition(size.width * (1 - kTextShare) / 2, size.height * kBodyBottom);
     body_->setContentOffset({0, view.height - total});  // the first lines show first
     box_->addChild(body_, 1000);

@@ -80,6 +80,7 @@ void Shop::buildItemPage() {
     auto strip = engine::ScrollView::create({kWindowWidth, kWindowHeight});
     strip->setContainerSize({kStripWidth, kWindowHeight});
     strip->setDirection(engine::ScrollView::Direction::Horizontal);
+    strip->setFocusScrolling(true);  // a gamepad reaches the cards past the window
     strip->setPosition((bgSize.width - kWindowWidth) * 0.5f,
                        (bgSize.height - kWindowHeight) * 0.5f);
     strip_ = strip.get();
@@ -130,6 +131,7 @@ void Shop::buildCard(int index) {
     } else {
         card->addChild(amountText(item.normalText, amountScale, 263), 1, kAmountTag);
     }
+    card->setFocusable(true);  // a gamepad's A buys as a tap does
     cards_[index] = card.get();
     strip_->container()->addChild(std::move(card), index);
 }

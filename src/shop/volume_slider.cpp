@@ -54,6 +54,9 @@ void VolumeSlider::setLevel(int level) {
     const float f = static_cast<float>(level_) / SoundLevels::kMax;
     lit_->setPercentage(100 * f);
     knob_->setPosition(kRailWidth * f, kRailHeight / 2);
+    // A gamepad's focus rings the knob, so its A presses where the level already is.
+    const engine::Size k = knob_->contentSize();
+    setFocusable(true, {{knob_->positionX() - k.width / 2, knob_->positionY() - k.height / 2}, k});
     figure_->setString(std::to_string(level_));
 }
 
@@ -81,6 +84,15 @@ void VolumeSlider::touchEnded(const engine::Touch&) {
     if (!dragging_) return;
     dragging_ = false;
     if (onRelease_) onRelease_(level_);
+}
+
+bool VolumeSlider::focusStep(engine::FocusWalk::Direction direction) {
+    using D = engine::FocusWalk::Direction;
+    if (direction != D::Left && direction != D::Right) return false;
+    slideTo(std::clamp(level_ + (direction == D::Right ? kFocusStep : -kFocusStep), 0,
+                       SoundLevels::kMax));
+    if (onRelease_) onRelease_(level_);
+    return true;
 }
 
 void VolumeSlider::slideTo(int level) {

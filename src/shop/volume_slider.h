@@ -2,22 +2,25 @@
 // A volume slider of the settings panel: a rail, its lit part, a knob and the figure 0 to 100.
 // Pressing on the rail or the knob sets the level under the finger; dragging follows it, and a
 // finger past either end holds the level at that end. `onChange` hears every new level,
-// `onRelease` the level when the finger lifts.
+// `onRelease` the level when the finger lifts. A gamepad's focus rings the knob: left and right
+// step the level by a tenth, told as a press and release are.
 
 #include <functional>
 
 #include "engine/core/node.h"
 #include "engine/core/touch.h"
+#include "engine/ui/focus_walk.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/sprite.h"
 
 namespace reef {
 
-class VolumeSlider : public engine::Node {
+class VolumeSlider : public engine::Node, public engine::FocusWalk::Adjustable {
   public:
     static constexpr float kRailWidth = 300, kRailHeight = 22;
     static constexpr float kReach = 24;  // how far beside the rail a press still takes it
+    static constexpr int kFocusStep = 10;  // a gamepad's left or right
 
     static engine::Ptr<VolumeSlider> create(int level, std::function<void(int)> onChange,
                                             std::function<void(int)> onRelease);
@@ -31,6 +34,7 @@ class VolumeSlider : public engine::Node {
     bool touchBegan(const engine::Touch& touch);
     void touchMoved(const engine::Touch& touch);
     void touchEnded(const engine::Touch& touch);
+    bool focusStep(engine::FocusWalk::Direction direction) override;
 
     VolumeSlider() = default;
 

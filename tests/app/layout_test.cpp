@@ -1,6 +1,7 @@
 // Every screen, panel, page and popup of the game at every window shape a desktop player has,
 // looked at by the layout inspector: no text or button off the screen, no text out of its panel,
-// under a picture or on another text, no two buttons on each other's touch area.
+// under a picture or on another text, no button's face under a picture, no two buttons on each
+// other's touch area.
 //
 // A new screen is one more row of kScreens: a name and how a player gets there from a fresh
 // hall, title or fishing scene.

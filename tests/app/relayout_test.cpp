@@ -206,8 +206,11 @@ TEST_P(RelayoutTest, ResizedScreenMatchesAFreshStartAtTheNewShape) {
     struct Change {
         Shape from, to;
     };
+    // 21:9 both ways: the hall's carousel, the room's shortcut column and the common panels
+    // shrink there.
     for (const Change c : {Change{{1024, 768}, {1280, 720}}, Change{{1280, 720}, {1024, 768}},
-                           Change{{1024, 768}, {1000, 1000}}}) {
+                           Change{{1024, 768}, {1000, 1000}}, Change{{1024, 768}, {1024, 439}},
+                           Change{{1024, 439}, {1024, 768}}}) {
         const std::string what = std::to_string(int(c.from.w)) + "x" +
                                  std::to_string(int(c.from.h)) + " -> " +
                                  std::to_string(int(c.to.w)) + "x" + std::to_string(int(c.to.h));

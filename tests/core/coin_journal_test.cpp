@@ -273,11 +273,14 @@ TEST_F(CoinJournalTest, AResetStaysAReset) {
     ASSERT_TRUE(resetSave());
     auto& s = engine::Settings::get();
     EXPECT_EQ(s.getInt("LoginDays"), 0);
-    // The new player's coins start from nothing, not from minus the old balance.
+    // The new player's coins and diamonds start from nothing, not from minus the old balance
+    // (the diamonds too, though the old player had the same 20).
     const auto l = lines();
-    ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0].cause, CoinCause::FirstRun);
+    ASSERT_EQ(l.size(), 2u);
+    for (const auto& e : l) EXPECT_EQ(e.cause, CoinCause::FirstRun);
     EXPECT_EQ(l[0].amount, 2000);
+    EXPECT_EQ(l[1].amount, 20);
+    EXPECT_TRUE(l[1].diamonds);
     EXPECT_GT(l[0].seq, 3) << "the numbering goes on";
     // A start after it brings back none of the old claims, also without the claim number.
     s.remove(std::string(CoinJournal::kClaimKey));

@@ -3,12 +3,15 @@
 
 // The desktop folder builds only the program, so its host is compiled into this test.
 
+#include "desktop/desktop_host.h"
+
 #include <fstream>
 
 #include "app/app_fixture.h"
-#include "desktop/desktop_host.h"
 #include "engine/io/open_url.h"
 #include "engine/res/files.h"
+#include "engine/ui/focus_walk.h"
+#include "engine/ui/menu.h"
 
 namespace reef::test {
 namespace {
@@ -102,10 +105,22 @@ TEST_F(DesktopHostTest, ThePlayerApprovesOrDeclinesInTheStoreDialog) {
     auto listener = engine::TouchListener::create();
     listener->onBegan = [&below](const engine::Touch&) { return ++below > 0; };
     Director::get().touches().addListener(listener, 0);
+    // A button of the screen below, which the dialog covers.
+    auto picture = engine::Node::create();
+    picture->setContentSize({100, 50});
+    auto under = engine::MenuItem::create(picture);
+    under->setPosition(100, 700);
+    auto menu = engine::Menu::create({under});
+    menu->setPosition(0, 0);
+    scene->addChild(menu);
 
     StaticFunc::buy_item(2);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->question(), "Sandbox store: buy 300,000 coins for 20 yuan?");
+    // A gamepad's focus stays on the dialog's two buttons.
+    std::vector<engine::Node*> focusable;
+    for (const auto& t : engine::FocusWalk::targets()) focusable.push_back(t.node);
+    EXPECT_EQ(focusable, (std::vector<engine::Node*>{dialog()->yesButton(), dialog()->noButton()}));
     // The button words show white on their coloured plates.
     for (engine::MenuItem* button : {dialog()->yesButton(), dialog()->noButton()}) {
         ASSERT_EQ(button->normalImage()->childCount(), 1u);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "engine/backend/text_input.h"
 #include "engine/backend_pixel_matchers.h"
 #include "engine/core/director.h"
+#include "engine/ui/focus_walk.h"
+#include "engine/ui/menu.h"
 
 // Last: Xlib's macros (None, Status, ...) would clash with names above.
 #include <X11/Xlib.h>
@@ -230,8 +233,10 @@ TEST_F(SdlWindowTest, FullscreenFollowsTheOutputAndTogglingTwiceRestoresTheWindo
     EXPECT_EQ(Director::get().frameSize(), Size(900, 600));
 }
 
-// A controller as a player plugs it in: SDL's virtual joystick, seen as a game controller.
+// A controller as a player plugs it in: SDL's virtual joystick, seen as a game controller. The
+// scene aims, as a fishing room does (elsewhere the stick and d-pad walk the button focus).
 TEST_F(SdlWindowTest, AGamepadAimsTouchesAndPressesTheGameKeys) {
+    scene->setAims(true);
     // The test's window never has the focus (SDL drops a controller's input then).
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const int index = SDL_JoystickAttachVirtual(
@@ -304,6 +309,113 @@ TEST_F(SdlWindowTest, AGamepadAimsTouchesAndPressesTheGameKeys) {
     frame();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "ended");
+}
+
+// Off the aim (a menu screen) the d-pad and the stick walk the button focus through the
+// window's controller (a script's virtual one): a held direction repeats, a slight lean does
+// nothing, A presses the focused button and the mouse hides the focus.
+TEST_F(SdlWindowTest, OffTheAimAGamepadWalksTheButtonFocus) {
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    scene->addChild(menu);
+    std::vector<MenuItem*> items;
+    std::vector<int> hit;
+    for (int i = 0; i < 6; ++i) {
+        auto picture = Node::create();
+        picture->setContentSize({100, 60});
+        auto item =
+            MenuItem::create(picture, nullptr, nullptr, [&hit, i](MenuItem&) { hit.push_back(i); });
+        item->setPosition(100.0f + 150.0f * static_cast<float>(i), 400);
+        menu->addItem(item);
+        items.push_back(item.get());
+    }
+    Gamepad& pad = window->gamepad();
+    const auto focusedIndex = [&] {
+        const auto t = FocusWalk::get().focused();
+        const auto it = t ? std::find(items.begin(), items.end(), t->node) : items.end();
+        return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    };
+    const auto press = [&](const char* button) {
+        ASSERT_TRUE(pad.drive(button, 1));
+        frame();
+        ASSERT_TRUE(pad.drive(button, 0));
+        frame();
+    };
+    frame();  // under X the server's pointer may move ours as the window shows
+    FocusWalk::get().reset();
+    Director::get().setPointer({100, 400});
+    press("dpright");  // shows the focus, on the button nearest to the pointer
+    EXPECT_EQ(focusedIndex(), 0);
+    press("dpright");
+    EXPECT_EQ(focusedIndex(), 1);
+    // Held: a step at once, another after the delay, then one per repeat.
+    ASSERT_TRUE(pad.drive("dpright", 1));
+    for (int f = 0; f < 1 + Gamepad::kRepeatDelayFrames + Gamepad::kRepeatFrames; ++f) frame();
+    ASSERT_TRUE(pad.drive("dpright", 0));
+    frame();
+    EXPECT_EQ(focusedIndex(), 4);
+    // The stick: a slight lean stays, a full one steps once however long it is held.
+    ASSERT_TRUE(pad.drive("leftx", -0.3f));
+    frame();
+    EXPECT_EQ(focusedIndex(), 4);
+    ASSERT_TRUE(pad.drive("leftx", -0.9f));
+    for (int f = 0; f < 5; ++f) frame();
+    ASSERT_TRUE(pad.drive("leftx", 0));
+    frame();
+    EXPECT_EQ(focusedIndex(), 3);
+    press("a");
+    EXPECT_EQ(hit, std::vector<int>{3});
+
+    mouse(SDL_MOUSEMOTION, 10, 10);
+    frame();
+    EXPECT_FALSE(FocusWalk::get().shown());
+    press("dpleft");  // shown again where it was
+    EXPECT_EQ(focusedIndex(), 3);
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    mouse(SDL_MOUSEBUTTONUP, 10, 10);
+    frame();
+    EXPECT_FALSE(FocusWalk::get().shown());
+    EXPECT_EQ(hit, std::vector<int>{3});
+}
+
+// On an aiming scene a panel takes the gamepad over until it closes; the aim is then where it
+// was, not on the panel's last button.
+TEST_F(SdlWindowTest, APanelOverTheAimIsWalkedAndTheAimComesBack) {
+    scene->setAims(true);
+    Gamepad& pad = window->gamepad();
+    const auto press = [&](const char* button) {
+        ASSERT_TRUE(pad.drive(button, 1));
+        frame();
+        ASSERT_TRUE(pad.drive(button, 0));
+        frame();
+    };
+    frame();
+    Director::get().setPointer({500, 300});
+    auto panel = Node::create();
+    panel->setContentSize({1024, 768});
+    scene->addChild(panel, 10);
+    auto claim = TouchListener::create();
+    claim->swallow = claim->modal = true;
+    claim->onBegan = [](const Touch&) { return true; };
+    Director::get().touches().addListener(claim, panel.get());
+    auto picture = Node::create();
+    picture->setContentSize({60, 60});
+    auto close =
+        MenuItem::create(picture, nullptr, nullptr, [&](MenuItem&) { panel->removeFromParent(); });
+    close->setPosition(900, 650);
+    auto menu = Menu::create({close});
+    menu->setPosition(0, 0);
+    panel->addChild(menu);
+    frame();
+    press("dpdown");
+    ASSERT_TRUE(FocusWalk::get().focused());
+    EXPECT_EQ(FocusWalk::get().focused()->node, close.get());
+    press("a");
+    EXPECT_FALSE(panel->parent()) << "A did not press the panel's close button";
+    frame();
+    EXPECT_NEAR(Director::get().pointer().x, 500, 1.5f);
+    EXPECT_NEAR(Director::get().pointer().y, 300, 1.5f);
+    EXPECT_FALSE(FocusWalk::get().focused());
 }
 
 // Run under Xvfb with a 1280x720 screen too (ctest SdlWindowUnderXSmallScreen): a 4:3 window of

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +176,7 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     auto script = InputScript::parse(
         "# comment\r\n\nwait 0.5\ntap 100 200\ndown 1 2\nmove 3 4\nup 5 6\nkey back\n"
         "keydown space\nwait 0.25\nkeyup space\nkey wheelup\n"
+        "pad a\npaddown dpup\npadup dpup\nstick 0.5 -1\n"
         "shot out.png\ntype  GIFT code 7\nbackground\nforeground\nquit\n",
         &error);
     ASSERT_TRUE(script) << error;
@@ -205,9 +207,16 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     Director::get().keys().addListener(k, n.get());
     script->setCallbacks({[&](const std::string& f) { log.push_back("shot " + f); },
                           [&] { log.push_back("background"); },
-                          [&] { log.push_back("foreground"); },
-                          [&] { log.push_back("quit"); },
+                          [&] { log.push_back("foreground"); }, [&] { log.push_back("quit"); },
                           [&](const std::string& t) { log.push_back("type [" + t + "]"); },
+                          [&](const std::string& control, float value) {
+                              char at[64];
+                              std::snprintf(
+                                  at, sizeof at, " %.1f @%llu", value,
+                                  static_cast<unsigned long long>(Director::get().frameCount()));
+                              log.push_back("pad " + control + at);
+                          },
+                          [&] { log.push_back("touched"); },
                           {}});
     for (int i = 0; i < 40 && !script->finished(); ++i) {
         script->advance(0.125f);
@@ -215,12 +224,16 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     }
     EXPECT_TRUE(script->finished());
     // wait 0.5 takes frames 0-3; each input command one frame after that; a held key stays down
-    // through the wait until its keyup.
+    // through the wait until its keyup. The stick's y turns to SDL's (down positive).
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "down 100 200 @4", "up 100 200 @5", "down 1 2 @6", "move 3 4 @7",
-                       "up 5 6 @8", "key 6 @9", "release 6 @10", "key 32 @11", "release 32 @14",
-                       "key 1001 @15", "release 1001 @16", "shot out.png", "type [GIFT code 7]",
-                       "background", "foreground", "quit"}));
+                       "touched",           "down 100 200 @4",  "up 100 200 @5",
+                       "touched",           "down 1 2 @6",      "move 3 4 @7",
+                       "up 5 6 @8",         "key 6 @9",         "release 6 @10",
+                       "key 32 @11",        "release 32 @14",   "key 1001 @15",
+                       "release 1001 @16",  "pad a 1.0 @17",    "pad a 0.0 @18",
+                       "pad dpup 1.0 @19",  "pad dpup 0.0 @20", "pad leftx 0.5 @21",
+                       "pad lefty 1.0 @21", "shot out.png",     "type [GIFT code 7]",
+                       "background",        "foreground",       "quit"}));
     // The pointer follows the script's fingers, for the keys that aim.
     EXPECT_EQ(Director::get().pointer(), Vec2(5, 6));
 }
@@ -252,6 +265,8 @@ TEST_F(DirectorTest, InputScriptTapsANamedNodeWhereverItIs) {
                           {},
                           [&] { log.push_back("quit"); },
                           {},
+                          {},
+                          [&] { log.push_back("touched"); },
                           [&](const std::string& why) { log.push_back("fail " + why); }});
     for (int i = 0; i < 20 && !script->finished(); ++i) {
         if (i == 3) prize->setPosition(100, 300);
@@ -259,7 +274,7 @@ TEST_F(DirectorTest, InputScriptTapsANamedNodeWhereverItIs) {
         Director::get().tick(0.125f);
     }
     EXPECT_TRUE(script->finished());
-    EXPECT_EQ(log, (std::vector<std::string>{"down 160 305 @3",
+    EXPECT_EQ(log, (std::vector<std::string>{"touched", "down 160 305 @3",
                                              "fail line 2: no 'gone' on the screen within 0.5 s"}));
 }
 
@@ -277,7 +292,11 @@ TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
                    Case{"jump 1 2\n", "line 1: unknown command 'jump'"},
                    Case{"type\n", "line 1: type needs text"},
                    Case{"tapnode pickup\n", "line 1: tapnode needs a node name and seconds"},
-                   Case{"wait -1\n", "line 1: wait needs seconds"}}) {
+                   Case{"wait -1\n", "line 1: wait needs seconds"},
+                   Case{"pad\n", "line 1: pad needs a button name"},
+                   Case{"padup trigger\n", "line 1: unknown controller button 'trigger'"},
+                   Case{"stick 1.5 0\n", "line 1: stick needs X Y from -1 to 1"},
+                   Case{"stick 0\n", "line 1: stick needs X Y from -1 to 1"}}) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, &error)) << c.text;
         EXPECT_EQ(error, c.error);

@@ -41,6 +41,16 @@ Ptr<Menu> menuOf(std::vector<Ptr<MenuItem>> items) {
     return m;
 }
 
+// A panel that lays itself out by hand: a tap area of its own, and a picture it may lay over its
+// button on purpose.
+class HandLaidPanel : public Node, public LayoutHints {
+  public:
+    std::vector<Rect> areas;
+    std::vector<Overlay> intended;
+    std::vector<Rect> tapAreas() const override { return areas; }
+    std::vector<Overlay> overlays() const override { return intended; }
+};
+
 class LayoutInspectorTest : public UiSceneTest {
   protected:
     std::vector<std::string> inspect() {
@@ -117,6 +127,30 @@ TEST_F(LayoutInspectorTest, NamesEachKindOfFaultAndTheNode) {
              s.addChild(menuOf({button({10, 300})}));
          },
          "partly outside the screen", "MenuItem"},
+        {"a panel drawn over the top half of a button",
+         [](Scene& s) {
+             s.addChild(menuOf({button({300, 300})}));
+             auto panel = picture(160, 50);
+             panel->setPosition(300, 340);
+             s.addChild(panel, 1);
+         },
+         "is covered by the picture", "MenuItem"},
+        {"a button drawn over a quarter of another's face",
+         [](Scene& s) {
+             s.addChild(menuOf({button({300, 300})}));
+             s.addChild(menuOf({button({360, 320})}), 1);
+         },
+         "is covered by the picture", "MenuItem"},
+        {"a bar over the top of a large tap area, a small part of it",
+         [](Scene& s) {
+             auto panel = make<HandLaidPanel>();
+             panel->areas = {{{300, 200}, {360, 320}}};
+             s.addChild(panel);
+             auto bar = picture(70, 30);
+             bar->setPosition(480, 510);
+             s.addChild(bar, 1);
+         },
+         "is covered by the picture", "tap area (300,200 360x320) of HandLaidPanel"},
     };
     for (const Case& c : cases) {
         scene->removeAllChildren();
@@ -192,6 +226,34 @@ TEST_F(LayoutInspectorTest, KeepsQuietAboutWhatAPlayerCannotSeeOrACleanLayout) {
          [](Scene& s) {
              s.addChild(text("Reefshot", {502, 398}));
              s.addChild(text("Reefshot", {500, 400}));
+         }},
+        {"a picture over a button's see-through middle only",
+         [](Scene& s) {
+             auto item = MenuItem::create(picture(80, 40, 30));
+             item->setPosition(300, 300);
+             s.addChild(menuOf({item}));
+             auto dot = picture(20, 30);
+             dot->setPosition(300, 300);
+             s.addChild(dot, 1);
+         }},
+        {"a button's own badge on its face",
+         [](Scene& s) {
+             auto item = button({300, 300});
+             auto badge = picture(30, 30);
+             badge->setPosition(70, 30);
+             item->addChild(badge);
+             s.addChild(menuOf({item}));
+         }},
+        {"an arrow half under the page its panel declared over it",
+         [](Scene& s) {
+             auto panel = make<HandLaidPanel>();
+             auto arrow = button({300, 300});
+             auto page = picture(100, 100);
+             page->setPosition(370, 300);
+             panel->intended = {{page.get(), arrow.get()}};
+             panel->addChild(menuOf({arrow}));
+             panel->addChild(page, 1);
+             s.addChild(panel);
          }},
         {"a text scrolled out of the view's window",
          [](Scene& s) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +69,26 @@ TEST_F(FishGuideTest, PagesShowTheRoomsOdds) {
         EXPECT_EQ(shown, 25);
         const auto plates = texts(*guide->card(FishGuide::kPlatePage));
         EXPECT_TRUE(has(plates, "x6-11    back 0.70"));
+        // How often the bosses come is what play brings them, not a fixed sentence.
+        const auto bosses = texts(*guide->card(FishGuide::kBossPage));
+        const auto every = [room](int type) {
+            for (const auto& a : GuideOdds::arrivals(room)) {
+                if (a.type != type) continue;
+                char words[64];
+                std::snprintf(words, sizeof words, "Comes by about every %.1f minutes.",
+                              1 / a.perMinute);
+                return std::string(words);
+            }
+            return std::string("no arrivals of ") + std::to_string(type);
+        };
+        const auto begins = [&bosses](const std::string& start) {
+            return std::any_of(bosses.begin(), bosses.end(),
+                               [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+        };
+        EXPECT_TRUE(begins(every(Fish::kLittleBoss)));
+        if (room != Fish::kBossRoom) {
+            EXPECT_TRUE(begins(every(Fish::kFirstBoss)));
+        }
         guide->removeFromParent(true);
     }
 }

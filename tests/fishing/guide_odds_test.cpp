@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "engine/res/settings.h"
@@ -14,6 +16,7 @@
 #include "fishing/gun.h"
 #include "fishing/payout.h"
 #include "fishing_harness.h"
+#include "odds/play_fit.h"
 #include "online/server_answers.h"
 
 namespace reef::test {
@@ -160,6 +163,50 @@ TEST_F(GuideOddsTest, PeriodSharesAndTheRoomAverage) {
     const double chain = GuideOdds::returnOf(Fish::kChainPlate, 0, 5);
     EXPECT_GT(chain, 0.65);
     EXPECT_LT(chain, 0.70);
+}
+
+// A target's odds under fire, played out: each visit draws the hits it would take from play's
+// measured spread (some visits of a big fish take many, others none), each hit catches with the
+// table's chance in the period, and the visit ends at a catch or when its hits run out. The
+// closed form must agree, spread and all (a single mean would not: the little boss's caught
+// share depends on how its hits are spread).
+TEST_F(GuideOddsTest, UnderFireIsWhatPlayedOutVisitsGive) {
+    const CatchTable& table = CatchTable::builtIn();
+    std::mt19937_64 random(29);
+    std::uniform_real_distribution<double> u(0, 1);
+    struct Case {
+        int type, room;
+    };
+    for (const Case& c : {Case{0, 0}, Case{Fish::kLittleBoss, 0}, Case{Fish::kTriplePlate, 0},
+                          Case{Fish::kFirstBoss, 0}, Case{Fish::kFirstBoss, Fish::kBossRoom}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " room " << c.room);
+        const PlayFit& fit = c.room == Fish::kBossRoom ? PlayFit::bossRoom() : PlayFit::ordinary();
+        const KindInPlay* kind = nullptr;
+        for (const KindInPlay& k : fit.kinds)
+            if (k.type == c.type) kind = &k;
+        ASSERT_NE(kind, nullptr);
+        std::discrete_distribution<int> reach(kind->reach.begin(), kind->reach.end());
+        const auto w = CatchOdds::periodWeights(table, c.room);
+        std::discrete_distribution<int> period(w.begin(), w.end());
+        constexpr int kVisits = 200000;
+        double hits = 0, caught = 0;
+        for (int v = 0; v < kVisits; ++v) {
+            const int k = period(random);
+            const int a = c.type == Fish::kTriplePlate ? CatchOdds::kTripleA.draw(u(random)) : 0;
+            const double chance = CatchOdds::tableChance(table, c.type, a, 0, k, 1, c.room) / 100;
+            for (int left = reach(random); left > 0; --left) {
+                ++hits;
+                if (u(random) < chance) {
+                    ++caught;
+                    break;
+                }
+            }
+        }
+        const CatchOdds::UnderFire model = CatchOdds::underFire(table, c.type, c.room, 1);
+        const double share = caught / kVisits;
+        EXPECT_NEAR(model.caught, share, 4 * std::sqrt(share * (1 - share) / kVisits) + 1e-4);
+        EXPECT_NEAR(model.hits, hits / kVisits, 0.01 * model.hits);
+    }
 }
 
 }  // namespace

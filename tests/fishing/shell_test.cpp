@@ -346,6 +346,40 @@ TEST_F(ShellLeaveTest, OtherKeysStay) {
     EXPECT_GT(stayed.coinListeners, 0u);
 }
 
+// The node's content on the screen.
+engine::Rect onScreen(const engine::Node& n) { return n.nodeToWorld().applyToBox(n.contentSize()); }
+
+TEST_F(ShellTest, TheShortcutColumnKeepsAGapAboveTheSkillButtonsAtEveryShape) {
+    engine::Settings::get().setInt("player_vip", 0);
+    struct Case {
+        float builtAt, shownAt;  // visible heights
+    };
+    for (const Case c : {Case{768, 768}, Case{640, 640}, Case{576, 576}, Case{439, 439},
+                         Case{1365, 1365}, Case{1820, 1820}, Case{768, 439}, Case{439, 768}}) {
+        Director::get().setFrameSize(1024, c.builtAt);
+        HelloWorld& w = enter();
+        Director::get().setFrameSize(1024, c.shownAt);
+        const std::string shape =
+            std::to_string(int(c.builtAt)) + " -> " + std::to_string(int(c.shownAt));
+        const engine::Rect settings = onScreen(*w.settingsButton());
+        const engine::Rect skyFire = onScreen(*w.skills()->button(3));
+        float above = settings.minY();
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_NE(w.shortcut(i), nullptr);
+            const engine::Rect item = onScreen(*w.shortcut(i));
+            EXPECT_LE(item.maxY(), above + 0.5f) << shape << ", shortcut " << i;
+            EXPECT_GE(item.minY(), skyFire.maxY() + 8 - 0.5f) << shape << ", shortcut " << i;
+            above = item.minY();
+        }
+        // Full size wherever it fits.
+        if (c.shownAt >= 576) {
+            EXPECT_FLOAT_EQ(w.shortcut(0)->scale(), 0.7f) << shape;
+        }
+        world_->removeFromParent(true);
+        Director::get().events().removeAll();
+    }
+}
+
 TEST_F(ShellTest, ThePurchasedVipPackHidesTheOffers) {
     engine::Settings::get().setInt("player_vip", 0);
     HelloWorld& w = enter();

@@ -163,6 +163,51 @@ TEST_F(CarouselTest, RefusedEntriesStayInTheHall) {
     }
 }
 
+// Where the card of the room is drawn on the screen: its middle and its top edge.
+engine::Vec2 drawnMiddle(const engine::Node& card) {
+    const engine::Size s = card.contentSize();
+    return card.convertToWorldSpace({s.width / 2, s.height / 2});
+}
+float drawnTop(const engine::Node& card) {
+    return card.convertToWorldSpace({0, card.contentSize().height}).y;
+}
+
+TEST_F(CarouselTest, TapsLandOnTheCardsAsDrawnAtEveryShape) {
+    struct Case {
+        const char* name;
+        float builtAt, shownAt;  // visible heights: built at one, then the window changes shape
+    };
+    for (const Case& c : {Case{"4:3", 768, 768}, Case{"21:9", 439, 439},
+                          Case{"4:3 turned 21:9", 768, 439}, Case{"21:9 turned 4:3", 439, 768}}) {
+        // Entering the room left the scene; this case starts on it again.
+        engine::Director::get().replaceScene(scene);
+        ticks(1);
+        engine::Director::get().setFrameSize(1024, c.builtAt);
+        StaticFunc::setFileData("maxpao.txt", 3);
+        open(3);
+        engine::Director::get().setFrameSize(1024, c.shownAt);
+        seconds(0.3f);
+        // The cards fit under the hall's top row of buttons.
+        EXPECT_LE(drawnTop(*carousel->card(3)),
+                  c.shownAt - GameHallLayer1::kTopRowReach - GameHallLayer1::kRowGap + 0.5f)
+            << c.name;
+        // Each neighbour, tapped where it is drawn, comes to the centre; so does the one before.
+        for (int room : {2, 3, 4, 3}) {
+            tap(drawnMiddle(*carousel->card(room)));
+            seconds(0.8f);
+            EXPECT_EQ(carousel->currentRoom(), room) << c.name;
+        }
+        // Just above the centred card is not the card, however big it would be at full size.
+        tap({drawnMiddle(*carousel->card(3)).x, drawnTop(*carousel->card(3)) + 4});
+        EXPECT_FALSE(changedTo(Screen::LoadRes)) << c.name;
+        tap(drawnMiddle(*carousel->card(3)));
+        EXPECT_TRUE(changedTo(Screen::LoadRes)) << c.name;
+        EXPECT_EQ(StaticFunc::roomType, 2) << c.name;
+        carousel->removeFromParent();
+        screens.clear();
+    }
+}
+
 TEST_F(CarouselTest, DraggingDimsAndScalesTheRoomsByPosition) {
     open(12);
     const engine::Vec2 c = centre();

@@ -6,8 +6,11 @@
 #include "core/scene_flow.h"
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
+#include "engine/ui/focus_walk.h"
+#include "engine/ui/menu_item.h"
 #include "hall/game_hall_layer.h"
 #include "hall/hall_fixture.h"
+#include "shop/coin_history.h"
 #include "shop/settings_panel.h"
 
 namespace reef::test {
@@ -88,6 +91,29 @@ TEST_F(HallDesktopTest, AResetFromTheHallGoesBackToTheTitleWithANewPlayer) {
     EXPECT_EQ(screens, std::vector<Screen>{Screen::GameBegin});
     EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), 2000);
     EXPECT_EQ(engine::Settings::get().getInt("unlockRoomNum"), 1);
+}
+
+// The info bar's VIP title and coin figure open their panels on a tap, so a gamepad's focus lands
+// on them as on a button, and its press there opens the panel.
+TEST_F(HallDesktopTest, TheInfoBarsTapSpotsTakeTheGamepadFocus) {
+    auto& walk = engine::FocusWalk::get();
+    walk.reset();
+    engine::Director::get().setPointer({0, 768});  // the top-left corner, by the bar
+    walk.move(engine::FocusWalk::Direction::Up);   // shows the focus there
+    walk.move(engine::FocusWalk::Direction::Up);
+    const auto vip = walk.focused();
+    ASSERT_TRUE(vip);
+    EXPECT_FALSE(dynamic_cast<engine::MenuItem*>(vip->node)) << "a button, not the bar's spot";
+    walk.move(engine::FocusWalk::Direction::Down);
+    const auto coins = walk.focused();
+    ASSERT_TRUE(coins);
+    EXPECT_FALSE(dynamic_cast<engine::MenuItem*>(coins->node));
+    EXPECT_LT(coins->area.maxY(), vip->area.maxY());
+    const auto at = walk.pressPoint();
+    ASSERT_TRUE(at);
+    tap(*at);
+    EXPECT_EQ(open<CoinHistory>().size(), 1u);
+    walk.reset();
 }
 
 }  // namespace

@@ -84,5 +84,37 @@ TEST(RewardClock, DaysAndMidnightsHoldForEveryMoment) {
     }
 }
 
+// Stored claim marks: a day of reach plus the clock skew is the furthest a claim made now sets
+// them; beyond it the claim's own device clock decides between a clock set ahead and a broken
+// save. Damaged figures at the ends of the range never wrap into "keep".
+TEST(RewardClock, JudgesStoredClaimMarks) {
+    using Mark = RewardClock::Mark;
+    constexpr long long kReach = RewardClock::kDay + RewardClock::kMaxSkew;
+    struct Case {
+        const char* what;
+        long long mark, reach, claimClock;
+        Mark judged;
+    };
+    const Case cases[] = {
+        {"tonight", RewardClock::nextMidnight(kDevice), RewardClock::kDay, 0, Mark::Keep},
+        {"at the furthest reach", kDevice + kReach, RewardClock::kDay, 0, Mark::Keep},
+        {"a second beyond, no claim clock", kDevice + kReach + 1, RewardClock::kDay, 0, Mark::Due},
+        {"2100 from a device clock of today", 4102416000LL, RewardClock::kDay, kDevice, Mark::Due},
+        {"a month ahead, claimed on a clock a month ahead", kDevice + 31 * RewardClock::kDay,
+         RewardClock::kDay, kDevice + 30 * RewardClock::kDay, Mark::ClaimedNow},
+        {"a paid period two days ahead", kDevice + 2 * RewardClock::kDay, 0,
+         kDevice + 2 * RewardClock::kDay, Mark::ClaimedNow},
+        {"a paid period within the skew", kDevice + RewardClock::kMaxSkew, 0, 0, Mark::Keep},
+        {"the largest time", kMax, RewardClock::kDay, 0, Mark::Due},
+        {"the largest time and claim clock", kMax, RewardClock::kDay, kMax, Mark::ClaimedNow},
+        {"the smallest time", kMin, RewardClock::kDay, 0, Mark::Keep},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RewardClock::judge(c.mark, c.reach, c.claimClock, kDevice), c.judged) << c.what;
+    EXPECT_EQ(RewardClock::judge(kMax, kMax, 0, kMax), Mark::Keep) << "a sum at the largest time";
+    EXPECT_EQ(RewardClock::periodStart(kDevice + 3 * 3600 + 33 * 60), kDevice + 7200);
+    EXPECT_EQ(RewardClock::periodStart(kDevice - 1), kDevice - 7200);
+}
+
 }  // namespace
 }  // namespace reef::test

@@ -1,5 +1,7 @@
 // The announcement and about panels.
 
+#include <functional>
+
 #include "engine/ui/label.h"
 #include "shop/right_gg.h"
 #include "shop/right_gy.h"
@@ -125,10 +127,14 @@ TEST_F(PanelsTest, PanelsHoldEveryTouchAndCloseWithTheirButton) {
     EXPECT_EQ(below, 0);
     // The close button sits at (764, 402) on the frame; find it on screen.
     engine::Node* frame = nullptr;
-    for (const auto& child : panel.children())
-        for (const auto& grand : child->children())
-            if (showsFrame(*grand, "common_kuang.png") && grand->localZOrder() == 100)
-                frame = grand.get();
+    const std::function<void(engine::Node&)> look = [&](engine::Node& n) {
+        for (const auto& child : n.children()) {
+            if (showsFrame(*child, "common_kuang.png") && child->localZOrder() == 100)
+                frame = child.get();
+            look(*child);
+        }
+    };
+    look(panel);
     ASSERT_NE(frame, nullptr);
     tap(frame->convertToWorldSpace({764, 402}));
     EXPECT_EQ(keep->parent(), nullptr);

@@ -12,6 +12,7 @@
 #include "core/language.h"
 #include "core/sound_levels.h"
 #include "engine/core/window_mode.h"
+#include "engine/ui/focus_walk.h"
 #include "shop_fixture.h"
 
 namespace reef::test {
@@ -85,6 +86,35 @@ TEST_F(SettingsPanelTest, SlidersStayAtTheirEndsApplyAtOnceAndAreKept) {
     SoundLevels::apply();
     EXPECT_FLOAT_EQ(engine::Audio::get().musicVolume(), 0.4f);
     EXPECT_TRUE(notices(*scene).empty());
+}
+
+// With a gamepad the focus rings a slider's knob: left and right step the level by a tenth and
+// keep it, at the ends it stays, and A on the knob leaves the level as it is.
+TEST_F(SettingsPanelTest, AGamepadStepsASliderFromItsKnob) {
+    SettingsPanel& panel = open();
+    VolumeSlider& music = *panel.musicSlider();
+    auto& walk = engine::FocusWalk::get();
+    walk.reset();
+    engine::Director::get().setPointer(along(music, 1));
+    walk.move(engine::FocusWalk::Direction::Left);  // shows the focus on the knob
+    ASSERT_TRUE(walk.focused());
+    ASSERT_EQ(walk.focused()->node, &music);
+    for (int i = 0; i < 3; ++i) walk.move(engine::FocusWalk::Direction::Left);
+    EXPECT_EQ(music.level(), 70);
+    EXPECT_FLOAT_EQ(engine::Audio::get().musicVolume(), 0.7f);
+    EXPECT_NE(readFile(dir_ / "settings.txt").find("music_volume=70"), std::string::npos);
+    for (int i = 0; i < 5; ++i) walk.move(engine::FocusWalk::Direction::Right);
+    EXPECT_EQ(music.level(), 100);
+    walk.move(engine::FocusWalk::Direction::Left);
+    const auto at = walk.pressPoint();
+    ASSERT_TRUE(at);
+    auto& d = engine::Director::get();
+    d.queueTouch(engine::TouchPhase::Began, 0, *at);
+    d.tick(kDt);
+    d.queueTouch(engine::TouchPhase::Ended, 0, *at);
+    d.tick(kDt);
+    EXPECT_EQ(music.level(), 90);
+    walk.reset();
 }
 
 TEST_F(SettingsPanelTest, StoredVolumesOutOfRangeReadAsTheNearestEnd) {

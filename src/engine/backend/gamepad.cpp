@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
@@ -56,6 +57,37 @@ Gamepad::Gamepad(std::function<void(Vec2)> warp, std::function<bool()> touchFree
 
 Gamepad::~Gamepad() {
     for (auto& [id, c] : open_) SDL_GameControllerClose(c);
+    if (virtual_) {
+        SDL_JoystickClose(virtual_);
+        SDL_JoystickDetachVirtual(virtualIndex_);
+    }
+}
+
+bool Gamepad::drive(std::string_view control, float value) {
+    if (!virtual_) {
+        // A window without the focus would not hear it otherwise.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        virtualIndex_ =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (virtualIndex_ >= 0) virtual_ = SDL_JoystickOpen(virtualIndex_);
+        if (!virtual_) {
+            log("gamepad: no virtual controller: %s", SDL_GetError());
+            return false;
+        }
+        // Opened now, not at its "added" event: what the script sets next is a change it hears.
+        if (SDL_GameController* c = SDL_GameControllerOpen(virtualIndex_))
+            open_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+    }
+    // The virtual controller's buttons and axes are numbered as the game controller's.
+    const std::string name(control);
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+    if (b != SDL_CONTROLLER_BUTTON_INVALID)
+        return SDL_JoystickSetVirtualButton(virtual_, b, value > 0.5f ? 1 : 0) == 0;
+    const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(name.c_str());
+    if (a == SDL_CONTROLLER_AXIS_INVALID) return false;
+    const auto raw = static_cast<Sint16>(std::clamp(value, -1.0f, 1.0f) * 32767);
+    return SDL_JoystickSetVirtualAxis(virtual_, a, raw) == 0;
 }
 
 bool Gamepad::handle(const SDL_Event& e) {
@@ -78,6 +110,7 @@ bool Gamepad::handle(const SDL_Event& e) {
                 // A controller pulled out mid-shot lets go of everything it held.
                 stickX_ = stickY_ = 0;
                 aDown_ = triggerDown_ = false;
+                pad_.reset();
                 press(false);
             }
             return true;
@@ -107,17 +140,26 @@ void Gamepad::button(int b, bool down) {
             press(aDown_ || triggerDown_);
             return;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            if (down) moveAim({-kPadStep, 0});
-            return;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            if (down) moveAim({kPadStep, 0});
-            return;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            if (down) moveAim({0, kPadStep});
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {
+            using D = FocusWalk::Direction;
+            const D dir = b == SDL_CONTROLLER_BUTTON_DPAD_LEFT    ? D::Left
+                          : b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? D::Right
+                          : b == SDL_CONTROLLER_BUTTON_DPAD_UP    ? D::Up
+                                                                  : D::Down;
+            if (!down) {
+                if (pad_ == dir) pad_.reset();
+                return;
+            }
+            pad_ = dir;
+            // Walking steps in step(), where holding repeats; aiming moves at each press.
+            if (FocusWalk::get().active()) return;
+            const float x = dir == D::Left ? -kPadStep : dir == D::Right ? kPadStep : 0;
+            const float y = dir == D::Down ? -kPadStep : dir == D::Up ? kPadStep : 0;
+            moveAim({x, y});
             return;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            if (down) moveAim({0, -kPadStep});
-            return;
+        }
         default:
             if (const int key = keyOf(b)) d.queueKey(key, down);
     }
@@ -126,8 +168,15 @@ void Gamepad::button(int b, bool down) {
 void Gamepad::press(bool down) {
     if (down == touching_) return;
     if (down && !touchFree_()) return;
-    touching_ = down;
     Director& d = Director::get();
+    if (down && FocusWalk::get().active()) {
+        // On the focused button, where a finger would press it (a held press holds it).
+        if (const std::optional<Vec2> at = FocusWalk::get().pressPoint()) {
+            displaced_ = true;
+            d.setPointer(*at);
+        }
+    }
+    touching_ = down;
     d.queueTouch(down ? TouchPhase::Began : TouchPhase::Ended, 0, d.pointer());
 }
 
@@ -141,7 +190,51 @@ void Gamepad::moveAim(Vec2 by) {
     warp_(at);
 }
 
+std::optional<FocusWalk::Direction> Gamepad::walkDirection() const {
+    using D = FocusWalk::Direction;
+    if (pad_) return pad_;
+    const float ax = std::fabs(stickX_), ay = std::fabs(stickY_);
+    if (std::max(ax, ay) < kStickStep) return std::nullopt;
+    // Stick up is negative.
+    if (ax >= ay) return stickX_ < 0 ? D::Left : D::Right;
+    return stickY_ < 0 ? D::Up : D::Down;
+}
+
+void Gamepad::walk() {
+    const std::optional<FocusWalk::Direction> dir = walkDirection();
+    // A held press stays on its button.
+    if (touching_) return;
+    if (dir != walking_) {
+        walking_ = dir;
+        repeatIn_ = kRepeatDelayFrames;
+        if (dir) FocusWalk::get().move(*dir);
+        return;
+    }
+    if (dir && --repeatIn_ <= 0) {
+        repeatIn_ = kRepeatFrames;
+        FocusWalk::get().move(*dir);
+    }
+}
+
 void Gamepad::step() {
+    Director& d = Director::get();
+    const bool walking = FocusWalk::get().active();
+    if (walking != walked_) {
+        walked_ = walking;
+        walking_.reset();
+        if (walking) {
+            aim_ = d.pointer();
+            displaced_ = false;
+        } else if (displaced_ && !touching_) {
+            // Back to aiming (the panel closed): the aim is where it was, not on the last button.
+            d.setPointer(aim_);
+            warp_(aim_);
+        }
+    }
+    if (walking) {
+        walk();
+        return;
+    }
     // Stick up is negative; design y runs up.
     constexpr float kPerFrame = kStickSpeed / 60;
     if (stickX_ != 0 || stickY_ != 0) moveAim({stickX_ * kPerFrame, -stickY_ * kPerFrame});

@@ -30,6 +30,7 @@
 #include "engine/res/folder_lock.h"
 #include "engine/res/image.h"
 #include "engine/res/settings.h"
+#include "engine/ui/focus_walk.h"
 
 namespace engine {
 
@@ -185,6 +186,7 @@ bool screenshot(const fs::path& file, Size frame) {
     r.setDesignSize(d.visibleSize());
     r.beginFrame(kClearColor);
     if (Scene* s = d.runningScene()) s->visit(r, Affine::identity(), DrawColor{});
+    FocusWalk::get().draw(r);
     r.endFrame();
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -367,6 +369,14 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         director.setFrameSize(static_cast<float>(gWindowWidth), static_cast<float>(gWindowHeight));
         headlessRenderer.setDesignSize(director.visibleSize());
     }
+    // Without a window nothing pumps SDL's events: a script's controller needs its own pump.
+    std::unique_ptr<Gamepad> headlessPad;
+    if (opt.headless && script && script->usesPad()) {
+        headlessPad = std::make_unique<Gamepad>([](Vec2) {},
+                                                [&] { return !director.touches().isTouching(0); });
+    }
+    Gamepad* pad = window ? &window->gamepad() : headlessPad.get();
+    FocusWalk::get().reset();
     Audio::get().init(opt.headless);
     director.setRenderer(renderer);
     director.setRealTime(!opt.fixedDt);
@@ -398,6 +408,13 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                                   if (TextInputSink* field = TextInput::get().focused())
                                       field->insertText(text);
                               },
+                              [&](const std::string& control, float value) {
+                                  if (pad && pad->drive(control, value)) return;
+                                  std::fprintf(stderr, "%s: script: no controller for '%s'\n",
+                                               program.c_str(), control.c_str());
+                                  failed = true;
+                              },
+                              [] { FocusWalk::get().hide(); },
                               [&](const std::string& why) {
                                   std::fprintf(stderr, "%s: script %s: %s\n", program.c_str(),
                                                opt.script.c_str(), why.c_str());
@@ -437,6 +454,11 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         // stays open for the player.
         if (script && script->finished() && opt.headless && !opt.runFor) break;
         if (window) window->pumpEvents();
+        if (headlessPad) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) headlessPad->handle(e);
+            headlessPad->step();
+        }
         Audio::get().adoptDevice();
         if (script) script->advance(dt);
         // A window shot asked for just before quitting still needs its frame drawn.
@@ -449,6 +471,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
         advanceGameClock(dt);
         renderer->beginFrame(kClearColor);
         director.tick(dt);
+        FocusWalk::get().draw(*renderer);
         renderer->endFrame();
         if (!windowShots.empty()) {
             const std::optional<Image> frame = window->gpu()->takeCapture();

@@ -4,12 +4,14 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/backend/text_input.h"
 #include "engine/core/director.h"
 #include "engine/core/window_mode.h"
 #include "engine/io/log.h"
+#include "engine/ui/focus_walk.h"
 
 namespace engine {
 
@@ -274,8 +276,9 @@ void SdlWindow::warpMouse(Vec2 design) {
     if (ww <= 0 || wh <= 0 || frame.width <= 0) return;
     const float scale = frame.width / Director::kDesignWidth;
     const float px = design.x * scale, py = frame.height - design.y * scale;
-    SDL_WarpMouseInWindow(window_, static_cast<int>(px * static_cast<float>(ww) / frame.width),
-                          static_cast<int>(py * static_cast<float>(wh) / frame.height));
+    warpedTo_ = {static_cast<int>(px * static_cast<float>(ww) / frame.width),
+                 static_cast<int>(py * static_cast<float>(wh) / frame.height)};
+    SDL_WarpMouseInWindow(window_, warpedTo_.x, warpedTo_.y);
 }
 
 void SdlWindow::pumpEvents() {
@@ -316,12 +319,20 @@ void SdlWindow::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
+            FocusWalk::get().hide();
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
                 d.queueTouch(TouchPhase::Began, 0, toDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
+            // The cursor following the gamepad's aim, or a motion that goes nowhere (the window
+            // appearing under it), is no use of the mouse.
+            if ((std::abs(e.motion.x - warpedTo_.x) > 1 ||
+                 std::abs(e.motion.y - warpedTo_.y) > 1) &&
+                (e.motion.x != mouseAt_.x || e.motion.y != mouseAt_.y))
+                FocusWalk::get().hide();
+            mouseAt_ = {e.motion.x, e.motion.y};
             d.setPointer(toDesign(e.motion.x, e.motion.y));
             if (mouseDown_) {
                 d.queueTouch(TouchPhase::Moved, 0, toDesign(e.motion.x, e.motion.y));

@@ -1,10 +1,11 @@
 #pragma once
 // The desktop window: SDL2 window with a GPU renderer, resizable. Where SDL has no accelerated
-// renderer, or when asked for, our own rasteriser draws it instead (see SdlSoftRenderer). The whole design width (1024)
-// always fits the window; the visible height follows the window's aspect ratio. Input goes to the
-// director: the mouse is touch 0 in design space, Escape is the back key (or dismisses the
-// keyboard while a text field has the focus), typed text goes to the focused text field, and
-// game controllers play as Gamepad says.
+// renderer, or when asked for, our own rasteriser draws it instead (see SdlSoftRenderer). The whole
+// design width (1024) always fits the window; the visible height follows the window's aspect ratio.
+// Input goes to the director: the mouse is touch 0 in design space, Escape is the back key (or
+// dismisses the keyboard while a text field has the focus), typed text goes to the focused text
+// field, and game controllers play as Gamepad says. Using the mouse hides the gamepad's button
+// focus.
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@ class SdlWindow {
     // is its shown frame read back. nullptr when our rasteriser draws.
     SdlRenderer* gpu() const { return gpu_.get(); }
     SDL_Window* sdl() const { return window_; }
+    Gamepad& gamepad() { return *gamepad_; }
     // The picture the desktop shows for the window (task bar, title bar, Alt+Tab).
     void setIcon(const Image& icon);
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
@@ -68,6 +70,11 @@ class SdlWindow {
     std::unique_ptr<SdlSoftRenderer> own_;
     Handlers handlers_;
     std::unique_ptr<Gamepad> gamepad_;
+    struct Point {
+        int x = -100, y = -100;
+    };
+    Point warpedTo_;           // where the gamepad last put the cursor, in window points
+    Point mouseAt_;            // where the last mouse motion went, in window points
     bool mouseDown_ = false;   // the left button is held: touch 0 is down
     bool backDown_ = false;    // Escape went to the game as the back key
     bool background_ = false;  // the game was told it is in the background

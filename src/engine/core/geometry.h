@@ -58,6 +58,14 @@ struct Rect {
     constexpr bool intersects(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
+    // The part both share; an empty rectangle at the origin when they share none.
+    constexpr Rect intersection(const Rect& o) const {
+        const float x0 = std::max(minX(), o.minX()), y0 = std::max(minY(), o.minY());
+        const float x1 = std::min(maxX(), o.maxX()), y1 = std::min(maxY(), o.maxY());
+        if (x1 <= x0 || y1 <= y0) return {};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    constexpr bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
     constexpr bool operator==(const Rect&) const = default;
 };
 

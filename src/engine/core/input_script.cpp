@@ -1,6 +1,8 @@
 #include "engine/core/input_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -38,6 +40,28 @@ std::optional<int> InputScript::keyCode(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+bool padButton(std::string_view name) {
+    static constexpr std::string_view kButtons[] = {"a",
+                                                    "b",
+                                                    "x",
+                                                    "y",
+                                                    "back",
+                                                    "start",
+                                                    "leftshoulder",
+                                                    "rightshoulder",
+                                                    "leftstick",
+                                                    "rightstick",
+                                                    "dpup",
+                                                    "dpdown",
+                                                    "dpleft",
+                                                    "dpright"};
+    return std::find(std::begin(kButtons), std::end(kButtons), name) != std::end(kButtons);
+}
+
+}  // namespace
+
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
     InputScript script;
     std::istringstream in{std::string(text)};
@@ -74,6 +98,16 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (!code) return fail("unknown key '" + w[1] + "'");
             c.key = *code;
             c.op = op == "key" ? Op::Key : op == "keydown" ? Op::KeyDown : Op::KeyUp;
+        } else if (op == "pad" || op == "paddown" || op == "padup") {
+            if (w.size() != 2) return fail(op + " needs a button name");
+            if (!padButton(w[1])) return fail("unknown controller button '" + w[1] + "'");
+            c.file = w[1];
+            c.op = op == "pad" ? Op::Pad : op == "paddown" ? Op::PadDown : Op::PadUp;
+        } else if (op == "stick") {
+            if (w.size() != 3 || !parseFloat(w[1], c.point.x) || !parseFloat(w[2], c.point.y) ||
+                std::fabs(c.point.x) > 1 || std::fabs(c.point.y) > 1)
+                return fail("stick needs X Y from -1 to 1");
+            c.op = Op::Stick;
         } else if (op == "shot") {
             if (w.size() != 2) return fail("shot needs a file name");
             c.op = Op::Shot;
@@ -102,8 +136,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     return script;
 }
 
+void InputScript::pad(const std::string& control, float value) {
+    if (callbacks_.pad) callbacks_.pad(control, value);
+}
+
 bool InputScript::finished() const {
-    return next_ >= commands_.size() && !waiting_ && !seeking_ && !tapUpDue_ && !keyUpDue_;
+    return next_ >= commands_.size() && !waiting_ && !seeking_ && !tapUpDue_ && !keyUpDue_ &&
+           padDue_.empty();
 }
 
 std::optional<Vec2> InputScript::findOnScreen(std::string_view name) {
@@ -126,13 +165,21 @@ std::optional<Vec2> InputScript::findOnScreen(std::string_view name) {
     return std::nullopt;
 }
 
+bool InputScript::usesPad() const {
+    return std::any_of(commands_.begin(), commands_.end(), [](const Command& c) {
+        return c.op == Op::Pad || c.op == Op::PadDown || c.op == Op::PadUp || c.op == Op::Stick;
+    });
+}
+
 void InputScript::advance(float dt) {
     Director& d = Director::get();
     // The second half of a tap or key press owns this frame.
-    if (tapUpDue_ || keyUpDue_) {
+    if (tapUpDue_ || keyUpDue_ || !padDue_.empty()) {
         if (tapUpDue_) d.queueTouch(TouchPhase::Ended, 0, tapPoint_);
         if (keyUpDue_) d.queueKey(keyDue_, false);
+        if (!padDue_.empty()) pad(padDue_, 0);
         tapUpDue_ = keyUpDue_ = false;
+        padDue_.clear();
         return;
     }
     if (seeking_) {
@@ -140,6 +187,7 @@ void InputScript::advance(float dt) {
         if (const auto at = findOnScreen(c.file)) {
             seeking_ = false;
             d.queueTouch(TouchPhase::Began, 0, *at);
+            if (callbacks_.touched) callbacks_.touched();
             tapPoint_ = *at;
             tapUpDue_ = true;
             return;
@@ -171,11 +219,13 @@ void InputScript::advance(float dt) {
                 waitLeft_ = c.seconds;
                 return;
             case Op::Tap:
+                if (callbacks_.touched) callbacks_.touched();
                 d.queueTouch(TouchPhase::Began, 0, c.point);
                 tapPoint_ = c.point;
                 tapUpDue_ = true;
                 return;
             case Op::Down:
+                if (callbacks_.touched) callbacks_.touched();
                 d.queueTouch(TouchPhase::Began, 0, c.point);
                 return;
             case Op::Move:
@@ -198,6 +248,18 @@ void InputScript::advance(float dt) {
                 seeking_ = true;
                 waitLeft_ = c.seconds;
                 advance(0);
+                return;
+            case Op::Pad:
+                pad(c.file, 1);
+                padDue_ = c.file;
+                return;
+            case Op::PadDown:
+            case Op::PadUp:
+                pad(c.file, c.op == Op::PadDown ? 1 : 0);
+                return;
+            case Op::Stick:
+                pad("leftx", c.point.x);
+                pad("lefty", -c.point.y);
                 return;
             case Op::Shot:
                 if (callbacks_.shot) callbacks_.shot(c.file);

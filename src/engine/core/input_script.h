@@ -9,6 +9,10 @@
 //   type TEXT     the rest of the line typed into the text field that has the focus
 //   tapnode NAME S  tap the centre of the shown node named NAME wherever it is, as soon as it is
 //                 on the screen; the script fails when none is within S seconds of game time
+//   pad BUTTON    a game controller's button pressed, released the next frame: a b x y back
+//                 start leftshoulder rightshoulder leftstick rightstick dpup dpdown dpleft dpright
+//   paddown BUTTON / padup BUTTON   press or release it and leave it so
+//   stick X Y     lean the controller's left stick (-1..1 each, y up) and leave it so
 //   shot FILE.png / background / foreground / quit   handed to the runtime's callbacks
 // Coordinates are in design space. Blank lines and lines starting with '#' are skipped.
 // advance(dt) runs before each frame and queues that frame's input into the director: each input
@@ -34,6 +38,10 @@ class InputScript {
         std::function<void()> foreground;
         std::function<void()> quit;
         std::function<void(const std::string& text)> type;
+        // A controller input: a button (1 down, 0 up) or "leftx" / "lefty" (-1..1, y down).
+        std::function<void(const std::string& control, float value)> pad;
+        // A finger went down (tap, down, tapnode).
+        std::function<void()> touched;
         // The script cannot go on ("line N: ..."): the run ends as failed.
         std::function<void(const std::string& why)> fail;
     };
@@ -48,8 +56,12 @@ class InputScript {
     // Feeds the input due before the next frame of `dt` seconds.
     void advance(float dt);
     bool finished() const;
+    // Whether the script plays with a controller.
+    bool usesPad() const;
 
   private:
+    void pad(const std::string& control, float value);
+
     enum class Op {
         Wait,
         Tap,
@@ -59,6 +71,10 @@ class InputScript {
         Key,
         KeyDown,
         KeyUp,
+        Pad,
+        PadDown,
+        PadUp,
+        Stick,
         Shot,
         Type,
         TapNode,
@@ -71,8 +87,9 @@ class InputScript {
         Vec2 point;
         float seconds = 0;
         int key = 0;
-        std::string file;  // of a shot; the text of a type; the node of a tapnode
-        int line = 0;      // in the script, for a failure's message
+        // Of a shot; the text of a type; a controller button; the node of a tapnode.
+        std::string file;
+        int line = 0;  // in the script, for a failure's message
     };
     // Where the centre of a shown node named `name` is on the screen, if one is.
     static std::optional<Vec2> findOnScreen(std::string_view name);
@@ -85,6 +102,7 @@ class InputScript {
     bool tapUpDue_ = false;  // a tap's finger lifts this frame
     bool keyUpDue_ = false;  // the key of a `key` command is released this frame
     int keyDue_ = 0;         // that key
+    std::string padDue_;     // the button of a `pad` command released this frame, or empty
     Vec2 tapPoint_;
     Callbacks callbacks_;
 };

@@ -103,6 +103,16 @@ class Node : public Ref {
     Vec2 convertToNodeSpaceAR(Vec2 world) const;
     Vec2 convertToWorldSpaceAR(Vec2 local) const;
 
+    // A tap target outside any menu (a card of a strip): a gamepad's focus can land on it, and
+    // its A taps the middle of `area`, in the node's own space (empty: the content rectangle).
+    // MenuItems take the focus without this.
+    void setFocusable(bool focusable, Rect area = {}) {
+        focusable_ = focusable;
+        focusArea_ = area;
+    }
+    bool isFocusable() const { return focusable_; }
+    Rect focusArea() const { return focusArea_.size.width > 0 ? focusArea_ : Rect{{0, 0}, size_}; }
+
     // --- look ---
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
@@ -218,6 +228,8 @@ class Node : public Ref {
     bool ignoreAnchor_ = false;           // position names the bottom-left corner
     bool flipX_ = false, flipY_ = false;  // mirror the picture (drawing nodes honour these)
     bool visible_ = true;                 // hidden nodes skip their subtree when drawn
+    bool focusable_ = false;              // a gamepad focus target outside a menu
+    Rect focusArea_;                      // its tap area in the node's space; empty: the content
     float heightShare_ = 0;               // share of a visible-height change y follows
     bool fillsVisible_ = false;           // the content size follows the visible size
     Vec2 coverScale_{0, 0};               // the scale coverVisibleArea grows from (0: none)

@@ -34,6 +34,21 @@ bool TouchDispatcher::modalOpen() const {
     });
 }
 
+int TouchDispatcher::topModalOrder() {
+    // A panel its screen has hidden (a parent made invisible) covers nothing.
+    const auto shown = [](const Node* n) {
+        for (; n; n = n->parent())
+            if (!n->isVisible()) return false;
+        return true;
+    };
+    int top = -1;
+    for (const auto* e : listeners_.ordered())
+        if (e->node && e->listener->modal && e->listener->enabled && listenerActive(*e) &&
+            shown(e->node.get()))
+            top = std::max(top, e->node->globalOrder());
+    return top;
+}
+
 bool TouchDispatcher::swallowsFor(const Node* node) const {
     return listeners_.anyForNode(
         node, [](const TouchListener& l) { return l.enabled && l.swallow && l.onBegan; });

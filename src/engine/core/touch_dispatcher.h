@@ -32,6 +32,9 @@ class TouchDispatcher {
     bool isTouching(int id) const;
     // A modal listener is bound to a node of the running scene: a panel covers the screen.
     bool modalOpen() const;
+    // The draw order (Node::globalOrder, numbered now) of the topmost shown node holding an
+    // enabled modal listener, or -1: only what is drawn after it can be touched.
+    int topModalOrder();
 
   private:
     struct Claims {

@@ -137,6 +137,11 @@ bool Files::writeAtomic(const fs::path& path, std::string_view bytes) {
     return saves_.saveAndWait(path, std::string(bytes));
 }
 
+bool Files::removeAfterSaves(const fs::path& path) {
+    saves_.waitForAll();
+    return SaveQueue::remove(path);
+}
+
 void Files::save(const fs::path& path, std::string bytes, bool mergeable) {
     saves_.save(path, std::move(bytes), mergeable);
 }

@@ -49,6 +49,9 @@ class Files {
     // on failure; the old file is then untouched and no temporary file is left. Waits for every
     // earlier save first, and for this one.
     bool writeAtomic(const std::filesystem::path& path, std::string_view bytes);
+    // Removes the file once every earlier save is on disk, the removal itself on disk too: true
+    // when it is gone.
+    bool removeAfterSaves(const std::filesystem::path& path);
     // The same replacement for the game's frequent saves, behind every earlier one, flushed by a
     // worker thread (see SaveQueue): returns at once, and reads here see the new content at once.
     // A failure is logged when it happens. `mergeable`: a later save of the file may replace

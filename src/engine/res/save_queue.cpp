@@ -37,6 +37,11 @@ bool syncFolder(const fs::path& dir) {
     return ok;
 }
 
+SaveQueue::Observer& observer() {
+    static SaveQueue::Observer o;
+    return o;
+}
+
 std::string normalPath(const fs::path& path) {
     std::error_code ec;
     const fs::path full = fs::absolute(path, ec);
@@ -87,8 +92,22 @@ bool SaveQueue::replace(const fs::path& path, std::string_view bytes) {
     return true;
 }
 
+bool SaveQueue::remove(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        log("remove failed: %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!syncFolder(path.parent_path()))
+        log("folder sync failed: %s: %s", path.parent_path().c_str(), std::strerror(errno));
+    noteCompletedWrite();
+    return true;
+}
+
+void SaveQueue::observe(Observer o) { observer() = std::move(o); }
+
 std::shared_ptr<SaveQueue::Job> SaveQueue::push(const fs::path& path, std::string bytes, bool wait,
                                                 bool mergeable) {
+    if (observer()) observer()(path, bytes);
     std::string key = normalPath(path);
     std::shared_ptr<Job> job;
     {

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,15 @@ class SaveQueue {
     // The replacement itself, on the calling thread: temporary file beside it, write, fsync,
     // rename, fsync of the folder. False and a log line on failure, with no temporary file left.
     static bool replace(const std::filesystem::path& path, std::string_view bytes);
+    // The removal of a file, on the calling thread: unlink, fsync of the folder. True when the
+    // file is gone (also when it was not there).
+    static bool remove(const std::filesystem::path& path);
+
+    // A test's view of every save at the moment it is asked for, on the asking thread, before it
+    // is queued: what the disk holds then is all that any order of the queue can have written
+    // ahead of it. Empty (the default): nothing is called. Set while no save is being asked for.
+    using Observer = std::function<void(const std::filesystem::path&, std::string_view bytes)>;
+    static void observe(Observer observer);
 
     // Replacements done so far, and saves that replaced a waiting one instead.
     struct Counts {

@@ -44,7 +44,8 @@ class Settings {
     // Every key with its value as text (integers in decimal), for state dumps.
     std::map<std::string, std::string> all() const { return {values_.begin(), values_.end()}; }
 
-    // The file format, exposed for tests: serialize then parse gives back the same store.
+    // The file format (also of other small key/value files): serialize then parse gives back the
+    // same store.
     static std::string serialize(const std::map<std::string, std::string, std::less<>>& values);
     static bool parse(std::string_view text, std::map<std::string, std::string, std::less<>>& out);
     // The lenient reading of a file that parse refuses: every whole "key=value" line (a later

@@ -25,8 +25,10 @@ namespace {
 constexpr float kSlack = LayoutInspector::kSlack;
 // A veil this opaque hides what lies behind it as background.
 constexpr std::uint8_t kVeilOpacity = 100;
-// A pixel this opaque hides the text under it.
+// A pixel this opaque hides the text or button under it.
 constexpr std::uint8_t kOpaqueAlpha = 200;
+// A button's own pixel this opaque is part of its face.
+constexpr std::uint8_t kFaceAlpha = 128;
 
 Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
@@ -116,23 +118,54 @@ struct Text {
     int panel;  // index into the panels, or -1
 };
 
-struct Button {
-    const MenuItem* node;
-    Rect area;  // touch area on screen, after clipping
+struct Picture {
+    const Sprite* sprite;
+    Affine toLocal;  // the screen to the sprite's content space
+    Rect box;
+    Rect clip;  // what a scroll view or clipping node above it lets show
     int order;
 };
 
-struct Picture {
-    const Sprite* sprite;
-    Affine world;
-    Rect box;
+struct Button {
+    const Node* node;  // the menu item, or the node that declared the tap area
+    std::string name;
+    Rect area;  // touch area on screen, after clipping
     int order;
+    const Sprite* face;  // the item's picture on show; null: the whole area is face
+    Affine faceToLocal;
 };
 
 struct Panel {
     const Node* node;
     Rect box;
 };
+
+// Whether `node` is `root` or lies below it.
+bool within(const Node* node, const Node* root) {
+    for (; node; node = node->parent())
+        if (node == root) return true;
+    return false;
+}
+
+// The texture alpha of the sprite's picture at a screen point (`toLocal` maps the screen to the
+// sprite's content space), 0 off the picture.
+std::uint8_t alphaAt(const Sprite& sprite, const Affine& toLocal, Vec2 at) {
+    const Texture* t = sprite.texture();
+    if (!t) return 0;
+    const Image& img = t->image();
+    if (img.rgba.empty()) return 0;
+    const SpriteQuad q = sprite.quad();
+    const float w = q.position[1].x - q.position[0].x;
+    const float h = q.position[3].y - q.position[0].y;
+    if (w == 0 || h == 0) return 0;
+    const Vec2 local = toLocal.apply(at);
+    const Vec2 f{(local.x - q.position[0].x) / w, (local.y - q.position[0].y) / h};
+    if (f.x < 0 || f.x >= 1 || f.y < 0 || f.y >= 1) return 0;
+    const Vec2 uv = q.uvAt(f);
+    const int x = std::clamp(static_cast<int>(uv.x * img.width), 0, img.width - 1);
+    const int y = std::clamp(static_cast<int>(uv.y * img.height), 0, img.height - 1);
+    return img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3];
+}
 
 class Walk {
   public:
@@ -188,15 +221,17 @@ class Walk {
         for (std::size_t a = 0; a < buttons_.size(); ++a) {
             const Button& b = buttons_[a];
             if (b.order < cut_) continue;
-            if (!inside(b.area, screen_))
-                out.push_back("button " + LayoutInspector::describe(*b.node) + " at " +
-                              rectText(b.area) + " lies partly outside the screen");
+            const std::string who = b.name + " at " + rectText(b.area);
+            if (!inside(b.area, screen_)) out.push_back(who + " lies partly outside the screen");
             for (std::size_t c = a + 1; c < buttons_.size(); ++c)
                 if (buttons_[c].order >= cut_ && overlap(b.area, buttons_[c].area))
-                    out.push_back("touch areas overlap: " + LayoutInspector::describe(*b.node) +
-                                  " at " + rectText(b.area) + " and " +
-                                  LayoutInspector::describe(*buttons_[c].node) + " at " +
-                                  rectText(buttons_[c].area));
+                    out.push_back("touch areas overlap: " + who + " and " + buttons_[c].name +
+                                  " at " + rectText(buttons_[c].area));
+            for (const Picture& p : pictures_)
+                if (p.order > b.order && !within(p.sprite, b.node) && !intended(p, b) &&
+                    coversFace(p, b))
+                    out.push_back(who + " is covered by the picture " +
+                                  LayoutInspector::describe(*p.sprite) + " at " + rectText(p.box));
         }
         return out;
     }
@@ -225,12 +260,28 @@ class Walk {
             auto* menu = dynamic_cast<Menu*>(node.parent());
             const Rect area = intersection(box, clip);
             if (menu && menu->isEnabled() && item->isEnabled() && !empty(area))
-                buttons_.push_back({item, area, order});
+                buttons_.push_back(
+                    {item, "button " + LayoutInspector::describe(*item), area, order, {}, {}});
+        }
+        if (auto* hints = dynamic_cast<LayoutHints*>(&node)) {
+            for (const Rect& r : hints->tapAreas()) {
+                const Rect area = intersection(
+                    (world * Affine::translation(r.minX(), r.minY())).applyToBox(r.size), clip);
+                const std::string name =
+                    "tap area " + rectText(r) + " of " + LayoutInspector::describe(node);
+                if (!empty(area)) buttons_.push_back({&node, name, area, order, {}, {}});
+            }
+            for (const LayoutHints::Overlay& o : hints->overlays()) overlays_.push_back(o);
         }
         const bool opaque = node.displayedOpacity() == 255;
         if (auto* sprite = dynamic_cast<Sprite*>(&node); sprite && sprite->texture()) {
+            if (!buttons_.empty() && buttons_.back().node == node.parent() &&
+                !buttons_.back().face) {
+                buttons_.back().face = sprite;
+                buttons_.back().faceToLocal = world.inverse();
+            }
             if (opaque && sprite->blendMode() == BlendMode::Normal && !sprite->shaderProgram())
-                pictures_.push_back({sprite, world, box, order});
+                pictures_.push_back({sprite, world.inverse(), box, clip, order});
             pushPanel(node, intersection(box, clip));
             if (opaque && inside(screen_, box)) cut_ = order;
         } else if (dynamic_cast<NineSlice*>(&node)) {
@@ -266,30 +317,46 @@ class Walk {
     // Whether the picture's opaque pixels hide a third or more of a grid of points over the text.
     static bool covers(const Picture& p, const Rect& ink) {
         if (!overlap(p.box, ink)) return false;
-        const Texture* t = p.sprite->texture();
-        const Image& img = t->image();
-        if (img.rgba.empty()) return false;
-        const SpriteQuad q = p.sprite->quad();
-        const Affine toLocal = p.world.inverse();
-        const float w = q.position[1].x - q.position[0].x;
-        const float h = q.position[3].y - q.position[0].y;
-        if (w == 0 || h == 0) return false;
         constexpr int kCols = 7, kRows = 3;
         int hidden = 0;
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c) {
                 const Vec2 at{ink.minX() + ink.size.width * (c + 0.5f) / kCols,
                               ink.minY() + ink.size.height * (r + 0.5f) / kRows};
-                const Vec2 local = toLocal.apply(at);
-                const Vec2 f{(local.x - q.position[0].x) / w, (local.y - q.position[0].y) / h};
-                if (f.x < 0 || f.x >= 1 || f.y < 0 || f.y >= 1) continue;
-                const Vec2 uv = q.uvAt(f);
-                const int x = std::clamp(static_cast<int>(uv.x * img.width), 0, img.width - 1);
-                const int y = std::clamp(static_cast<int>(uv.y * img.height), 0, img.height - 1);
-                if (img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3] >= kOpaqueAlpha)
-                    ++hidden;
+                if (alphaAt(*p.sprite, p.toLocal, at) >= kOpaqueAlpha) ++hidden;
             }
         return hidden * 3 >= kCols * kRows;
+    }
+
+    // Whether the picture's opaque pixels hide a tenth of the button's face, or 300 square units
+    // of it (a large tap area): sampled on a grid over the touch area, where the button's own
+    // picture shows.
+    static bool coversFace(const Picture& p, const Button& b) {
+        const Rect shown = intersection(p.box, p.clip);
+        if (!overlap(shown, b.area)) return false;
+        constexpr float kStep = 4, kMostHidden = 300;
+        constexpr int kMostSamples = 32;
+        const int cols = std::clamp(static_cast<int>(b.area.size.width / kStep), 1, kMostSamples);
+        const int rows = std::clamp(static_cast<int>(b.area.size.height / kStep), 1, kMostSamples);
+        const float cell = b.area.size.width / cols * b.area.size.height / rows;
+        int face = 0, hidden = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const Vec2 at{b.area.minX() + b.area.size.width * (c + 0.5f) / cols,
+                              b.area.minY() + b.area.size.height * (r + 0.5f) / rows};
+                if (b.face && alphaAt(*b.face, b.faceToLocal, at) < kFaceAlpha) continue;
+                ++face;
+                if (shown.contains(at) && alphaAt(*p.sprite, p.toLocal, at) >= kOpaqueAlpha)
+                    ++hidden;
+            }
+        return hidden > 0 && (hidden * 10 >= face || hidden * cell >= kMostHidden);
+    }
+
+    // Whether a node declared this picture over this button.
+    bool intended(const Picture& p, const Button& b) const {
+        for (const LayoutHints::Overlay& o : overlays_)
+            if (o.button == b.node && within(p.sprite, o.over)) return true;
+        return false;
     }
 
     Rect screen_;
@@ -300,6 +367,7 @@ class Walk {
     std::vector<Picture> pictures_;
     std::vector<Panel> panels_;
     std::vector<int> panelStack_;  // pictures above the node being walked
+    std::vector<LayoutHints::Overlay> overlays_;
 };
 
 }  // namespace

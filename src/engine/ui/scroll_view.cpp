@@ -62,6 +62,17 @@ Vec2 ScrollView::maxContainerOffset() const {
             std::max(0.0f, v.height - c.height * container_->scaleY())};
 }
 
+bool ScrollView::step(Vec2 way) {
+    constexpr float kStepShare = 0.6f;  // of the view: what showed at the edge stays in sight
+    const Size v = viewSize();
+    const Vec2 from = animating_ ? animTo_ : contentOffset();
+    const Vec2 to =
+        clamp(from - along({way.x * v.width * kStepShare, way.y * v.height * kStepShare}));
+    if (std::fabs(to.x - from.x) < 0.5f && std::fabs(to.y - from.y) < 0.5f) return false;
+    setContentOffset(to, true);
+    return true;
+}
+
 Vec2 ScrollView::along(Vec2 v) const {
     switch (direction_) {
         case Direction::Horizontal:

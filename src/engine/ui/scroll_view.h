@@ -58,6 +58,14 @@ class ScrollView : public Node {
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
 
+    // A gamepad's focus walk scrolls the view a step when no button lies further that way (off by
+    // default: a view that pages or snaps by itself keeps to its own motion).
+    void setFocusScrolling(bool on) { focusScrolling_ = on; }
+    bool isFocusScrolling() const { return focusScrolling_; }
+    // Glides most of a view further toward `way` (x > 0 shows what lies right, y > 0 what lies
+    // above), within the range; false when already at that end or not scrolled that way.
+    bool step(Vec2 way);
+
     // Called whenever the offset changes (drag, glide, bounce, set).
     void setScrollHandler(ScrollHandler fn) { onScroll_ = std::move(fn); }
 
@@ -91,6 +99,7 @@ class ScrollView : public Node {
     bool bounceable_ = true;
     bool touchEnabled_ = true;
     bool clipping_ = true;
+    bool focusScrolling_ = false;
     bool dragging_ = false;  // a claimed touch is down
     bool touchMoved_ = false;
     bool gliding_ = false;    // inertia running
