@@ -107,6 +107,23 @@ std::string optionalFigure(const std::optional<long long>& v) {
 
 std::string_view fileOf(bool diamonds) { return diamonds ? kDiamondFile : kCoinFile; }
 
+// A change kept through a fold for the history: one that moves a figure and is not play (a shot,
+// a catch, or the fruit table's stakes and wins, which come by the hundred in an hour).
+bool historyRow(const CoinEntry& e) {
+    switch (e.cause) {
+        case CoinCause::Shot:
+        case CoinCause::Capture:
+        case CoinCause::Plate:
+        case CoinCause::FruitBet:
+        case CoinCause::FruitWin:
+        case CoinCause::FruitRefund:
+        case CoinCause::Gamble:
+            return false;
+        default:
+            return e.amount != 0;
+    }
+}
+
 }  // namespace
 
 CoinJournal& CoinJournal::get() {
@@ -153,6 +170,26 @@ std::optional<CoinEntry> CoinJournal::parseLine(std::string_view line, ClaimMark
     return e;
 }
 
+std::string CoinJournal::formatVisit(const VisitMark& v) {
+    return withSum(std::to_string(v.afterSeq) + ' ' + std::to_string(v.time) + " v " +
+                   (v.room ? std::to_string(*v.room) : "-"));
+}
+
+std::optional<VisitMark> CoinJournal::parseVisit(std::string_view line) {
+    const auto body = checkedBody(line);
+    if (!body) return std::nullopt;
+    const auto f = split(*body, ' ');
+    VisitMark v;
+    if (f.size() != 4 || f[2] != "v" || !toInt(f[0], v.afterSeq) || !toInt(f[1], v.time))
+        return std::nullopt;
+    if (f[3] != "-") {
+        long long room = 0;
+        if (!toInt(f[3], room) || room < 0 || room > 999) return std::nullopt;
+        v.room = static_cast<int>(room);
+    }
+    return v;
+}
+
 // A checkpoint: "<seq> <time> k <coins> <diamonds> <totals> <marks>", a figure "-" when the
 // journal had none, totals as "c:<cause>:<sum>:<count>" items.
 std::string CoinJournal::checkpointLine() const {
@@ -172,20 +209,19 @@ std::string CoinJournal::checkpointLine() const {
                    formatMarks({marks_.begin(), marks_.end()}));
 }
 
-bool CoinJournal::takeCheckpoint(std::string_view line) {
+std::optional<CoinJournal::Checkpoint> CoinJournal::parseCheckpoint(std::string_view line) {
     const auto body = checkedBody(line);
-    if (!body) return false;
+    if (!body) return std::nullopt;
     const auto f = split(*body, ' ');
-    long long seq = 0, time = 0;
-    if (f.size() != 7 || f[2] != "k" || !toInt(f[0], seq) || !toInt(f[1], time)) return false;
-    std::array<std::optional<long long>, 2> last{};
+    Checkpoint k;
+    if (f.size() != 7 || f[2] != "k" || !toInt(f[0], k.seq) || !toInt(f[1], k.time))
+        return std::nullopt;
     for (const std::size_t i : {std::size_t{0}, std::size_t{1}}) {
         long long v = 0;
         if (f[3 + i] == "-") continue;
-        if (!toInt(f[3 + i], v)) return false;
-        last[i] = v;
+        if (!toInt(f[3 + i], v)) return std::nullopt;
+        k.last[i] = v;
     }
-    std::array<CauseTotals, 2> totals{};
     if (f[5] != "-") {
         for (const std::string_view item : split(f[5], ',')) {
             const auto parts = split(item, ':');
@@ -193,23 +229,28 @@ bool CoinJournal::takeCheckpoint(std::string_view line) {
             const auto cause = parts.size() == 4 ? causeFromName(parts[1]) : std::nullopt;
             if (!cause || (parts[0] != "c" && parts[0] != "d") || !toInt(parts[2], sum) ||
                 !toInt(parts[3], count))
-                return false;
-            auto& t = totals[side(parts[0] == "d")];
+                return std::nullopt;
+            auto& t = k.totals[side(parts[0] == "d")];
             t.sum[static_cast<std::size_t>(*cause)] = sum;
             t.count[static_cast<std::size_t>(*cause)] = count;
         }
     }
-    ClaimMarks marks;
-    if (!parseMarks(f[6], &marks)) return false;
-    seq_ = std::max(seq_, seq);
-    folded_ = seq;
-    last_ = last;
-    totals_ = totals;
-    marks_ = {marks.begin(), marks.end()};
+    if (!parseMarks(f[6], &k.marks)) return std::nullopt;
+    return k;
+}
+
+bool CoinJournal::takeCheckpoint(std::string_view line) {
+    const auto k = parseCheckpoint(line);
+    if (!k) return false;
+    seq_ = std::max(seq_, k->seq);
+    folded_ = k->seq;
+    last_ = k->last;
+    totals_ = k->totals;
+    marks_ = {k->marks.begin(), k->marks.end()};
     claims_.clear();
     lines_ = 0;
     for (const std::size_t i : {std::size_t{0}, std::size_t{1}})
-        if (last[i]) figures_[i].push_back(*last[i]);
+        if (k->last[i]) figures_[i].push_back(*k->last[i]);
     return true;
 }
 
@@ -221,6 +262,8 @@ void CoinJournal::reset() {
     totals_ = {};
     recent_.clear();
     tail_.clear();
+    rows_.clear();
+    visitBeforeTail_.clear();
     figures_ = {};
     claims_.clear();
     marks_.clear();
@@ -277,13 +320,17 @@ void CoinJournal::load() {
             continue;
         }
         if (takeCheckpoint(line)) continue;
+        if (parseVisit(line)) {
+            keepTail(std::string(line), Kept::Visit);
+            continue;
+        }
         const auto entry = parseLine(line, &marks);
         if (!entry) {
             ++dropped_;
             continue;
         }
         take(*entry, marks);
-        keepTail(std::string(line));
+        keepTail(std::string(line), historyRow(*entry) ? Kept::Row : Kept::No);
         if (entry->claim && entry->seq > folded_) {
             claims_.emplace_back(*entry, marks);
             if (claims_.size() > kClaimsKept) claims_.erase(claims_.begin());
@@ -302,10 +349,22 @@ void CoinJournal::load() {
 
 void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     take(e, marks);
+    if (path().empty()) return;
+    // Kept even when the write fails: the next fold writes it.
+    keepTail(formatLine(e, marks), historyRow(e) ? Kept::Row : Kept::No);
+    appendLine(tail_.back().text);
+}
+
+void CoinJournal::markVisit(std::optional<int> room) {
+    load();
+    if (path().empty()) return;
+    keepTail(formatVisit({seq_, engine::nowSeconds(), room}), Kept::Visit);
+    appendLine(tail_.back().text);
+}
+
+void CoinJournal::appendLine(const std::string& text) {
     const fs::path p = path();
-    if (p.empty()) return;
-    keepTail(formatLine(e, marks));
-    const std::string line = tail_.back() + '\n';
+    const std::string line = text + '\n';
     const int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     int err = errno;
@@ -323,16 +382,27 @@ void CoinJournal::append(const CoinEntry& e, const ClaimMarks& marks) {
     engine::noteCompletedWrite();
 }
 
-void CoinJournal::keepTail(std::string line) {
-    tail_.push_back(std::move(line));
-    if (tail_.size() > kKeptAfterFold) tail_.pop_front();
+void CoinJournal::keepTail(std::string line, Kept kept) {
+    tail_.push_back({std::move(line), kept});
+    if (tail_.size() <= kKeptAfterFold) return;
+    TailLine& out = tail_.front();
+    if (out.kept == Kept::Row) {
+        rows_.push_back(std::move(out.text));
+        if (rows_.size() > kRowsKeptAfterFold) rows_.pop_front();
+    } else if (out.kept == Kept::Visit) {
+        // The room of the tail's first shots.
+        visitBeforeTail_ = std::move(out.text);
+    }
+    tail_.pop_front();
 }
 
 void CoinJournal::compact() {
     const fs::path p = path();
     if (p.empty()) return;
     std::string text = checkpointLine() + '\n';
-    for (const std::string& line : tail_) text += line + '\n';
+    for (const std::string& line : rows_) text += line + '\n';
+    if (!visitBeforeTail_.empty()) text += visitBeforeTail_ + '\n';
+    for (const TailLine& line : tail_) text += line.text + '\n';
     if (!engine::SaveQueue::replace(p, text)) return;
     engine::noteCompletedWrite();
     engine::log("coin journal: %zu entries folded into a checkpoint at %lld", lines_, seq_);

@@ -13,6 +13,13 @@
 //
 // Older entries are folded into a checkpoint line (figures, totals by cause, the latest value of
 // every claimed setting), so the file and the start-up read stay small after any length of play.
+// A fold keeps the newest entries as they were written, and before them the newest older changes
+// that are not play (purchases, rewards, unlocks: no shots, catches or fruit-table stakes and
+// wins), so the history keeps them.
+//
+// Visit lines ("<seq> <time> v <room> #sum") mark where a room visit begins ("-": where it
+// ends): the history names the room of the shots and catches after one, also in a later run. A
+// game from before them skips such a line as a damaged one (it logs it and moves nothing).
 
 #include <array>
 #include <cstddef>
@@ -45,10 +52,18 @@ struct CoinEntry {
 // by its name (one of kRecordFiles, not a currency), anything else is a setting.
 using ClaimMarks = std::vector<std::pair<std::string, long long>>;
 
+// Where a room visit begins or ends: the entries numbered after `afterSeq` are the visit's,
+// until the next mark.
+struct VisitMark {
+    long long afterSeq = 0;
+    long long time = 0;
+    std::optional<int> room;  // the room entered (StaticFunc::roomType); none: the room was left
+};
+
 class CoinJournal {
   public:
     static constexpr std::string_view kFileName = "coins.journal";
-    // Entries kept in memory for the history panel.
+    // Entries kept in memory as they were read or written, newest last.
     static constexpr std::size_t kRecent = 200;
     // The setting holding the number of the last claim whose marks reached the settings.
     static constexpr std::string_view kClaimKey = "coin_claim";
@@ -60,11 +75,16 @@ class CoinJournal {
     // Entries a fold keeps after its checkpoint, as they were written: the history panel reads
     // the file's end, and a purchase stays on it after a long visit's shots.
     static constexpr std::size_t kKeptAfterFold = 1000;
+    // Older changes that are not play a fold keeps before them, at most.
+    static constexpr std::size_t kRowsKeptAfterFold = 300;
 
     // True for the record files the journal keeps ("gameMoney.txt", "nengLiang.txt").
     static bool journaled(std::string_view file);
     // True for a mark that is a record file rather than a setting.
     static bool isFileMark(std::string_view key);
+
+    // Marks that a room visit begins (a room) or ends (none) after the entries so far.
+    void markVisit(std::optional<int> room);
 
     // Appends the change of `file` from `before` to `after` (an "opening" entry first when the
     // journal has none for that figure yet). With marks the entry is a claim: after the line is
@@ -108,6 +128,18 @@ class CoinJournal {
     // One line without its newline, and back (nullopt for a line that is not whole).
     static std::string formatLine(const CoinEntry& e, const ClaimMarks& marks);
     static std::optional<CoinEntry> parseLine(std::string_view line, ClaimMarks* marks = nullptr);
+    // A checkpoint line: the figures and totals of every entry up to `seq`, and the latest
+    // value of every claimed setting.
+    struct Checkpoint {
+        long long seq = 0;
+        long long time = 0;
+        std::array<std::optional<long long>, 2> last{};  // coins, diamonds
+        std::array<CauseTotals, 2> totals{};
+        ClaimMarks marks;
+    };
+    static std::optional<Checkpoint> parseCheckpoint(std::string_view line);
+    static std::string formatVisit(const VisitMark& v);
+    static std::optional<VisitMark> parseVisit(std::string_view line);
 
     // Forgets what was read, so the next use reads the file again (tests, a new folder).
     void reset();
@@ -119,9 +151,18 @@ class CoinJournal {
     std::string checkpointLine() const;
     void take(const CoinEntry& e, const ClaimMarks& marks);
     void append(const CoinEntry& e, const ClaimMarks& marks);
-    // Rewrites the file as a checkpoint and the newest entries.
+    void appendLine(const std::string& line);
+    // Rewrites the file as a checkpoint, the older changes kept for the history, and the newest
+    // entries.
     void compact();
-    void keepTail(std::string line);
+    // What a fold does with a line older than the newest entries.
+    enum class Kept {
+        No,     // drops it
+        Row,    // keeps it for the history, among the newest such changes
+        Visit,  // keeps it while it is the last visit mark
+    };
+    // A line as written, for the next fold.
+    void keepTail(std::string line, Kept kept);
     std::filesystem::path path() const;
 
     std::filesystem::path loadedFrom_;
@@ -131,7 +172,13 @@ class CoinJournal {
     std::array<std::optional<long long>, 2> last_{};
     std::array<CauseTotals, 2> totals_{};
     std::deque<CoinEntry> recent_;
-    std::deque<std::string> tail_;  // the newest lines as written, for the next fold
+    struct TailLine {
+        std::string text;
+        Kept kept = Kept::No;
+    };
+    std::deque<TailLine> tail_;     // the newest lines as written, for the next fold
+    std::deque<std::string> rows_;  // older changes kept for the history, as written
+    std::string visitBeforeTail_;   // the last visit line older than the tail
     // Figures each currency passed through lately: a record file holding one is a lost write.
     std::array<std::deque<long long>, 2> figures_;
     std::vector<std::pair<CoinEntry, ClaimMarks>> claims_;  // claims read at load, in order

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/coin_journal.h"
 #include "core/game_data.h"
 #include "core/static_func.h"
-#include "core/texts.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/io/log.h"
@@ -19,7 +19,6 @@
 #include "engine/ui/particle_system.h"
 #include "engine/ui/sprite.h"
 #include "fishing/fish_net.h"
-#include "shop/coin_history_rows.h"
 
 namespace reef {
 
@@ -133,14 +132,12 @@ void ControlLayer::onEnter() {
     // Payout pictures go on the scene layer so that they are drawn above the shooting layer.
     payout_->setHost(parent() ? parent() : this);
     // The coin history shows the visit's shots and catches as one row under the room's name.
-    RoomVisits::enter(StaticFunc::roomType == Fish::kBossRoom
-                          ? text("ch_boss_room")
-                          : textWith("ch_room", {StaticFunc::roomType + 1}));
+    CoinJournal::get().markVisit(StaticFunc::roomType);
 }
 
 void ControlLayer::onExit() {
     creditInFlight();
-    RoomVisits::leave();
+    CoinJournal::get().markVisit(std::nullopt);
     // The visit's account, for long runs to check: every coin won was credited exactly once.
     engine::log(
         "visit ledger: coins %d -> %d, shots %lld charged %lld, awarded %lld, credited %lld",

@@ -101,6 +101,8 @@ bool HelloWorld::init() {
     buildMenus();
     buildShortcuts();
     buildMissions();
+    // A stage's slot left up by a kill comes back, over the mission panels.
+    if (Jiuji1::owed()) addPanel(Jiuji1::create(Jiuji1::kFishingKind));
 
     control_ = ControlLayer::create();
     if (!control_) return false;

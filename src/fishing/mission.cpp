@@ -13,6 +13,7 @@
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 #include "fishing/shell_art.h"
+#include "rewards/jiuji1.h"
 #include "rewards/reward_clock.h"
 #include "shop/panel_art.h"
 
@@ -125,7 +126,9 @@ bool Mission::init() {
         }
     }
     settings().flush();
-    if (counts_[0] >= 60 && counts_[1] >= 6 && counts_[2] >= 2) return false;
+    // Done for the day: both stages (the stage alone when a lost settings file came back from
+    // the coin journal without its counts).
+    if (stage_ >= 3 || (counts_[0] >= 60 && counts_[1] >= 6 && counts_[2] >= 2)) return false;
     build();
     return true;
 }
@@ -203,6 +206,8 @@ void Mission::checkMissionSuc() {
 }
 
 void Mission::upOn() {
+    // Owed with the stage's mark in the same save: a kill from here on reopens the slot.
+    Jiuji1::owe();
     engine::Director::get().events().dispatch("SCENE_LABA");
     settings().setInt(kStageKey, 2);
     kinds_[0] = static_cast<int>(fraction() * 6.99 + 1);
@@ -228,6 +233,7 @@ void Mission::Exit() {
     dropListener();
     engine::Ptr<Mission> keep(this);
     removeFromParent(true);
+    Jiuji1::owe();
     engine::Director::get().events().dispatch("SCENE_LABA");
     settings().setInt(kStageKey, 3);
     settings().flush();

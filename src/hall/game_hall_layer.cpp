@@ -450,6 +450,7 @@ void GameHallLayer::placePickup(engine::Sprite& fish) {
     if (settings.getInt("zuanshiNums") > kMaxPickups - 1) return;
     if (!(rnd() < 0.1f) || pickup_) return;
     pickup_ = hall::picture("nl_icon_1.png");
+    pickup_->setName("diamond_pickup");  // what a test script taps
     pickup_->setAnchorPoint({0.5f, 0});
     pickup_->setPosition(fish.contentSize().width / 2, fish.contentSize().height);
     pickup_->runAction(engine::repeatForever(engine::animate("nengliang_shan")));

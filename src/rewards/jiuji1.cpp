@@ -1,6 +1,7 @@
 #include "rewards/jiuji1.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -29,6 +30,13 @@ int roll() { return static_cast<int>(randomFraction() * 99999) % 100; }
 
 int Jiuji1::base(int vip) { return kBases[std::clamp(vip, 1, 10) - 1]; }
 
+void Jiuji1::owe() {
+    engine::Settings::get().setInt(kOwedKey, 1);
+    engine::Settings::get().setInt(kSpunKey, 0);
+}
+
+bool Jiuji1::owed() { return engine::Settings::get().getInt(kOwedKey) == 1; }
+
 engine::Ptr<Jiuji1> Jiuji1::create(int kind) {
     auto panel = engine::make<Jiuji1>();
     panel->init(kind);
@@ -42,6 +50,12 @@ void Jiuji1::init(int kind) {
 
     StaticFunc::isPause = true;
     spinsLeft_ = StaticFunc::getFileData("vipLevel.txt");
+    // An owed slot reopened after a kill goes on from its last spin.
+    const int spun = owed() ? std::max(engine::Settings::get().getInt(kSpunKey), 0) : 0;
+    if (spun > 0) {
+        spinsLeft_ = std::max(spinsLeft_ - spun, 0);
+        prize_ = engine::Settings::get().getInt("last_lj_money");
+    }
     leverEnabled_ = true;
     claimed_ = false;
 
@@ -195,6 +209,7 @@ void Jiuji1::suiJiMoney() {
         multiplier = 2;
     auto& settings = engine::Settings::get();
     settings.setInt("last_lj_money", amount * multiplier);
+    if (owed()) settings.setInt(kSpunKey, StaticFunc::getFileData("vipLevel.txt") - spinsLeft_);
     settings.flush();
     bonusPending_ = multiplier > 1;
 }
@@ -213,18 +228,28 @@ void Jiuji1::qidongResult(float) {
 
 void Jiuji1::lingqu() {
     StaticFunc::buttonSound();
-    if (spinsLeft_ == StaticFunc::getFileData("vipLevel.txt")) {
+    if (prize_ == 0) {  // no spin yet
         rewards::notice(*this, rewards::text("jiuji_tishi_3"));
         return;
     }
     if (claimed_) return;
     claimed_ = true;
-    if (kind_ == kFishingKind) {
-        engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(prize_, CoinCause::Slot));
-    } else {
-        StaticFunc::addFileData("gameMoney.txt", prize_, CoinCause::Slot);
+    // The prize and the cleared mark are one entry: a kill leaves the slot paid or still owed.
+    // The mission's stage and day go with them, so a lost settings file gives back neither the
+    // stage nor its prize.
+    auto& settings = engine::Settings::get();
+    long long day = 0;
+    const std::string dayText = settings.getString("MISION_next_time", "0");
+    std::from_chars(dayText.data(), dayText.data() + dayText.size(), day);
+    StaticFunc::addFileData("gameMoney.txt", prize_, CoinCause::Slot,
+                            {{kOwedKey, 0},
+                             {kSpunKey, 0},
+                             {"rw_index.txt", settings.getInt("rw_index.txt", 1)},
+                             {"MISION_next_time", day}});
+    if (kind_ == kFishingKind)
+        engine::Director::get().events().dispatch("REFRASHCOIN", coinPayload(0, CoinCause::Slot));
+    else
         engine::Director::get().events().dispatch("HALLMONEY");
-    }
     StaticFunc::playSound("music/shengji.");
     if (engine::Node* host = parent()) {
         rewards::payoutBurst(*host);
@@ -234,6 +259,12 @@ void Jiuji1::lingqu() {
 }
 
 void Jiuji1::exit() {
+    if (!claimed_ && owed()) {
+        // Closed unclaimed: the prize is forfeit.
+        engine::Settings::get().setInt(kOwedKey, 0);
+        engine::Settings::get().setInt(kSpunKey, 0);
+        engine::Settings::get().flush();
+    }
     StaticFunc::isPause = false;
     if (kind_ == kFishingKind)
         StaticFunc::playMusic(StaticFunc::isBossing ? 2 : 1);

@@ -4,6 +4,11 @@
 // level allows and then claims the amount of the last spin. A spin may come with a x2 or x3
 // bonus, revealed on the reels when the spin is over. While the panel is up the fishing scene is
 // paused and the slot tune plays. The panel swallows every touch.
+//
+// A completed stage owes its slot until it is claimed or closed: the mission marks it with the
+// stage, each spin keeps how many spins were used and what was drawn, and the claim pays with the
+// mark cleared in one journal entry. A game killed while the slot is up opens it again, as it
+// stood, in the next fishing room: the prize is neither lost nor drawn again.
 
 #include <array>
 
@@ -25,9 +30,16 @@ class Jiuji1 : public engine::Node {
     static constexpr float kPullLength = 250;    // lever travel that starts a spin
     static constexpr float kPulledAngle = 60;    // lever angle while a spin runs
 
-    // The panel of a kind: 2 from the fishing scene (coins through "REFRASHCOIN"), anything else
-    // from the hall (coins into the record, then "HALLMONEY").
+    // Settings: a stage's slot is owed (1), and the spins it has used.
+    static constexpr const char* kOwedKey = "lj_owed";
+    static constexpr const char* kSpunKey = "lj_spun";
+
+    // The panel of a kind: 2 from the fishing scene ("REFRASHCOIN" tells it the record moved),
+    // anything else from the hall ("HALLMONEY"). The claim pays into the record either way.
     static engine::Ptr<Jiuji1> create(int kind);
+    // Marks a slot owed, with no spin used; the caller saves the settings with its stage.
+    static void owe();
+    static bool owed();
 
     // Prize base by VIP level (1 to 10; others are brought into that range).
     static int base(int vip);

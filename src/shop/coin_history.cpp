@@ -80,8 +80,8 @@ void CoinHistory::init() {
     header->addChild(cell(text("ch_balance"), kBalanceRight, 14, true, kHeader));
     bg.addChild(header, 10);
 
-    const std::vector<HistoryRow> entries =
-        historyRows(journalTail(kJournalWindow), RoomVisits::all(), kMaxRows);
+    const JournalTail tail = journalTail(kJournalWindow);
+    const std::vector<HistoryRow> entries = historyRows(tail.entries, tail.visits, kMaxRows);
     rows_ = static_cast<int>(entries.size());
     const float height = std::max(kListHeight, kRowHeight * static_cast<float>(rows_));
     auto rows = engine::Node::create();

@@ -11,15 +11,8 @@ namespace reef {
 
 namespace {
 
-std::vector<RoomVisit>& visits() {
-    static std::vector<RoomVisit> v;
-    return v;
-}
-
-long long lastSeq() {
-    const auto& recent = CoinJournal::get().recent();
-    return recent.empty() ? 0 : recent.back().seq;
-}
+// The room number of the boss room in the game (StaticFunc::roomType).
+constexpr int kBossRoom = 90;
 
 bool fishing(const CoinEntry& e) {
     return !e.diamonds && (e.cause == CoinCause::Shot || e.cause == CoinCause::Capture ||
@@ -59,22 +52,9 @@ HistoryRow rowOf(const Group& g, const std::vector<RoomVisit>& visits) {
 
 }  // namespace
 
-void RoomVisits::enter(std::string room) {
-    leave();
-    // The panel reads a bounded end of the journal: older visits can no longer show.
-    constexpr std::size_t kKept = 1000;
-    if (visits().size() >= kKept) visits().erase(visits().begin());
-    visits().push_back({std::move(room), lastSeq() + 1, std::numeric_limits<long long>::max()});
+std::string roomName(int room) {
+    return room == kBossRoom ? text("ch_boss_room") : textWith("ch_room", {room + 1});
 }
-
-void RoomVisits::leave() {
-    if (!visits().empty() && visits().back().lastSeq == std::numeric_limits<long long>::max())
-        visits().back().lastSeq = lastSeq();
-}
-
-const std::vector<RoomVisit>& RoomVisits::all() { return visits(); }
-
-void RoomVisits::clear() { visits().clear(); }
 
 std::vector<HistoryRow> historyRows(const std::vector<CoinEntry>& entries,
                                     const std::vector<RoomVisit>& visits, std::size_t limit) {
@@ -116,8 +96,8 @@ std::vector<HistoryRow> historyRows(const std::vector<CoinEntry>& entries,
     return rows;
 }
 
-std::vector<CoinEntry> journalTail(std::size_t maxBytes) {
-    std::vector<CoinEntry> out;
+JournalTail journalTail(std::size_t maxBytes) {
+    JournalTail out;
     const auto path = engine::Files::get().writableDir() / CoinJournal::kFileName;
     // One byte more than asked for: whether the window starts a line.
     const std::optional<std::string> bytes = engine::Files::get().readTail(path, maxBytes + 1);
@@ -130,8 +110,21 @@ std::vector<CoinEntry> journalTail(std::size_t maxBytes) {
     while (!rest.empty()) {
         const auto nl = rest.find('\n');
         if (nl == std::string_view::npos) break;  // a line still being written, or torn
-        if (auto e = CoinJournal::parseLine(rest.substr(0, nl))) out.push_back(*e);
+        const std::string_view line = rest.substr(0, nl);
         rest.remove_prefix(nl + 1);
+        if (auto e = CoinJournal::parseLine(line)) {
+            out.entries.push_back(*e);
+            continue;
+        }
+        const auto mark = CoinJournal::parseVisit(line);
+        if (!mark) continue;
+        // A mark ends the visit before it; a room begins the next.
+        if (!out.visits.empty() &&
+            out.visits.back().lastSeq == std::numeric_limits<long long>::max())
+            out.visits.back().lastSeq = mark->afterSeq;
+        if (mark->room)
+            out.visits.push_back(
+                {roomName(*mark->room), mark->afterSeq + 1, std::numeric_limits<long long>::max()});
     }
     return out;
 }

@@ -2,8 +2,9 @@
 // The rows of the coin history, built from the coin journal's entries: the shots and catches of a
 // room visit make one row ("Room 3: 420 shots −2,100, catches +1,950"), every other change a row
 // of its own, so that a purchase or a reward is not pushed off the list by half a minute of
-// fishing. The fishing scene marks where its visits begin and end in the journal; shots and
-// catches from before this run (no marks) group by run of entries as "Fishing".
+// fishing. The fishing scene marks in the journal where its visits begin and end; shots and
+// catches with no mark (written by a game from before the marks) group by run of entries as
+// "Fishing".
 
 #include <cstddef>
 #include <string>
@@ -16,19 +17,13 @@ namespace reef {
 
 // One visit's stretch of journal entries.
 struct RoomVisit {
-    std::string room;    // its name on the row ("Room 3"), in the language of its start
+    std::string room;    // its name on the row ("Room 3")
     long long firstSeq;  // the first entry that can be the visit's
     long long lastSeq;   // its last entry; the largest number while the visit lasts
 };
 
-// The visits of this run, oldest first.
-class RoomVisits {
-  public:
-    static void enter(std::string room);
-    static void leave();
-    static const std::vector<RoomVisit>& all();
-    static void clear();
-};
+// A room's name on a row, by its number in the game (from 0; 90 the boss room).
+std::string roomName(int room);
 
 struct HistoryRow {
     long long time = 0;  // of its newest entry
@@ -43,8 +38,13 @@ struct HistoryRow {
 std::vector<HistoryRow> historyRows(const std::vector<CoinEntry>& entries,
                                     const std::vector<RoomVisit>& visits, std::size_t limit);
 
-// The journal's entries in the last `maxBytes` of its file, oldest first.
-std::vector<CoinEntry> journalTail(std::size_t maxBytes);
+// The journal's entries in the last `maxBytes` of its file and the room visits they were part
+// of, oldest first.
+struct JournalTail {
+    std::vector<CoinEntry> entries;
+    std::vector<RoomVisit> visits;
+};
+JournalTail journalTail(std::size_t maxBytes);
 
 // 1950 as "1,950" ("1950" in Chinese); with `sign` "+1,950" and "−2,100".
 std::string groupedNumber(long long n, bool sign);

@@ -305,8 +305,12 @@ TEST_F(CoinJournalTest, ALongPlayIsFoldedIntoACheckpointThatKeepsFiguresTotalsAn
     ASSERT_EQ(restart(), 0);
     const auto size = std::filesystem::file_size(file(std::string(CoinJournal::kFileName)));
     EXPECT_LT(size, 100u * 1024u) << "folded at start";
-    EXPECT_EQ(lines().size(), CoinJournal::kKeptAfterFold);
-    EXPECT_EQ(lines().back().cause, CoinCause::EnergyBar);
+    // The newest entries, and before them the older changes that are not shots or catches.
+    const auto kept = lines();
+    ASSERT_EQ(kept.size(), CoinJournal::kKeptAfterFold + 2);
+    EXPECT_EQ(kept[0].cause, CoinCause::FirstRun);
+    EXPECT_EQ(kept[1].cause, CoinCause::FreeGold);
+    EXPECT_EQ(kept.back().cause, CoinCause::EnergyBar);
     // What the start read, and the folded file the next one reads.
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);

@@ -207,7 +207,8 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     Director::get().keys().addListener(k, n.get());
     script->setCallbacks({[&](const std::string& f) { log.push_back("shot " + f); },
                           [&] { log.push_back("background"); },
-                          [&] { log.push_back("foreground"); }, [&] { log.push_back("quit"); },
+                          [&] { log.push_back("foreground"); },
+                          [&] { log.push_back("quit"); },
                           [&](const std::string& t) { log.push_back("type [" + t + "]"); },
                           [&](const std::string& control, float value) {
                               char at[64];
@@ -216,7 +217,8 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
                                   static_cast<unsigned long long>(Director::get().frameCount()));
                               log.push_back("pad " + control + at);
                           },
-                          [&] { log.push_back("touched"); }});
+                          [&] { log.push_back("touched"); },
+                          {}});
     for (int i = 0; i < 40 && !script->finished(); ++i) {
         script->advance(0.125f);
         Director::get().tick(0.125f);
@@ -237,6 +239,42 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     EXPECT_EQ(Director::get().pointer(), Vec2(5, 6));
 }
 
+// A tapnode taps a named node where it is once it is on the screen (a moving pickup, say), and
+// fails the script when it never shows.
+TEST_F(DirectorTest, InputScriptTapsANamedNodeWhereverItIs) {
+    std::string error;
+    auto script = InputScript::parse("tapnode prize 1\ntapnode gone 0.5\nquit\n", &error);
+    ASSERT_TRUE(script) << error;
+    auto holder = child();
+    auto prize = Node::create();
+    prize->setContentSize({20, 10});
+    prize->setName("prize");
+    prize->setPosition(-100, 300);  // off the screen until it has moved in
+    holder->setPosition(50, 0);
+    holder->addChild(prize);
+    std::vector<std::string> log;
+    auto l = TouchListener::create();
+    l->onBegan = [&](const Touch& t) {
+        log.push_back("down " + std::to_string(int(t.location.x)) + " " +
+                      std::to_string(int(t.location.y)) + " @" +
+                      std::to_string(Director::get().frameCount()));
+        return true;
+    };
+    Director::get().touches().addListener(l, holder.get());
+    InputScript::Callbacks callbacks;
+    callbacks.quit = [&] { log.push_back("quit"); };
+    callbacks.fail = [&](const std::string& why) { log.push_back("fail " + why); };
+    script->setCallbacks(std::move(callbacks));
+    for (int i = 0; i < 20 && !script->finished(); ++i) {
+        if (i == 3) prize->setPosition(100, 300);
+        script->advance(0.125f);
+        Director::get().tick(0.125f);
+    }
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(log, (std::vector<std::string>{"down 160 305 @3",
+                                             "fail line 2: no 'gone' on the screen within 0.5 s"}));
+}
+
 TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
     struct Case {
         const char* text;
@@ -251,6 +289,7 @@ TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
                    Case{"jump 1 2\n", "line 1: unknown command 'jump'"},
                    Case{"type\n", "line 1: type needs text"},
                    Case{"wait -1\n", "line 1: wait needs seconds"},
+                   Case{"tapnode pickup\n", "line 1: tapnode needs a node name and seconds"},
                    Case{"pad\n", "line 1: pad needs a button name"},
                    Case{"padup trigger\n", "line 1: unknown controller button 'trigger'"},
                    Case{"stick 1.5 0\n", "line 1: stick needs X Y from -1 to 1"},

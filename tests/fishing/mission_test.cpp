@@ -4,9 +4,12 @@
 #include <ctime>
 #include <string>
 
+#include "core/coin_journal.h"
+#include "core/first_run.h"
 #include "engine/core/director.h"
 #include "engine/io/clock.h"
 #include "engine/res/settings.h"
+#include "rewards/jiuji1.h"
 #include "shell_fixture.h"
 
 namespace reef::test {
@@ -136,8 +139,11 @@ TEST_F(MissionTest, StageOneThenStageTwoThenDoneForTheDay) {
     catchFish(23, 5);  // not asked for
     EXPECT_EQ(mission->label(0)->string(), "35=30");
     EXPECT_TRUE(laba.empty());
+    EXPECT_FALSE(Jiuji1::owed());
     catchFish(24, 1);
     EXPECT_EQ(laba.size(), 1u);
+    EXPECT_TRUE(Jiuji1::owed()) << "the stage's slot is owed with its mark";
+    settings().setInt(Jiuji1::kOwedKey, 0);  // claimed
     EXPECT_EQ(mission->stage(), 2);
     EXPECT_EQ(settings().getInt("rw_index.txt"), 2);
     EXPECT_GE(mission->kind(0), 1);
@@ -164,6 +170,7 @@ TEST_F(MissionTest, StageOneThenStageTwoThenDoneForTheDay) {
     catchFish(n2, 6);
     catchFish(24, 2);
     EXPECT_EQ(laba.size(), 2u);
+    EXPECT_TRUE(Jiuji1::owed());
     EXPECT_EQ(mission->parent(), nullptr);
     EXPECT_EQ(settings().getInt("rw_index.txt"), 3);
     EXPECT_EQ(Director::get().events().listenerCount("MISSION_ADDNUM"), 0u);
@@ -209,6 +216,47 @@ TEST_F(MissionTest, ABoundaryFarAheadIsRepaired) {
         EXPECT_EQ(mission->stage(), 1);
         mission->cleanup();
     }
+}
+
+// The stage and the day go into the journal with each slot's prize: a deleted settings file
+// brings them back, so the day's stages (and their prizes) cannot be played again.
+TEST_F(MissionTest, ALostSettingsFileNeverGivesTheDaysStagesAgain) {
+    engine::fixClock(kMidnight + 60);
+    StaticFunc::setFileData("vipLevel.txt", 1);
+    auto scene = engine::Node::create();
+    scene_->addChild(scene);
+    const auto playStage = [&](int stage) {
+        auto mission = Mission::create();
+        ASSERT_TRUE(mission);
+        ASSERT_EQ(mission->stage(), stage);
+        scene->addChild(mission);
+        catchFish(mission->kind(0), mission->target(0));
+        catchFish(mission->kind(1), mission->target(1));
+        catchFish(24, mission->target(2));
+        ASSERT_TRUE(Jiuji1::owed());
+        auto slot = Jiuji1::create(Jiuji1::kFishingKind);
+        scene->addChild(slot);
+        slot->lj_qidong();
+        slot->lingqu();
+        mission->removeFromParent(true);
+    };
+    const auto loseSettings = [] {
+        settings().clear();
+        settings().flush();
+        CoinJournal::get().reset();
+        StaticFunc::reconcileCoins();
+        runStartupLadder();
+    };
+    playStage(1);
+    const int coins = StaticFunc::getFileData("gameMoney.txt");
+    loseSettings();
+    EXPECT_EQ(StaticFunc::getFileData("gameMoney.txt"), coins);
+    playStage(2);
+    loseSettings();
+    EXPECT_FALSE(Mission::create()) << "both stages are done today";
+    EXPECT_FALSE(Jiuji1::owed());
+    engine::fixClock(kMidnight + 86400 + 5);
+    EXPECT_TRUE(Mission::create()) << "tomorrow starts again";
 }
 
 TEST_F(MissionTest, KindsReadBackNegativeBecomeZero) {

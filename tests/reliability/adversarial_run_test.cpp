@@ -219,12 +219,36 @@ TEST(AdversarialRun, TheJournalAddsUpAndNoRewardPaysTwiceInItsPeriod) {
     std::map<long long, int> loginsByDay, chestsBySlot;
     long long coins = 0, diamonds = 0;
     int entries = 0;
+    long long folded = 0;  // entries up to this number are in the checkpoint's totals
     for (std::string line; std::getline(in, line);) {
+        if (reef::CoinJournal::parseVisit(line)) continue;
+        if (const auto k = reef::CoinJournal::parseCheckpoint(line)) {
+            // A long run is folded at a start: its totals stand for the entries gone.
+            folded = k->seq;
+            coins = diamonds = entries = 0;
+            byCause.clear();
+            for (const bool d : {false, true}) {
+                const auto& t = k->totals[d ? 1 : 0];
+                for (std::size_t c = 0; c < t.sum.size(); ++c) {
+                    (d ? diamonds : coins) += t.sum[c];
+                    entries += static_cast<int>(t.count[c]);
+                    if (t.count[c] == 0) continue;
+                    byCause[std::string(reef::kCoinCauseNames[c]) + (d ? " (diamonds)" : "")] +=
+                        static_cast<int>(t.count[c]);
+                    EXPECT_NE(static_cast<reef::CoinCause>(c), reef::CoinCause::Reconcile);
+                }
+            }
+            continue;
+        }
         const auto e = reef::CoinJournal::parseLine(line);
         ASSERT_TRUE(e) << "a journal line that does not read: " << line;
-        ++entries;
-        (e->diamonds ? diamonds : coins) += e->amount;
-        ++byCause[std::string(reef::causeName(e->cause)) + (e->diamonds ? " (diamonds)" : "")];
+        // Older changes a fold kept for the history count in its totals already; their times
+        // still count for the rules of each period.
+        if (e->seq > folded) {
+            ++entries;
+            (e->diamonds ? diamonds : coins) += e->amount;
+            ++byCause[std::string(reef::causeName(e->cause)) + (e->diamonds ? " (diamonds)" : "")];
+        }
         const long long local = e->time + kUtc8;
         if (e->cause == reef::CoinCause::LoginReward) ++loginsByDay[local / kDay];
         if (e->cause == reef::CoinCause::FreeGold) ++chestsBySlot[local / 7200];

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <thread>
@@ -45,6 +46,31 @@ struct Row {
     // quit; what they leave is also a state the row may come back to.
     std::vector<std::string> steps = {};
     int serverDelayMs = 0;  // the redeem server's answer comes this much later
+    // Hold once the entry is there: parts written before it by the same change (a mission
+    // stage's mark); as before the change without it.
+    Values paidWith = {};
+    // A state the change may rest in without its entry, still owed to the player (a stage done,
+    // its slot owed): all of these hold, then.
+    Values owing = {};
+    // Kills after every write of a change that comes after many writes of play: the first kills
+    // step by this many writes until the change has begun, then every write from a little before.
+    int seekStep = 0;
+};
+
+// The relief-fund slot, once it is up: pull the lever, then claim.
+constexpr const char* kSlotClaim =
+    "wait 0.5\ndown 816 536\nmove 816 400\nmove 816 270\nup 816 270\nwait 1\ntap 512 229\n"
+    "wait 1\nquit\n";
+// Today's mission (the clock's day), its first stage one catch of fish 3 short of done.
+const Values kStageOneShort = {
+    {"MISION_next_time", 1766073600},
+    {"rw_index.txt", 1},
+    {"rw_num_1.txt", 29},
+    {"rw_num_2.txt", 3},
+    {"rw_num_3.txt", 1},
+    {"rw_fishkind_1.txt", 3},
+    {"rw_fishkind_2.txt", 15},
+    {"rw_fishkind_3.txt", 24},
 };
 
 const Row kRows[] = {
@@ -158,13 +184,38 @@ const Row kRows[] = {
      true,
      "",
      {"%PLAY%quit\n"}},
+    // A hall fish carries it while the player holds no diamond: tapped wherever it swims.
+    {.name = "DiamondPickup",
+     .script = "tapnode diamond_pickup 300\nwait 4\nquit\n",
+     .cause = reef::CoinCause::DiamondFish,
+     .parts = {"zuanshiNums"},
+     .files = {{"nengLiang.txt", 0}}},
+    // A stage's slot left owed (a game killed while it was up): room 1 opens it again.
+    {.name = "ReliefSlot",
+     .script = "tap 512 422\nwait 5\n%SLOT%",
+     .cause = reef::CoinCause::Slot,
+     .parts = {"lj_owed"},
+     .settings = {{"MISION_next_time", 1766073600}, {"rw_index.txt", 2}, {"lj_owed", 1}}},
+    // Fire held in room 1 until the seeded play catches the stage's last fish (after 31 shots;
+    // the slot that opens then pauses the firing): the stage is marked done with its slot owed,
+    // and the slot pays.
+    {.name = "MissionPrize",
+     .script = "tap 512 422\nwait 5\ndown 512 500\nwait 15\nup 512 500\nwait 1\n%SLOT%",
+     .cause = reef::CoinCause::Slot,
+     .parts = {"lj_owed"},
+     .settings = kStageOneShort,
+     .paidWith = {{"rw_index.txt", 2}},
+     .owing = {{"rw_index.txt", 2}, {"lj_owed", 1}},
+     .seekStep = 12},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 std::string expand(std::string script) {
-    const auto at = script.find("%PLAY%");
-    if (at != std::string::npos) script.replace(at, 6, kFruitPlay);
+    for (const auto& [mark, text] : {std::pair{"%PLAY%", kFruitPlay}, {"%SLOT%", kSlotClaim}}) {
+        const auto at = script.find(mark);
+        if (at != std::string::npos) script.replace(at, std::strlen(mark), text);
+    }
     return kStart + script;
 }
 
@@ -274,6 +325,8 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
     ASSERT_TRUE(primedSettings.open(primed / "settings.txt"));
     std::map<std::string, long long> before;
     for (const auto& part : row.parts) before[part] = partValue(primed, primedSettings, part);
+    for (const auto& [part, value] : row.paidWith)
+        before[part] = partValue(primed, primedSettings, part);
     const long long coins0 = fileNumber(primed / "gameMoney.txt");
     const long long bonus0 = primedSettings.getInt64("m_bonus_num");
 
@@ -292,10 +345,25 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
     }
 
     const std::string script = expand(row.script);
-    int kills = 0, whole = 0;
+    int kills = 0, whole = 0, owed = 0;
     bool finished = false;
     std::map<long long, int> landed;  // coins after the restart, by kills
-    for (int n = 1; n <= 300 && !finished; ++n) {
+    bool seeking = row.seekStep > 0;
+    int lastQuiet = 0;   // the last kill that left nothing of the change, while seeking
+    bool quiet = false;  // this kill did
+    const auto next = [&](int n) {
+        if (!seeking) return n + 1;
+        if (quiet && !finished) {
+            lastQuiet = n;
+            return n + row.seekStep;
+        }
+        // The change began within the last step (or the play ended): every write from before.
+        seeking = false;
+        finished = false;
+        return std::max(lastQuiet - row.seekStep, 0) + 1;
+    };
+    for (int n = 1; n <= 400 && !finished; n = next(n)) {
+        quiet = false;
         SCOPED_TRACE(std::string(row.name) + ", killed after write " + std::to_string(n));
         const fs::path data = tmp_ / "data";
         fs::remove_all(data);
@@ -345,7 +413,18 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
             EXPECT_EQ(mine.size(), 1u) << "the change never ran";
         }
         if (mine.empty()) {
+            const bool owing = !row.owing.empty() &&
+                               std::all_of(row.owing.begin(), row.owing.end(), [&](const auto& v) {
+                                   return partValue(data, s, v.first) == v.second;
+                               });
+            if (owing) {
+                ++owed;
+                continue;
+            }
+            quiet = true;
             for (const auto& part : row.parts)
+                EXPECT_EQ(partValue(data, s, part), before[part]) << part << " moved alone";
+            for (const auto& [part, value] : row.paidWith)
                 EXPECT_EQ(partValue(data, s, part), before[part]) << part << " moved alone";
             continue;
         }
@@ -357,6 +436,7 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
             ASSERT_NE(it, marks.end()) << part << " is not in the change's entry";
             EXPECT_EQ(partValue(data, s, part), it->second) << part;
         }
+        for (const auto& [part, value] : row.paidWith) EXPECT_EQ(partValue(data, s, part), value);
     }
     EXPECT_TRUE(finished) << "the change never ran to its end";
     EXPECT_GT(kills, 2);
@@ -370,8 +450,12 @@ TEST_P(CompositeKill, AllOfTheChangeOrNoneAtEveryWrite) {
                     left.c_str());
     } else {
         EXPECT_GT(whole, 0);
-        std::printf("[ figures ] %s: %d kills, whole after %d, none after %d\n", row.name, kills,
-                    whole - 1, kills - whole + 1);
+        if (!row.owing.empty()) {
+            EXPECT_GT(owed, 0) << "no kill left the change owed: the row tests nothing between";
+        }
+        const std::string owing = row.owing.empty() ? "" : ", owed after " + std::to_string(owed);
+        std::printf("[ figures ] %s: %d kills, whole after %d%s, none after %d\n", row.name,
+                    kills, whole - 1, owing.c_str(), kills - whole + 1 - owed);
     }
 }
 

@@ -171,7 +171,8 @@ TEST_P(Jiuji1SpinsTest, OneSpinPerVipLevelAndTheLastOnePays) {
 
     const int prize = panel->prize();
     tap(*panel->claimButton());
-    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN " + std::to_string(prize) + " slot"});
+    EXPECT_EQ(coins(), 2000 + prize);
+    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN 0 slot"});
     EXPECT_FALSE(onScene(panel));
     EXPECT_FALSE(StaticFunc::isPause);
     if (vip == 10) {
@@ -241,7 +242,7 @@ TEST_F(Jiuji1Test, StageTwoTopPrizeWithTripleBonusPays17334WhileTheReelsShow7334
     for (int i = 0; i < Jiuji1::kReels; ++i)
         EXPECT_FLOAT_EQ(panel->reel(i)->stripY(), -70.0f * static_cast<float>(panel->reelDigit(i)));
     tap(*panel->claimButton());
-    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN 17334 slot"});
+    EXPECT_EQ(coins(), 2000 + 17334);
     EXPECT_EQ(popupTexts(), std::vector<std::string>{
                                 rewards::withNumber(rewards::text("denglu_success"), 17334)});
 }
@@ -254,7 +255,57 @@ TEST_F(Jiuji1Test, ClaimingDuringASpinPaysTheDrawnAmountWithoutItsBonus) {
     spin(*panel);
     seconds(2);
     tap(*panel->claimButton());
-    EXPECT_EQ(events, std::vector<std::string>{"REFRASHCOIN 5778 slot"});
+    EXPECT_EQ(coins(), 2000 + 5778);
+}
+
+// A stage's slot stays owed until claimed or closed; a game that dies with it up opens it again
+// with the spins left and the prize drawn, and the claim clears the mark in the prize's entry.
+TEST_F(Jiuji1Test, AnOwedSlotComesBackAsItStoodAndPaysOnce) {
+    StaticFunc::setFileData("vipLevel.txt", 3);
+    Jiuji1::owe();
+    {
+        Jiuji1* panel = open();
+        spin(*panel);
+        seconds(4.6f);
+        // The process dies: the panel goes without closing.
+        panel->removeFromParent();
+    }
+    ASSERT_TRUE(Jiuji1::owed());
+    const int drawn = engine::Settings::get().getInt("last_lj_money");
+    Jiuji1* again = open();
+    EXPECT_EQ(again->spinsLeft(), 2);
+    EXPECT_EQ(again->prize(), drawn);
+    tap(*again->claimButton());
+    EXPECT_EQ(coins(), 2000 + drawn);
+    EXPECT_FALSE(Jiuji1::owed());
+    // The journal's last line: the prize with the cleared mark.
+    const auto text = engine::Files::get().readTail(
+        engine::Files::get().writableDir() / CoinJournal::kFileName, 200);
+    ASSERT_TRUE(text);
+    const std::string last = text->substr(text->rfind('\n', text->size() - 2) + 1);
+    ClaimMarks marks;
+    const auto entry = CoinJournal::parseLine(last.substr(0, last.size() - 1), &marks);
+    ASSERT_TRUE(entry) << last;
+    EXPECT_EQ(entry->cause, CoinCause::Slot);
+    EXPECT_EQ(entry->amount, drawn);
+    EXPECT_EQ(marks, (ClaimMarks{{Jiuji1::kOwedKey, 0},
+                                 {Jiuji1::kSpunKey, 0},
+                                 {"rw_index.txt", 1},
+                                 {"MISION_next_time", 0}}));
+
+    // Not owed any more: a new opening starts over and pays nothing before a spin.
+    Jiuji1* fresh = open();
+    EXPECT_EQ(fresh->spinsLeft(), 3);
+    tap(*fresh->claimButton());
+    EXPECT_EQ(coins(), 2000 + drawn);
+    // Closed unclaimed, an owed slot is forfeit.
+    tapClose(*fresh);
+    Jiuji1::owe();
+    Jiuji1* closed = open();
+    spin(*closed);
+    tapClose(*closed);
+    EXPECT_FALSE(Jiuji1::owed());
+    EXPECT_EQ(coins(), 2000 + drawn);
 }
 
 TEST_F(Jiuji1Test, FromTheHallTheClaimGoesIntoTheRecord) {

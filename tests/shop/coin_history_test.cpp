@@ -3,10 +3,13 @@
 
 #include "shop/coin_history.h"
 
+#include <filesystem>
 #include <set>
 
+#include "core/coin_journal.h"
 #include "core/texts.h"
 #include "engine/io/clock.h"
+#include "engine/res/files.h"
 #include "engine/ui/label.h"
 #include "shop/coin_history_rows.h"
 #include "shop_fixture.h"
@@ -60,22 +63,23 @@ TEST_F(CoinHistoryTest, RowsShowTheJournalNewestFirst) {
 // after it stay on the list; diamonds spent while fishing keep rows of their own. Shots from
 // before this run, with no visit marked, group by run of entries.
 TEST_F(CoinHistoryTest, AVisitsShotsAndCatchesShareOneRow) {
-    RoomVisits::clear();
     setFile("gameMoney.txt", 100000);
     for (int i = 0; i < 3; ++i) StaticFunc::addFileData("gameMoney.txt", -1, CoinCause::Shot);
     StaticFunc::addFileData("gameMoney.txt", 52000, CoinCause::Shop);
-    RoomVisits::enter("Room 3");
+    CoinJournal::get().markVisit(2);
     for (int i = 0; i < 420; ++i) {
         StaticFunc::addFileData("gameMoney.txt", -5, CoinCause::Shot);
         if (i % 10 == 0) StaticFunc::addFileData("gameMoney.txt", 45, CoinCause::Capture);
         if (i == 200) StaticFunc::addFileData("nengLiang.txt", -1, CoinCause::Skill);
     }
     StaticFunc::addFileData("gameMoney.txt", 1050, CoinCause::Plate);
-    RoomVisits::leave();
-    RoomVisits::enter("Room 1");
+    CoinJournal::get().markVisit(std::nullopt);
+    CoinJournal::get().markVisit(0);
     StaticFunc::addFileData("gameMoney.txt", -1000, CoinCause::Shot);
-    RoomVisits::leave();
+    CoinJournal::get().markVisit(std::nullopt);
     StaticFunc::addFileData("gameMoney.txt", 220, CoinCause::LoginReward);
+    // A later run: the rooms are named from the journal alone.
+    CoinJournal::get().reset();
     CoinHistory* panel = open();
     const int coins = StaticFunc::getFileData("gameMoney.txt");
     const std::vector<std::vector<std::string>> expected = {
@@ -95,7 +99,60 @@ TEST_F(CoinHistoryTest, AVisitsShotsAndCatchesShareOneRow) {
         if (expected[i][2].empty()) got[2].clear();
         EXPECT_EQ(got, expected[i]) << i;
     }
-    RoomVisits::clear();
+}
+
+// Starts fold a long journal: a purchase and a reward made before an hour of play (the fruit
+// table, then fishing) stay on the list, and the room of the shots kept still has its name, while
+// the file stays small however many such changes there were (the newest few hundred are kept).
+TEST_F(CoinHistoryTest, PurchasesAndRewardsStayThroughAFoldThatKeepsTheJournalSmall) {
+    const auto fold = [] {
+        CoinJournal::get().reset();
+        StaticFunc::reconcileCoins();
+    };
+    const auto journalSize = [] {
+        return std::filesystem::file_size(engine::Files::get().writableDir() /
+                                          CoinJournal::kFileName);
+    };
+    setFile("gameMoney.txt", 100000);
+    StaticFunc::addFileData("gameMoney.txt", 52000, CoinCause::Shop);
+    StaticFunc::addFileData("gameMoney.txt", 220, CoinCause::LoginReward);
+    for (int i = 0; i < static_cast<int>(CoinJournal::kRowsKeptAfterFold) + 100; ++i)
+        StaticFunc::addFileData("gameMoney.txt", -100, CoinCause::FruitBet);
+    CoinJournal::get().markVisit(4);
+    const int shots = static_cast<int>(CoinJournal::kCompactAt) + 500;
+    for (int i = 0; i < shots; ++i) StaticFunc::addFileData("gameMoney.txt", -5, CoinCause::Shot);
+    fold();
+    EXPECT_LT(journalSize(), 100u * 1024u);
+    const auto rowTexts = [&] {
+        std::vector<std::string> out;
+        CoinHistory* panel = open();
+        for (int i = 0; i < panel->rows(); ++i) out.push_back(row(*panel, i)[1]);
+        panel->exit();
+        return out;
+    };
+    EXPECT_EQ(rowTexts(),
+              (std::vector<std::string>{
+                  "Room 5: " + groupedNumber(CoinJournal::kKeptAfterFold, false) + " shots \u2212" +
+                      groupedNumber(5 * CoinJournal::kKeptAfterFold, false),
+                  "Login reward", "Shop", "Other"}));
+
+    // Many more purchases than a fold keeps, then another hour: the newest of them stay.
+    const int purchases = static_cast<int>(CoinJournal::kRowsKeptAfterFold) + 100;
+    for (int i = 1; i <= purchases; ++i)
+        StaticFunc::addFileData("gameMoney.txt", i, CoinCause::Shop);
+    for (int i = 0; i < shots; ++i) StaticFunc::addFileData("gameMoney.txt", -5, CoinCause::Shot);
+    fold();
+    EXPECT_LT(journalSize(), 100u * 1024u);
+    const std::vector<std::string> after = rowTexts();
+    ASSERT_EQ(after.size(), CoinHistory::kMaxRows);
+    for (std::size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i], "Shop") << i;
+    CoinHistory* panel = open();
+    EXPECT_EQ(row(*panel, 1)[2], "+" + formatFigure(purchases)) << "the newest purchase";
+    // A second start reads the folded file and folds nothing more.
+    const auto path = engine::Files::get().writableDir() / CoinJournal::kFileName;
+    const auto folded = engine::Files::get().read(path.string());
+    fold();
+    EXPECT_EQ(engine::Files::get().read(path.string()), folded);
 }
 
 // The fruit table journals its draw with no coins moving; the list shows the stake and the win.

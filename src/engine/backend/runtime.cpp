@@ -414,7 +414,14 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
                                                program.c_str(), control.c_str());
                                   failed = true;
                               },
-                              [] { FocusWalk::get().hide(); }});
+                              [] { FocusWalk::get().hide(); },
+                              [&](const std::string& why) {
+                                  std::fprintf(stderr, "%s: script %s: %s\n", program.c_str(),
+                                               opt.script.c_str(), why.c_str());
+                                  log("script failed: %s", why.c_str());
+                                  failed = true;
+                                  stop = true;
+                              }});
     }
 
     if (hooks.firstScene) {
@@ -432,7 +439,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     double nextStats = statsEvery;
     FrameStats stats;
     const Scene* shownScene = nullptr;
-    auto due = Clock::now();  // when the next frame is due to start
+    auto due = Clock::now();         // when the next frame is due to start
     auto statsSince = Clock::now();  // wall time and frame count at the last stats line
     long long framesSince = 0;
     while (!stop && gSignal == 0 && !gQuit) {

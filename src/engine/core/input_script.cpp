@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/core/director.h"
@@ -78,6 +79,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty() || w[0][0] == '#') continue;
         Command c;
+        c.line = number;
         const std::string& op = w[0];
         if (op == "wait") {
             if (w.size() != 2 || !parseFloat(w[1], c.seconds) || c.seconds < 0)
@@ -115,6 +117,11 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             c.op = Op::Type;
             const auto at = line.find_first_not_of(" \t", line.find("type") + 4);
             c.file = line.substr(at);
+        } else if (op == "tapnode") {
+            if (w.size() != 3 || !parseFloat(w[2], c.seconds) || c.seconds < 0)
+                return fail("tapnode needs a node name and seconds");
+            c.op = Op::TapNode;
+            c.file = w[1];
         } else if (op == "background" && w.size() == 1) {
             c.op = Op::Background;
         } else if (op == "foreground" && w.size() == 1) {
@@ -134,13 +141,34 @@ void InputScript::pad(const std::string& control, float value) {
 }
 
 bool InputScript::finished() const {
-    return next_ >= commands_.size() && !waiting_ && !tapUpDue_ && !keyUpDue_ && padDue_.empty();
+    return next_ >= commands_.size() && !waiting_ && !seeking_ && !tapUpDue_ && !keyUpDue_ &&
+           padDue_.empty();
 }
 
 bool InputScript::usesPad() const {
     return std::any_of(commands_.begin(), commands_.end(), [](const Command& c) {
         return c.op == Op::Pad || c.op == Op::PadDown || c.op == Op::PadUp || c.op == Op::Stick;
     });
+}
+
+std::optional<Vec2> InputScript::findOnScreen(std::string_view name) {
+    Scene* scene = Director::get().runningScene();
+    if (!scene) return std::nullopt;
+    const Size screen = Director::get().visibleSize();
+    // Depth first; a hidden node hides what it holds.
+    std::vector<Node*> open = {scene};
+    while (!open.empty()) {
+        Node* node = open.back();
+        open.pop_back();
+        if (!node->isVisible()) continue;
+        if (node->name() == name) {
+            const Size size = node->contentSize();
+            const Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
+            if (at.x >= 0 && at.y >= 0 && at.x <= screen.width && at.y <= screen.height) return at;
+        }
+        for (const auto& child : node->children()) open.push_back(child.get());
+    }
+    return std::nullopt;
 }
 
 void InputScript::advance(float dt) {
@@ -152,6 +180,28 @@ void InputScript::advance(float dt) {
         if (!padDue_.empty()) pad(padDue_, 0);
         tapUpDue_ = keyUpDue_ = false;
         padDue_.clear();
+        return;
+    }
+    if (seeking_) {
+        const Command& c = commands_[next_ - 1];
+        if (const auto at = findOnScreen(c.file)) {
+            seeking_ = false;
+            if (callbacks_.touched) callbacks_.touched();
+            d.queueTouch(TouchPhase::Began, 0, *at);
+            tapPoint_ = *at;
+            tapUpDue_ = true;
+            return;
+        }
+        waitLeft_ -= dt;
+        if (waitLeft_ > 5e-7) return;
+        seeking_ = false;
+        next_ = commands_.size();
+        if (callbacks_.fail) {
+            char why[160];
+            std::snprintf(why, sizeof why, "line %d: no '%s' on the screen within %g s", c.line,
+                          c.file.c_str(), static_cast<double>(c.seconds));
+            callbacks_.fail(why);
+        }
         return;
     }
     if (waiting_) {
@@ -204,6 +254,12 @@ void InputScript::advance(float dt) {
             case Op::Stick:
                 pad("leftx", c.point.x);
                 pad("lefty", -c.point.y);
+                return;
+            case Op::TapNode:
+                // Looked for from this frame on, one frame at a time.
+                seeking_ = true;
+                waitLeft_ = c.seconds;
+                advance(0);
                 return;
             case Op::Shot:
                 if (callbacks_.shot) callbacks_.shot(c.file);

@@ -11,6 +11,8 @@
 //                 start leftshoulder rightshoulder leftstick rightstick dpup dpdown dpleft dpright
 //   paddown BUTTON / padup BUTTON   press or release it and leave it so
 //   stick X Y     lean the controller's left stick (-1..1 each, y up) and leave it so
+//   tapnode NAME S  tap the centre of the shown node named NAME wherever it is, as soon as it is
+//                 on the screen; the script fails when none is within S seconds of game time
 //   shot FILE.png / background / foreground / quit   handed to the runtime's callbacks
 // Coordinates are in design space. Blank lines and lines starting with '#' are skipped.
 // advance(dt) runs before each frame and queues that frame's input into the director: each input
@@ -40,6 +42,8 @@ class InputScript {
         std::function<void(const std::string& control, float value)> pad;
         // A finger went down (tap, down).
         std::function<void()> touched;
+        // The script cannot go on ("line N: ..."): the run ends as failed.
+        std::function<void(const std::string& why)> fail;
     };
 
     // The code of a key name of the script, nullopt for an unknown name.
@@ -73,6 +77,7 @@ class InputScript {
         Stick,
         Shot,
         Type,
+        TapNode,
         Background,
         Foreground,
         Quit
@@ -82,13 +87,17 @@ class InputScript {
         Vec2 point;
         float seconds = 0;
         int key = 0;
-        std::string file;  // of a shot; the text of a type; a controller button
+        std::string file;  // a shot; a type's text; a controller button; a tapnode's node
+        int line = 0;      // in the script, for a failure's message
     };
+    // Where the centre of a shown node named `name` is on the screen, if one is.
+    static std::optional<Vec2> findOnScreen(std::string_view name);
 
     std::vector<Command> commands_;
     std::size_t next_ = 0;   // next command to run
     double waitLeft_ = 0;    // of the current wait
     bool waiting_ = false;   // a wait is in progress
+    bool seeking_ = false;   // a tapnode looks for its node (time left in waitLeft_)
     bool tapUpDue_ = false;  // a tap's finger lifts this frame
     bool keyUpDue_ = false;  // the key of a `key` command is released this frame
     int keyDue_ = 0;         // that key
