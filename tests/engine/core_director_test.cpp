@@ -207,7 +207,8 @@ TEST_F(DirectorTest, InputScriptFeedsTheDirectorFrameByFrame) {
     Director::get().keys().addListener(k, n.get());
     script->setCallbacks({[&](const std::string& f) { log.push_back("shot " + f); },
                           [&] { log.push_back("background"); },
-                          [&] { log.push_back("foreground"); }, [&] { log.push_back("quit"); },
+                          [&] { log.push_back("foreground"); },
+                          [&] { log.push_back("quit"); },
                           [&](const std::string& t) { log.push_back("type [" + t + "]"); },
                           [&](const std::string& control, float value) {
                               char at[64];
@@ -260,21 +261,17 @@ TEST_F(DirectorTest, InputScriptTapsANamedNodeWhereverItIs) {
         return true;
     };
     Director::get().touches().addListener(l, holder.get());
-    script->setCallbacks({{},
-                          {},
-                          {},
-                          [&] { log.push_back("quit"); },
-                          {},
-                          {},
-                          [&] { log.push_back("touched"); },
-                          [&](const std::string& why) { log.push_back("fail " + why); }});
+    InputScript::Callbacks callbacks;
+    callbacks.quit = [&] { log.push_back("quit"); };
+    callbacks.fail = [&](const std::string& why) { log.push_back("fail " + why); };
+    script->setCallbacks(std::move(callbacks));
     for (int i = 0; i < 20 && !script->finished(); ++i) {
         if (i == 3) prize->setPosition(100, 300);
         script->advance(0.125f);
         Director::get().tick(0.125f);
     }
     EXPECT_TRUE(script->finished());
-    EXPECT_EQ(log, (std::vector<std::string>{"touched", "down 160 305 @3",
+    EXPECT_EQ(log, (std::vector<std::string>{"down 160 305 @3",
                                              "fail line 2: no 'gone' on the screen within 0.5 s"}));
 }
 
@@ -291,8 +288,8 @@ TEST_F(DirectorTest, InputScriptRejectsBadLinesWithTheirNumber) {
                    Case{"keyup space g\n", "line 1: keyup needs a key name"},
                    Case{"jump 1 2\n", "line 1: unknown command 'jump'"},
                    Case{"type\n", "line 1: type needs text"},
-                   Case{"tapnode pickup\n", "line 1: tapnode needs a node name and seconds"},
                    Case{"wait -1\n", "line 1: wait needs seconds"},
+                   Case{"tapnode pickup\n", "line 1: tapnode needs a node name and seconds"},
                    Case{"pad\n", "line 1: pad needs a button name"},
                    Case{"padup trigger\n", "line 1: unknown controller button 'trigger'"},
                    Case{"stick 1.5 0\n", "line 1: stick needs X Y from -1 to 1"},

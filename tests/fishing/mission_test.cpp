@@ -185,6 +185,39 @@ TEST_F(MissionTest, StageOneThenStageTwoThenDoneForTheDay) {
     EXPECT_TRUE(Mission::create());  // tomorrow starts again
 }
 
+// A stored day boundary far ahead: from an older version's server time (no clock of its own)
+// a new day begins now; begun on a device clock a month ahead and the clock set back, that day's
+// missions stand as today's, so setting the clock forward and back never begins them again.
+TEST_F(MissionTest, ABoundaryFarAheadIsRepaired) {
+    struct Case {
+        const char* what;
+        long long boundary, clock;  // stored
+        int stage;                  // after the repair
+    };
+    const Case cases[] = {
+        {"2100 from a server time", 4102416000LL, 0, 1},
+        {"a month ahead on the device clock", kMidnight + 31 * 86400, kMidnight + 30 * 86400, 2},
+        {"tomorrow's, of today", kMidnight + 86400, kMidnight + 60, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::fixClock(kMidnight + 60);
+        settings().setString("MISION_next_time", std::to_string(c.boundary));
+        settings().setString("MISION_next_clock", std::to_string(c.clock));
+        settings().setInt("rw_index.txt", 2);
+        auto mission = Mission::create();
+        ASSERT_TRUE(mission);
+        EXPECT_EQ(mission->stage(), c.stage);
+        EXPECT_EQ(storedBoundary(), kMidnight + 86400);
+        mission->cleanup();
+        engine::fixClock(kMidnight + 86400 + 5);  // tomorrow is a new day in every case
+        mission = Mission::create();
+        ASSERT_TRUE(mission);
+        EXPECT_EQ(mission->stage(), 1);
+        mission->cleanup();
+    }
+}
+
 // The stage and the day go into the journal with each slot's prize: a deleted settings file
 // brings them back, so the day's stages (and their prizes) cannot be played again.
 TEST_F(MissionTest, ALostSettingsFileNeverGivesTheDaysStagesAgain) {
@@ -224,39 +257,6 @@ TEST_F(MissionTest, ALostSettingsFileNeverGivesTheDaysStagesAgain) {
     EXPECT_FALSE(Jiuji1::owed());
     engine::fixClock(kMidnight + 86400 + 5);
     EXPECT_TRUE(Mission::create()) << "tomorrow starts again";
-}
-
-// A stored day boundary far ahead: from an older version's server time (no clock of its own)
-// a new day begins now; begun on a device clock a month ahead and the clock set back, that day's
-// missions stand as today's, so setting the clock forward and back never begins them again.
-TEST_F(MissionTest, ABoundaryFarAheadIsRepaired) {
-    struct Case {
-        const char* what;
-        long long boundary, clock;  // stored
-        int stage;                  // after the repair
-    };
-    const Case cases[] = {
-        {"2100 from a server time", 4102416000LL, 0, 1},
-        {"a month ahead on the device clock", kMidnight + 31 * 86400, kMidnight + 30 * 86400, 2},
-        {"tomorrow's, of today", kMidnight + 86400, kMidnight + 60, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        engine::fixClock(kMidnight + 60);
-        settings().setString("MISION_next_time", std::to_string(c.boundary));
-        settings().setString("MISION_next_clock", std::to_string(c.clock));
-        settings().setInt("rw_index.txt", 2);
-        auto mission = Mission::create();
-        ASSERT_TRUE(mission);
-        EXPECT_EQ(mission->stage(), c.stage);
-        EXPECT_EQ(storedBoundary(), kMidnight + 86400);
-        mission->cleanup();
-        engine::fixClock(kMidnight + 86400 + 5);  // tomorrow is a new day in every case
-        mission = Mission::create();
-        ASSERT_TRUE(mission);
-        EXPECT_EQ(mission->stage(), 1);
-        mission->cleanup();
-    }
 }
 
 TEST_F(MissionTest, KindsReadBackNegativeBecomeZero) {

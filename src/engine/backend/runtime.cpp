@@ -439,7 +439,7 @@ int Runtime::run(int argc, char** argv, Hooks hooks) {
     double nextStats = statsEvery;
     FrameStats stats;
     const Scene* shownScene = nullptr;
-    auto due = Clock::now();  // when the next frame is due to start
+    auto due = Clock::now();         // when the next frame is due to start
     auto statsSince = Clock::now();  // wall time and frame count at the last stats line
     long long framesSince = 0;
     while (!stop && gSignal == 0 && !gQuit) {

@@ -145,6 +145,12 @@ bool InputScript::finished() const {
            padDue_.empty();
 }
 
+bool InputScript::usesPad() const {
+    return std::any_of(commands_.begin(), commands_.end(), [](const Command& c) {
+        return c.op == Op::Pad || c.op == Op::PadDown || c.op == Op::PadUp || c.op == Op::Stick;
+    });
+}
+
 std::optional<Vec2> InputScript::findOnScreen(std::string_view name) {
     Scene* scene = Director::get().runningScene();
     if (!scene) return std::nullopt;
@@ -165,12 +171,6 @@ std::optional<Vec2> InputScript::findOnScreen(std::string_view name) {
     return std::nullopt;
 }
 
-bool InputScript::usesPad() const {
-    return std::any_of(commands_.begin(), commands_.end(), [](const Command& c) {
-        return c.op == Op::Pad || c.op == Op::PadDown || c.op == Op::PadUp || c.op == Op::Stick;
-    });
-}
-
 void InputScript::advance(float dt) {
     Director& d = Director::get();
     // The second half of a tap or key press owns this frame.
@@ -186,8 +186,8 @@ void InputScript::advance(float dt) {
         const Command& c = commands_[next_ - 1];
         if (const auto at = findOnScreen(c.file)) {
             seeking_ = false;
-            d.queueTouch(TouchPhase::Began, 0, *at);
             if (callbacks_.touched) callbacks_.touched();
+            d.queueTouch(TouchPhase::Began, 0, *at);
             tapPoint_ = *at;
             tapUpDue_ = true;
             return;
@@ -243,12 +243,6 @@ void InputScript::advance(float dt) {
             case Op::KeyUp:
                 d.queueKey(c.key, c.op == Op::KeyDown);
                 return;
-            case Op::TapNode:
-                // Looked for from this frame on, one frame at a time.
-                seeking_ = true;
-                waitLeft_ = c.seconds;
-                advance(0);
-                return;
             case Op::Pad:
                 pad(c.file, 1);
                 padDue_ = c.file;
@@ -260,6 +254,12 @@ void InputScript::advance(float dt) {
             case Op::Stick:
                 pad("leftx", c.point.x);
                 pad("lefty", -c.point.y);
+                return;
+            case Op::TapNode:
+                // Looked for from this frame on, one frame at a time.
+                seeking_ = true;
+                waitLeft_ = c.seconds;
+                advance(0);
                 return;
             case Op::Shot:
                 if (callbacks_.shot) callbacks_.shot(c.file);

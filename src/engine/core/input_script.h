@@ -7,12 +7,12 @@
 //                 wheeldown (the wheel's notches)
 //   keydown NAME / keyup NAME   press or release a key and leave it so (space held fires)
 //   type TEXT     the rest of the line typed into the text field that has the focus
-//   tapnode NAME S  tap the centre of the shown node named NAME wherever it is, as soon as it is
-//                 on the screen; the script fails when none is within S seconds of game time
 //   pad BUTTON    a game controller's button pressed, released the next frame: a b x y back
 //                 start leftshoulder rightshoulder leftstick rightstick dpup dpdown dpleft dpright
 //   paddown BUTTON / padup BUTTON   press or release it and leave it so
 //   stick X Y     lean the controller's left stick (-1..1 each, y up) and leave it so
+//   tapnode NAME S  tap the centre of the shown node named NAME wherever it is, as soon as it is
+//                 on the screen; the script fails when none is within S seconds of game time
 //   shot FILE.png / background / foreground / quit   handed to the runtime's callbacks
 // Coordinates are in design space. Blank lines and lines starting with '#' are skipped.
 // advance(dt) runs before each frame and queues that frame's input into the director: each input
@@ -40,7 +40,7 @@ class InputScript {
         std::function<void(const std::string& text)> type;
         // A controller input: a button (1 down, 0 up) or "leftx" / "lefty" (-1..1, y down).
         std::function<void(const std::string& control, float value)> pad;
-        // A finger went down (tap, down, tapnode).
+        // A finger went down (tap, down).
         std::function<void()> touched;
         // The script cannot go on ("line N: ..."): the run ends as failed.
         std::function<void(const std::string& why)> fail;
@@ -87,9 +87,8 @@ class InputScript {
         Vec2 point;
         float seconds = 0;
         int key = 0;
-        // Of a shot; the text of a type; a controller button; the node of a tapnode.
-        std::string file;
-        int line = 0;  // in the script, for a failure's message
+        std::string file;  // a shot; a type's text; a controller button; a tapnode's node
+        int line = 0;      // in the script, for a failure's message
     };
     // Where the centre of a shown node named `name` is on the screen, if one is.
     static std::optional<Vec2> findOnScreen(std::string_view name);
