@@ -22,6 +22,9 @@ constexpr int kBases[10] = {208, 408, 608, 808, 1008, 1318, 1618, 1908, 2318, 28
 constexpr float kPi = 3.14159265358979f;
 // The lever's knob, in the lever's own units.
 constexpr engine::Rect kKnob{{63, 42}, {82, 55}};
+// A grab released within this of where it began is a tap: it pulls the lever (a click, a
+// gamepad's A on the focused knob).
+constexpr float kTapTravel = 8;
 
 // A bonus roll: 0 to 99.
 int roll() { return static_cast<int>(randomFraction() * 99999) % 100; }
@@ -91,6 +94,7 @@ void Jiuji1::init(int kind) {
     lever_ = rewards::picture("jiangli_laba.png");
     lever_->setAnchorPoint({0, 0});
     lever_->setPosition(450, 109);
+    lever_->setFocusable(true, kKnob);
     machine_->addChild(lever_, -1);
 
     auto box = rewards::picture("jiangli_cishu.png");
@@ -127,7 +131,9 @@ void Jiuji1::init(int kind) {
     listener->onBegan = [this](const engine::Touch& t) { return touchBegan(t); };
     listener->onMoved = [this](const engine::Touch& t) { touchMoved(t); };
     listener->onEnded = [this](const engine::Touch& t) { touchEnded(t); };
-    listener->onCancelled = [this](const engine::Touch& t) { touchEnded(t); };
+    listener->onCancelled = [this](const engine::Touch&) {
+        if (leverGrabbed_) setLBstatus(false);
+    };
     engine::Director::get().touches().addListener(listener, this);
 }
 
@@ -145,13 +151,16 @@ bool Jiuji1::touchBegan(const engine::Touch& touch) {
         kKnob.contains(lever_->convertToNodeSpace(touch.location))) {
         StaticFunc::buttonSound();
         grabAt_ = touch.location;
+        grabTravel_ = 0;
         setLBstatus(true);
     }
     return true;
 }
 
 void Jiuji1::touchMoved(const engine::Touch& touch) {
-    if (!leverEnabled_ || !leverGrabbed_ || touch.location.y >= grabAt_.y) return;
+    if (!leverEnabled_ || !leverGrabbed_) return;
+    grabTravel_ = std::max(grabTravel_, (touch.location - grabAt_).length());
+    if (touch.location.y >= grabAt_.y) return;
     const float pulled = grabAt_.y - touch.location.y;
     if (pulled <= kPullLength) {
         lever_->setRotation(std::atan(pulled / 150) * 180 / kPi);
@@ -161,8 +170,11 @@ void Jiuji1::touchMoved(const engine::Touch& touch) {
     }
 }
 
-void Jiuji1::touchEnded(const engine::Touch&) {
-    if (leverEnabled_ && leverGrabbed_) setLBstatus(false);
+void Jiuji1::touchEnded(const engine::Touch& touch) {
+    if (!leverEnabled_ || !leverGrabbed_) return;
+    grabTravel_ = std::max(grabTravel_, (touch.location - grabAt_).length());
+    setLBstatus(false);
+    if (grabTravel_ <= kTapTravel) lj_qidong();
 }
 
 void Jiuji1::setLBstatus(bool grabbed) {

@@ -90,6 +90,7 @@ class Jiuji1 : public engine::Node {
     bool leverEnabled_ = true;
     bool leverGrabbed_ = false;
     engine::Vec2 grabAt_;
+    float grabTravel_ = 0;  // furthest the grabbing touch went from grabAt_
     bool claimed_ = false;
     engine::Ptr<engine::Sprite> bg_;
     engine::Ptr<engine::Sprite> machine_;

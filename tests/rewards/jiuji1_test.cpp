@@ -3,9 +3,11 @@
 
 #include "rewards/jiuji1.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/io/audio.h"
+#include "engine/ui/focus_walk.h"
 #include "rewards/reward_art.h"
 #include "rewards_fixture.h"
 #include "shop/coin_history.h"
@@ -130,6 +132,32 @@ TEST_F(Jiuji1Test, TheLeverFollowsTheFingerAndSpinsOnlyWhenPulledFarEnough) {
     EXPECT_TRUE(panel->isLeverEnabled());
     EXPECT_FLOAT_EQ(panel->lever()->rotation(), 0.0f);
     EXPECT_EQ(online, (std::vector<std::string>{"getTime", "getTime"}));
+}
+
+// A tap on the knob pulls the lever: a click, or a gamepad's A on the knob, which the focus walk
+// offers as a target. A cancelled grab pulls nothing.
+TEST_F(Jiuji1Test, ATapOnTheKnobPullsTheLever) {
+    StaticFunc::setFileData("vipLevel.txt", 3);
+    Jiuji1* panel = open();
+    const engine::Vec2 from = knob(*panel);
+    touch(engine::TouchPhase::Began, from);
+    touch(engine::TouchPhase::Cancelled, from);
+    EXPECT_FALSE(panel->isLeverGrabbed());
+    EXPECT_EQ(panel->spinsLeft(), 3);
+
+    const auto targets = engine::FocusWalk::targets();
+    const auto lever = std::find_if(targets.begin(), targets.end(),
+                                    [&](const auto& t) { return t.node == panel->lever(); });
+    ASSERT_NE(lever, targets.end()) << "the gamepad's focus cannot reach the lever";
+    EXPECT_TRUE(lever->area.contains(from));
+    const engine::Vec2 middle =
+        lever->area.origin + engine::Vec2{lever->area.size.width / 2, lever->area.size.height / 2};
+    touch(engine::TouchPhase::Began, middle);
+    touch(engine::TouchPhase::Moved, middle + engine::Vec2{3, -4});
+    touch(engine::TouchPhase::Ended, middle + engine::Vec2{3, -4});
+    EXPECT_EQ(panel->spinsLeft(), 2);
+    EXPECT_FALSE(panel->isLeverEnabled());
+    for (int i = 0; i < Jiuji1::kReels; ++i) EXPECT_TRUE(panel->reel(i)->isSpinning()) << i;
 }
 
 // Spins of a whole opening at a VIP level: each spin's prize lies in its range, a bonus shows up
