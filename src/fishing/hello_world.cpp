@@ -14,6 +14,7 @@
 #include "engine/io/random.h"
 #include "engine/res/settings.h"
 #include "engine/res/texture_cache.h"
+#include "engine/ui/focus_walk.h"
 #include "engine/ui/label.h"
 #include "fishing/fish_guide.h"
 #include "fishing/fishing_keys.h"
@@ -366,9 +367,9 @@ void HelloWorld::listen() {
     keys_ = engine::KeyListener::create();
     keys_->onPressed = [this](int code) { fishingKeyPressed(*this, code); };
     keys_->onReleased = [this](int code) {
-        if (code == engine::kKeyBack)
-            rightExitFunc();
-        else if (code == engine::kKeyMenu && !engine::Director::get().touches().modalOpen())
+        if (code == engine::kKeyBack) {
+            if (!engine::FocusWalk::closeTopPanel()) rightExitFunc();
+        } else if (code == engine::kKeyMenu && !engine::Director::get().touches().modalOpen())
             rightSetFunc();
         else
             fishingKeyReleased(*this, code);
@@ -641,6 +642,7 @@ void HelloWorld::scene_bossmission() {
         StaticFunc::isPause = false;
     });
     close->setPosition(bs.width - 10, bs.height * 0.86f);
+    close->setName(std::string(engine::FocusWalk::kCloseButton));
     auto menu = engine::Menu::create({confirm, close});
     menu->setPosition(0, 0);
     bg->addChild(menu, 100);

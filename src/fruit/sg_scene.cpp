@@ -10,6 +10,7 @@
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
 #include "engine/res/settings.h"
+#include "engine/ui/focus_walk.h"
 #include "engine/ui/layer_color.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
@@ -109,7 +110,8 @@ void SGScene::placeTable(engine::Size vs) {
     const float halfWidth = (bs.width * 0.5f - 42) * fit;
     bg_->setScale(fit);
     bg_->setPosition(vs.width * 0.5f, vs.height * 0.5f);
-    for (const auto& [tag, x] : {std::pair{1, vs.width * 0.5f - halfWidth}, std::pair{2, vs.width * 0.5f + halfWidth}}) {
+    for (const auto& [tag, x] :
+         {std::pair{1, vs.width * 0.5f - halfWidth}, std::pair{2, vs.width * 0.5f + halfWidth}}) {
         engine::Node* lamp = getChildByTag(tag);
         lamp->setScale(fit);
         lamp->setPosition(x, vs.height * 0.5f);
@@ -198,7 +200,7 @@ void SGScene::buildLayout() {
     auto back = engine::KeyListener::create();
     back->swallow = true;
     back->onReleased = [this](int code) {
-        if (code == engine::kKeyBack) backToHall();
+        if (code == engine::kKeyBack && !engine::FocusWalk::closeTopPanel()) backToHall();
     };
     d.keys().addListener(back, this);
 }

@@ -14,6 +14,7 @@
 #include "engine/res/animation_cache.h"
 #include "engine/res/settings.h"
 #include "engine/ui/animate.h"
+#include "engine/ui/focus_walk.h"
 #include "engine/ui/label.h"
 #include "engine/ui/nine_slice.h"
 #include "fruit/sg_scene.h"
@@ -22,8 +23,8 @@
 #include "hall/unlock_layer.h"
 #include "rewards/free_gold.h"
 #include "rewards/login_reward.h"
-#include "shop/coin_history.h"
 #include "rewards/reward_clock.h"
+#include "shop/coin_history.h"
 #include "shop/gongxi.h"
 #include "shop/ji_neng.h"
 #include "shop/right_dhm.h"
@@ -125,7 +126,7 @@ void GameHallLayer::init() {
 
     auto keys = engine::KeyListener::create();
     keys->onReleased = [this](int code) {
-        if (code == engine::kKeyBack) rightExitFunc();
+        if (code == engine::kKeyBack && !engine::FocusWalk::closeTopPanel()) rightExitFunc();
         const bool panelOpen = engine::Director::get().touches().modalOpen();
         if (code == engine::kKeyG && !panelOpen) guideFunc();
         if (code == engine::kKeyMenu && !panelOpen) rightSetFunc();

@@ -11,6 +11,7 @@
 #include "engine/res/settings.h"
 #include "engine/ui/animate.h"
 #include "engine/ui/digit_label.h"
+#include "engine/ui/focus_walk.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layer_color.h"
 #include "engine/ui/particle_system.h"
@@ -48,6 +49,7 @@ void TiaoZhan::init() {
     auto close =
         hall::button("common_exit.png", "common_exit.png", [this](engine::MenuItem&) { exit(); });
     close->setPosition(764, 402);
+    close->setName(std::string(engine::FocusWalk::kCloseButton));
     frame->addChild(hall::menuOf(close));
     auto shine = engine::ParticleSystem::create("zm_huang2.plist");
     shine->setPosition(387, 440);

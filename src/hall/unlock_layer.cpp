@@ -6,6 +6,7 @@
 #include "core/static_func.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/ui/focus_walk.h"
 #include "engine/ui/layer_color.h"
 #include "engine/ui/particle_system.h"
 #include "hall/hall_art.h"
@@ -53,6 +54,7 @@ void UnLockLayer::init(int kind) {
     auto close =
         hall::button("common_exit.png", "common_exit.png", [this](engine::MenuItem&) { exit(); });
     close->setPosition(764, 402);
+    close->setName(std::string(engine::FocusWalk::kCloseButton));
     frame->addChild(hall::menuOf(close));
 
     openRooms(0);

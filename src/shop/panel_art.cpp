@@ -10,6 +10,7 @@
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
 #include "engine/res/sprite_frame_cache.h"
+#include "engine/ui/focus_walk.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layer_color.h"
 #include "engine/ui/particle_system.h"
@@ -148,6 +149,7 @@ engine::Ptr<engine::Sprite> frameBorder(const engine::Node& background) {
 engine::Ptr<engine::Menu> closeMenu(std::function<void()> onClose) {
     auto close = button("common_exit.png", "common_exit.png", std::move(onClose));
     close->setPosition(764, 402);
+    close->setName(std::string(engine::FocusWalk::kCloseButton));
     return menuOf(std::move(close));
 }
 

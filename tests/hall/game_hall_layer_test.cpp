@@ -1,14 +1,14 @@
 // The hall screen: bottom buttons, red dots, pending free-gold payments, the login offer, the
 // diamond pickup, the VIP flight and the ways out.
-#include <fstream>
-#include <sstream>
-#include "engine/io/clock.h"
-#include "shop/coin_history.h"
 #include "hall/game_hall_layer.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/language.h"
+#include "engine/io/clock.h"
 #include "fruit/sg_scene.h"
 #include "hall/hall_fixture.h"
 #include "hall/hall_screens.h"
@@ -16,11 +16,12 @@
 #include "hall/unlock_layer.h"
 #include "rewards/free_gold.h"
 #include "rewards/login_reward.h"
+#include "shop/coin_history.h"
 #include "shop/ji_neng.h"
-#include "shop/vip.h"
 #include "shop/right_gg.h"
-#include "shop/shop.h"
 #include "shop/settings_panel.h"
+#include "shop/shop.h"
+#include "shop/vip.h"
 
 namespace reef::test {
 namespace {
@@ -413,6 +414,34 @@ TEST_F(GameHallTest, BackKeyLeavesForTheTitleAndEndsTheHallListeners) {
         EXPECT_EQ(events.listenerCount(name), 0u) << name;
     events.dispatch("HALLMONEY");  // no hall handler runs any more
     EXPECT_EQ(GameHallLayer::left_hall_jinbi, nullptr);
+}
+
+// With a panel open the back key (a gamepad's B) closes it and the hall stays; with none open it
+// leaves for the title.
+TEST_F(GameHallTest, BackKeyClosesAnOpenPanelBeforeLeaving) {
+    registerHallScreens();
+    openHall();
+    const auto back = [this] {
+        engine::Director::get().queueKey(engine::kKeyBack, true);
+        engine::Director::get().queueKey(engine::kKeyBack, false);
+        seconds(0.6f);
+    };
+    const struct {
+        const char* panel;
+        void (GameHallLayer::*open)();
+    } panels[] = {{"about", &GameHallLayer::rightAboutFunc},
+                  {"redeem", &GameHallLayer::rightDuihuanFunc},
+                  {"announcements", &GameHallLayer::rightGonggaoFunc}};
+    for (const auto& p : panels) {
+        (hall.get()->*p.open)();
+        seconds(0.6f);
+        ASSERT_TRUE(engine::Director::get().touches().modalOpen()) << p.panel;
+        back();
+        EXPECT_FALSE(engine::Director::get().touches().modalOpen()) << p.panel;
+        EXPECT_FALSE(changedTo(Screen::GameBegin)) << p.panel;
+    }
+    back();
+    EXPECT_TRUE(changedTo(Screen::GameBegin));
 }
 
 TEST_F(GameHallTest, AmbientTimersCountHallTimeAndSendSchools) {

@@ -123,6 +123,20 @@ bool FocusWalk::active() const {
 
 std::vector<FocusWalk::Target> FocusWalk::targets() { return find().targets; }
 
+bool FocusWalk::closeTopPanel() {
+    if (!Director::get().touches().modalOpen()) return false;
+    const std::vector<Target> all = targets();
+    // Drawn last is on top.
+    for (auto t = all.rbegin(); t != all.rend(); ++t) {
+        auto* item = dynamic_cast<MenuItem*>(t->node);
+        if (item && item->name() == kCloseButton) {
+            item->activate();
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<FocusWalk::Target> FocusWalk::settle() {
     const std::vector<Target> all = targets();
     if (all.empty()) {

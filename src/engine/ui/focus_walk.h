@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -54,6 +55,13 @@ class FocusWalk {
 
     // What can take the focus on the running scene now, parents before their children.
     static std::vector<Target> targets();
+
+    // A panel's close button is a MenuItem of this name: the back key (a gamepad's B) presses
+    // the one of the topmost open panel.
+    static constexpr std::string_view kCloseButton = "close";
+    // Presses the close button of the topmost modal panel a touch can reach; false when no panel
+    // is open or it has none.
+    static bool closeTopPanel();
 
     // The outline, in design units: its gap outside the target, its bright rim, the glow beyond
     // it and the soft shine inside it.
