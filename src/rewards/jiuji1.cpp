@@ -68,10 +68,14 @@ void Jiuji1::init(int kind) {
 
     auto frame = shop::frameBorder(*bg_);
     bg_->addChild(frame);
-    frame->addChild(shop::closeMenu([this] {
+    auto close = shop::closeMenu([this] {
         StaticFunc::buttonSound();
         exit();
-    }));
+    });
+    // Closing forfeits a drawn prize: the back key must not do that by habit. It leaves the room
+    // as before, and the slot, still owed, opens again there.
+    for (const auto& item : close->children()) item->setName("");
+    frame->addChild(close);
     auto light = rewards::picture("jiangli_guang.png");
     light->setPosition(bs.width / 2, 330);
     light->runAction(

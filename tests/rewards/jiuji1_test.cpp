@@ -156,6 +156,9 @@ TEST_F(Jiuji1Test, ATapOnTheKnobPullsTheLever) {
     touch(engine::TouchPhase::Moved, middle + engine::Vec2{3, -4});
     touch(engine::TouchPhase::Ended, middle + engine::Vec2{3, -4});
     EXPECT_EQ(panel->spinsLeft(), 2);
+    // The back key closes panels, but not this one: closing would forfeit the prize.
+    ASSERT_FALSE(engine::FocusWalk::closeTopPanel());
+    EXPECT_TRUE(onScene(panel));
     EXPECT_FALSE(panel->isLeverEnabled());
     for (int i = 0; i < Jiuji1::kReels; ++i) EXPECT_TRUE(panel->reel(i)->isSpinning()) << i;
 }
